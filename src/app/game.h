@@ -1,0 +1,63 @@
+#pragma once
+// The game context: one object that owns one of each single-instance class of the game (the
+// deck, the dealer, the phase machine, the settings, the scenes, the sound player, ...). Each
+// class reaches the others through it; "the static Instance" of a class is its member here.
+// There is no process-wide mutable state, so two games can live in one process.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace platform {
+class Engine;
+}
+
+class Game_Settings;
+class Table;
+class Room;
+class Deck;
+class Dealer;
+class Game_Manager;
+class Scene_Manager;
+class Sound_Manager;
+
+// Developer and test switches given on the command line.
+struct GameOptions {
+    bool hotseat = false;   // the local user moves the opponent's cards too (EnemyIsAI off)
+    bool autoplay = false;  // the computer plays the local player's side too
+};
+
+class Game {
+public:
+    Game(platform::Engine& engine, GameOptions options = {});
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    platform::Engine& engine() { return engine_; }
+    const GameOptions& options() const { return options_; }
+
+    // Opens the first scene (the splash). Called once by the application after construction.
+    void Start();
+
+    Game_Settings& settings() { return *settings_; }
+    Table& table() { return *table_; }
+    Room& room() { return *room_; }
+    Deck& deck() { return *deck_; }
+    Dealer& dealer() { return *dealer_; }
+    Game_Manager& gameManager() { return *gameManager_; }
+    Scene_Manager& scenes() { return *scenes_; }
+    Sound_Manager& sound() { return *sound_; }
+
+private:
+    platform::Engine& engine_;
+    GameOptions options_;
+    // Declaration order is construction order: what a class needs at construction comes first.
+    std::unique_ptr<Game_Settings> settings_;
+    std::unique_ptr<Sound_Manager> sound_;
+    std::unique_ptr<Scene_Manager> scenes_;
+    std::unique_ptr<Room> room_;
+    std::unique_ptr<Table> table_;
+    std::unique_ptr<Deck> deck_;
+    std::unique_ptr<Dealer> dealer_;
+    std::unique_ptr<Game_Manager> gameManager_;
+};

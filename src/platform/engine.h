@@ -1,0 +1,102 @@
+#pragma once
+// One engine per game: its clock, random source, tweens, routines, physics, touch layer,
+// resources, preference store, log, sound output and the node tree. Nothing here is global,
+// so two complete games can run in one process.
+//
+// A frame (Step): queued main-thread work (room notices, web answers), tweens, routines,
+// per-frame updates, physics. Input comes before it from the front end; drawing after it.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/clock.h"
+#include "platform/log.h"
+#include "platform/math.h"
+#include "platform/node.h"
+#include "platform/physics.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+#include "platform/resources.h"
+#include "platform/routine.h"
+#include "platform/touch.h"
+#include "platform/tween.h"
+
+namespace platform {
+
+struct EngineConfig {
+    int screenWidth = 1280;  // virtual screen in pixels: its aspect decides the table's width
+    int screenHeight = 720;
+    uint64_t seed = 1;
+    std::string assetDir;  // empty: the build's asset folder
+    std::string prefsDir;  // empty: memory-only preferences
+};
+
+// Orthographic camera centred on the table: half-height 5 world units.
+struct Camera {
+    float orthographicSize = 5;
+    int screenWidth = 1280, screenHeight = 720;
+    float Aspect() const { return float(screenWidth) / float(screenHeight); }
+    float HalfHeight() const { return orthographicSize; }
+    float HalfWidth() const { return orthographicSize * Aspect(); }
+    Vec3 ScreenToWorld(float px, float py) const;  // pixels, y down -> world, y up
+    Vec3 WorldToScreen(const Vec3& w) const;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config, Audio& audio);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    const EngineConfig& config() const { return config_; }
+
+    Clock clock;
+    Random random;
+    Log log;
+    Camera camera;
+    Resources resources;
+    Prefs prefs;
+    Tweens tweens;
+    Routines routines;
+    Physics physics;
+    Touch touch;
+    Audio& audio;
+
+    // Objects that live for the whole run (the table, the deck, ...).
+    Node& root() { return *root_; }
+    // The present scene's own objects; emptied at every scene change.
+    Node& sceneRoot() { return *sceneRoot_; }
+
+    // A per-frame update bound to an owner; removed when the owner dies or by StopFrameUpdates.
+    void OnFrame(Node& owner, std::function<void(float dt)> fn);
+    void StopFrameUpdates(const Node& owner);
+
+    // Runs fn on the main thread at the start of the next frame. Safe from any thread.
+    void Post(std::function<void()> fn);
+
+    // One frame of dt simulated seconds.
+    void Step(float dt);
+
+    // Called by Node's destructor: cancels everything bound to the node.
+    void Forget(const Node& node);
+
+private:
+    EngineConfig config_;
+    std::unique_ptr<Node> root_;
+    Node* sceneRoot_ = nullptr;
+    struct FrameUpdate {
+        std::weak_ptr<void> life;
+        const Node* owner;
+        std::function<void(float)> fn;
+    };
+    std::vector<FrameUpdate> frameUpdates_;
+    std::mutex queueMutex_;
+    std::vector<std::function<void()>> queue_;
+};
+
+}  // namespace platform
