@@ -167,9 +167,12 @@ def fm(seconds, freq, ratio, index, index_tau, tau, attack=0.003):
     return out
 
 
-def pluck(seconds, freq, rng, brightness=0.5, decay=0.996):
+def pluck(seconds, freq, rng, brightness=0.5, t60=0.8):
     """Karplus-Strong plucked string: a noise burst circulating in a tuned delay
-    line with a gentle lowpass; sounds like a nylon string or a harp."""
+    line with a gentle lowpass; sounds like a nylon string or a harp. t60 is
+    how long the note takes to fade by 60 dB, the same for every pitch so
+    low notes do not hang on over the tune."""
+    decay = 10.0 ** (-3.0 / (t60 * freq))
     # The two-point average in the loop delays by half a sample; leave it
     # out of the line or high notes go flat.
     # Reading between the oldest sample and the next shortens the line by

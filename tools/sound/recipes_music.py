@@ -10,8 +10,8 @@ from dsp import SR, fm, hit, lowpass1, midi_hz, mix, n_samples, partials, pluck
 from registry import clip
 
 
-def guitar(rng, note, seconds, bright=0.55):
-    return pluck(seconds, midi_hz(note), rng, brightness=bright, decay=0.997)
+def guitar(rng, note, seconds, bright=0.55, t60=None):
+    return pluck(seconds, midi_hz(note), rng, brightness=bright, t60=t60 or seconds * 1.1)
 
 
 def bell(note, seconds, tau=0.5):
@@ -82,7 +82,7 @@ def no_win(rng):
 def _harp(rng, notes):
     out = []
     for i, note in enumerate(notes):
-        mix(out, pluck(0.5, midi_hz(note), rng, brightness=0.7, decay=0.995), at=i * 0.045,
+        mix(out, pluck(0.5, midi_hz(note), rng, brightness=0.7, t60=0.6), at=i * 0.045,
             gain=0.5 + 0.04 * i)
     return out
 
