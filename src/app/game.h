@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "settings/versions.h"
+
 namespace platform {
 class Engine;
 }
@@ -19,15 +21,18 @@ class Dealer;
 class Game_Manager;
 class Scene_Manager;
 class Sound_Manager;
+struct SceneData;
 
 // Developer and test switches given on the command line.
 struct GameOptions {
-    bool hotseat = false;   // the local user moves the opponent's cards too (EnemyIsAI off)
-    bool autoplay = false;  // the computer plays the local player's side too
+    bool hotseat = false;        // the local user moves the opponent's cards too (EnemyIsAI off)
+    bool autoplay = false;       // the computer plays the local player's side too
+    bool resetSettings = false;  // RESET_SETTINGS: wipe the stored preferences at start
+    bool printSettings = false;  // PRINT_SETTINGS: log every setting at start
 };
 
 class Game {
-public:
+  public:
     Game(platform::Engine& engine, GameOptions options = {});
     ~Game();
     Game(const Game&) = delete;
@@ -48,9 +53,16 @@ public:
     Scene_Manager& scenes() { return *scenes_; }
     Sound_Manager& sound() { return *sound_; }
 
-private:
+    // This build's version and the newest published one (filled by the call-home).
+    Versions& versions() { return versions_; }
+    // What each scene sets on its objects (timings, developer switches); read at each load.
+    SceneData& sceneData() { return *sceneData_; }
+
+  private:
     platform::Engine& engine_;
     GameOptions options_;
+    Versions versions_;
+    std::unique_ptr<SceneData> sceneData_;
     // Declaration order is construction order: what a class needs at construction comes first.
     std::unique_ptr<Game_Settings> settings_;
     std::unique_ptr<Sound_Manager> sound_;

@@ -1,0 +1,204 @@
+#include "settings/game_settings.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+
+#include "app/game.h"
+#include "platform/engine.h"
+#include "settings/table.h"
+#if __has_include("table/deck.h")  // TEMPORARY until the table lands
+#define TABLE_READY 1
+#include "table/deck.h"
+#endif
+
+namespace {
+
+// The stored keys are the persisted format: they never change.
+constexpr const char* kUserName = "UserName";
+constexpr const char* kSelectedLanguage = "SelectedLanguage";
+constexpr const char* kSelectedDeckStyle = "SelectedDeckStyle";
+constexpr const char* kSelectedTableColor = "SelectedTableColor";
+constexpr const char* kPlaySounds = "PlaySounds";
+constexpr const char* kDeal8Cards = "Deal8Cards";
+constexpr const char* kWinCount = "WinCount";
+constexpr const char* kLoseCount = "LoseCount";
+constexpr const char* kDrawCount = "DrawCount";
+
+std::string BoolText(bool b) {
+    return b ? "True" : "False";
+}
+
+}  // namespace
+
+Game_Settings::Game_Settings(Game& game)
+    : RESET_SETTINGS(game.options().resetSettings),
+      PRINT_SETTINGS(game.options().printSettings),
+      game_(game) {
+    if (RESET_SETTINGS) game_.engine().prefs.DeleteAll();
+    if (PRINT_SETTINGS) DebugPrintSettings();
+}
+
+// --- reading and writing the store ---
+
+std::string Game_Settings::Read(const char* key, const std::string& fallback) {
+    auto& prefs = game_.engine().prefs;
+    if (!prefs.HasKey(key)) prefs.SetString(key, fallback);
+    return prefs.GetString(key);
+}
+
+void Game_Settings::Write(const char* key, const std::string& value) {
+    game_.engine().prefs.SetString(key, value);
+}
+
+bool Game_Settings::ReadBool(const char* key, bool fallback) {
+    return Read(key, BoolText(fallback)) == "True";
+}
+
+int32_t Game_Settings::ReadInt(const char* key, int32_t fallback) {
+    const std::string text = Read(key, std::to_string(fallback));
+    int32_t value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || text.empty()) {
+        // Only the setters write here, so this is a damaged file: say so, keep the text for
+        // whoever wants to look at it, and count from the default.
+        game_.engine().log.Line(
+            fmt::format("TARABEL515: Stored {} is not a whole number: \"{}\"", key, text));
+        return fallback;
+    }
+    return value;
+}
+
+// --- the user name ---
+
+std::string Game_Settings::UserName() {
+    std::string name = Read(kUserName, _userName);
+    if (!name.empty()) return name;
+    return MakeUserName();
+}
+
+std::string Game_Settings::MakeUserName() {
+    const std::string prefix = SelectedLanguage() == "es" ? "Jugador_" : "Player_";
+    std::string name;
+    // Two reads in a row must not hand out the same made name.
+    do {
+        name = fmt::format("{}{:04d}", prefix, game_.engine().random.RangeInt(0, 1000));
+    } while (name == lastMadeName_);
+    lastMadeName_ = name;
+    return name;
+}
+
+void Game_Settings::SetUserName(const std::string& name) {
+    Write(kUserName, name);
+}
+
+// --- text settings ---
+
+std::string Game_Settings::SelectedLanguage() {
+    return Read(kSelectedLanguage, Name(_selectedLanguage));
+}
+void Game_Settings::SetSelectedLanguage(const std::string& code) {
+    Write(kSelectedLanguage, code);
+}
+void Game_Settings::SetSelectedLanguage(LanguagesID id) {
+    Write(kSelectedLanguage, Name(id));
+}
+
+std::string Game_Settings::SelectedDeckStyle() {
+    return Read(kSelectedDeckStyle, Name(_selectedDeckStyle));
+}
+void Game_Settings::SetSelectedDeckStyle(const std::string& style) {
+    Write(kSelectedDeckStyle, style);
+}
+void Game_Settings::SetSelectedDeckStyle(DeckStyle style) {
+    Write(kSelectedDeckStyle, Name(style));
+}
+
+std::string Game_Settings::SelectedTableColor() {
+    return Read(kSelectedTableColor, Name(_selectedTableColor));
+}
+void Game_Settings::SetSelectedTableColor(const std::string& color) {
+    Write(kSelectedTableColor, color);
+}
+void Game_Settings::SetSelectedTableColor(TableColor color) {
+    Write(kSelectedTableColor, Name(color));
+}
+
+// --- switches and counters ---
+
+bool Game_Settings::PlaySounds() {
+    return ReadBool(kPlaySounds, _playSounds);
+}
+void Game_Settings::SetPlaySounds(bool on) {
+    Write(kPlaySounds, BoolText(on));
+}
+bool Game_Settings::Deal8Cards() {
+    return ReadBool(kDeal8Cards, _deal8Cards);
+}
+void Game_Settings::SetDeal8Cards(bool on) {
+    Write(kDeal8Cards, BoolText(on));
+}
+
+int32_t Game_Settings::WinCount() {
+    return ReadInt(kWinCount, _WinCount);
+}
+void Game_Settings::SetWinCount(int32_t n) {
+    Write(kWinCount, std::to_string(n));
+}
+int32_t Game_Settings::LoseCount() {
+    return ReadInt(kLoseCount, _LoseCount);
+}
+void Game_Settings::SetLoseCount(int32_t n) {
+    Write(kLoseCount, std::to_string(n));
+}
+int32_t Game_Settings::DrawCount() {
+    return ReadInt(kDrawCount, _DrawCount);
+}
+void Game_Settings::SetDrawCount(int32_t n) {
+    Write(kDrawCount, std::to_string(n));
+}
+
+// --- changers of the settings panel ---
+
+void Game_Settings::NextDecktype(float _startDelay) {
+    const std::string style = SelectedDeckStyle();
+    if (style == Name(DeckStyle::SpanishDeck)) {
+        SetSelectedDeckStyle(DeckStyle::LegacyDeck);
+    } else if (style == Name(DeckStyle::LegacyDeck)) {
+        SetSelectedDeckStyle(DeckStyle::EnglishDeck);
+    } else if (style == Name(DeckStyle::EnglishDeck)) {
+        SetSelectedDeckStyle(DeckStyle::SpanishDeck);
+    }
+#ifdef TABLE_READY
+    game_.deck().ChangeDeckStyleBaseOnSettings(_startDelay, true);
+#endif
+}
+
+void Game_Settings::ChangeTableColor() {
+    const std::string color = SelectedTableColor();
+    if (color == Name(TableColor::Green)) {
+        SetSelectedTableColor(TableColor::Blue);
+    } else if (color == Name(TableColor::Blue)) {
+        SetSelectedTableColor(TableColor::Red);
+    } else if (color == Name(TableColor::Red)) {
+        SetSelectedTableColor(TableColor::Green);
+    }
+    game_.table().UpdateTableColor();
+}
+
+void Game_Settings::TogglePlaySounds() {
+    SetPlaySounds(!PlaySounds());
+}
+void Game_Settings::ToggleDeal8Cards() {
+    SetDeal8Cards(!Deal8Cards());
+}
+
+void Game_Settings::DebugPrintSettings() {
+    game_.engine().log.Line(fmt::format(
+        "TARABEL515: Settings UserName: {}, SelectedLanguage: {}, SelectedDeckStyle: {}, "
+        "SelectedTableColor: {}, PlaySounds: {}, Deal8Cards: {}, WinCount: {}, LoseCount: {}, "
+        "DrawCount: {}",
+        UserName(), SelectedLanguage(), SelectedDeckStyle(), SelectedTableColor(),
+        BoolText(PlaySounds()), BoolText(Deal8Cards()), WinCount(), LoseCount(), DrawCount()));
+}

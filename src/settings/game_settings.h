@@ -1,0 +1,82 @@
+#pragma once
+// The user's preferences and the win, loss and tie counters, kept as text in the engine's
+// preference store so they survive restarts. Nothing is cached: every getter reads the store
+// (writing the default first when the key is missing) and every setter writes at once.
+#include <cstdint>
+#include <string>
+
+#include "settings/settings_vocabulary.h"
+#include "table/vocabulary.h"
+
+class Game;
+
+class Game_Settings {
+  public:
+    // Runs the developer switches: RESET_SETTINGS wipes the store, PRINT_SETTINGS logs it.
+    explicit Game_Settings(Game& game);
+
+    // --- defaults, written to the store on the first read of a missing key ---
+    std::string _userName;
+    LanguagesID _selectedLanguage = LanguagesID::es;
+    DeckStyle _selectedDeckStyle = DeckStyle::SpanishDeck;
+    TableColor _selectedTableColor = TableColor::Green;
+    bool _playSounds = true;  // a fresh install makes sound
+    bool _deal8Cards = false;
+    int32_t _WinCount = 0;
+    int32_t _LoseCount = 0;
+    int32_t _DrawCount = 0;
+
+    // --- developer switches, taken from the game's options at creation ---
+    const bool RESET_SETTINGS;
+    const bool PRINT_SETTINGS;
+
+    // The stored name, or (while none is stored) a made one: "Jugador_"/"Player_" + 4 digits,
+    // new at each read.
+    std::string UserName();
+    void SetUserName(const std::string& name);
+
+    std::string SelectedLanguage();  // "es", "en", ...
+    void SetSelectedLanguage(const std::string& code);
+    void SetSelectedLanguage(LanguagesID id);
+
+    std::string SelectedDeckStyle();  // "SpanishDeck", "LegacyDeck" or "EnglishDeck"
+    void SetSelectedDeckStyle(const std::string& style);
+    void SetSelectedDeckStyle(DeckStyle style);
+
+    std::string SelectedTableColor();  // "Green", "Blue" or "Red"
+    void SetSelectedTableColor(const std::string& color);
+    void SetSelectedTableColor(TableColor color);
+
+    bool PlaySounds();  // true exactly when the stored text is "True"
+    void SetPlaySounds(bool on);
+    bool Deal8Cards();
+    void SetDeal8Cards(bool on);
+
+    int32_t WinCount();
+    void SetWinCount(int32_t n);
+    int32_t LoseCount();
+    void SetLoseCount(int32_t n);
+    int32_t DrawCount();
+    void SetDrawCount(int32_t n);
+
+    // Spanish -> Legacy -> English -> Spanish, then the deck re-skins itself (with a shake)
+    // after `_startDelay` seconds. An unknown stored style is left as it is.
+    void NextDecktype(float _startDelay);
+    // Green -> Blue -> Red -> Green, then the table repaints. An unknown colour is left alone.
+    void ChangeTableColor();
+    void TogglePlaySounds();
+    void ToggleDeal8Cards();
+
+    // All settings in one log line.
+    void DebugPrintSettings();
+
+  private:
+    std::string Read(const char* key, const std::string& fallback);
+    void Write(const char* key, const std::string& value);
+    bool ReadBool(const char* key, bool fallback);
+    int32_t ReadInt(const char* key, int32_t fallback);
+    std::string MakeUserName();
+
+    Game& game_;
+    std::string lastMadeName_;
+};

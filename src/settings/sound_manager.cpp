@@ -1,0 +1,39 @@
+#include "settings/sound_manager.h"
+
+#include "app/game.h"
+#include "platform/engine.h"
+#include "settings/game_settings.h"
+
+Sound_Manager::Sound_Manager(Game& game)
+    : game_(game), node_(game.engine().root().AddChild("Sound_Manager")) {
+    for (int i = 0; i < kAudioCount; ++i) {
+        const char* name = Name(static_cast<Audio>(i));
+        if (game_.engine().audio.HasClip(name)) audioClips.emplace_back(name);
+    }
+}
+
+// Its node's death cancels the sounds still waiting.
+Sound_Manager::~Sound_Manager() {
+    node_.Destroy();
+}
+
+void Sound_Manager::PlayAudioWithDelay(Audio id, float delay) {
+    if (!game_.settings().PlaySounds()) return;
+    if (delay <= 0) {
+        Play(id);
+        return;
+    }
+    game_.engine().tweens.DelayedCall(node_, delay, [this, id] { Play(id); });
+}
+
+std::optional<std::string> Sound_Manager::GetAudioWithName(Audio id) const {
+    const std::string name = Name(id);
+    for (const std::string& clip : audioClips) {
+        if (clip == name) return clip;
+    }
+    return std::nullopt;
+}
+
+void Sound_Manager::Play(Audio id) {
+    if (auto clip = GetAudioWithName(id)) game_.engine().audio.PlayClip(*clip);
+}

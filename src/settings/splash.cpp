@@ -1,0 +1,140 @@
+#include "settings/splash.h"
+
+#include "app/game.h"
+#include "platform/engine.h"
+#include "settings/sound_manager.h"
+#include "settings/versions.h"
+
+namespace {
+
+using platform::Ease;
+using platform::Node;
+using platform::Vec3;
+
+// The splash's furniture, world units at scale 1 (H = 5).
+constexpr Vec3 kLogoSize{8, 4};
+constexpr Vec3 kRibbonSize{9, 1.6f};
+constexpr Vec3 kCoinSize{2, 2};
+constexpr Vec3 kNoticeSize{10, 6};
+constexpr Vec3 kBarSize{0.05f, 0.25f};  // grows to 160 times its width
+constexpr Vec3 kBadgeSize{3.6f, 1.1f};
+
+// Where the notice waits before it flies in, and where it leaves to.
+constexpr Vec3 kNoticeArrivesFrom{-25, -15, -1.8f};
+constexpr Vec3 kNoticeLeavesTo{25, 15, -1.8f};
+
+Node& PictureNode(Node& parent, const char* name, const std::string& picture, Vec3 size,
+                  Vec3 position) {
+    Node& node = parent.AddChild(name);
+    node.localPosition = position;
+    platform::Sprite sprite;
+    sprite.picture = picture;
+    sprite.size = size;
+    node.sprite = sprite;
+    return node;
+}
+
+Node& MakeBlocker(Node& parent, const platform::Camera& camera) {
+    // Black, over the splash but under the notice, and swallowing every touch.
+    Node& node =
+        PictureNode(parent, "Blocker", "",
+                    {2 * camera.HalfWidth() + 1, 2 * camera.HalfHeight() + 1}, {0, 0, 0.5f});
+    node.sprite->tint = {0, 0, 0, 1};
+    platform::TouchArea touch;
+    touch.halfExtents = {camera.HalfWidth() + 0.5f, camera.HalfHeight() + 0.5f, 0};
+    node.touch = touch;
+    return node;
+}
+
+Node& MakeFooter(Node& parent) {
+    Node& node = parent.AddChild("Footer");
+    node.localPosition = {0, 0, 1};
+    platform::Text text;
+    text.text = std::string("v") + kThisVersion;
+    text.height = 0.4f;
+    node.text = text;
+    return node;
+}
+
+}  // namespace
+
+Splash::Splash(Game& game, const SplashFields& fields)
+    : game_(game),
+      root_(game.engine().sceneRoot().AddChild("Splash")),
+      delay(fields.delay),
+      TimeOutTime(fields.TimeOutTime),
+      NO_DELAY(fields.NO_DELAY),
+      scene(fields.scene),
+      Blocker(MakeBlocker(root_, game.engine().camera)),
+      logo(PictureNode(root_, "Logo", "Splash/Logo", kLogoSize, {0, 0.9f, 2})),
+      ribbon(PictureNode(root_, "Ribbon", "Splash/Ribbon", kRibbonSize, {0, -1.6f, 1.5f})),
+      coin(PictureNode(root_, "Coin", "Splash/Coin", kCoinSize, {-3.7f, 2.2f, 1})),
+      footer(MakeFooter(root_)),
+      NewVersionDialogBox(PictureNode(root_, "NewVersionDialogBox", "Splash/NewVersionNotice",
+                                      kNoticeSize, kNoticeArrivesFrom)),
+      TimeOut(PictureNode(NewVersionDialogBox, "TimeOut", "Splash/TimeOutBar", kBarSize,
+                          {0, -2.3f, -0.01f})),
+      GoogleStoreBadge(PictureNode(NewVersionDialogBox, "GoogleStoreBadge", "", kBadgeSize,
+                                   {-2.2f, -1.2f, -0.01f})),
+      AppStoreBadge(PictureNode(NewVersionDialogBox, "AppStoreBadge", "", kBadgeSize,
+                                {2.2f, -1.2f, -0.01f})) {
+    const float halfHeight = game_.engine().camera.HalfHeight();
+    logo.localScale = {0.65f, 0.65f, 1};
+    ribbon.SetAlpha(0);
+    coin.SetAlpha(0);
+    footer.SetAlpha(0);
+    footer.localPosition = {0, 0.5f - halfHeight, footer.localPosition.z};
+    GoogleStoreBadge.sprite->picture = GoogleStore;
+    AppStoreBadge.sprite->picture = GoogleStore;
+    NewVersionDialogBox.localEuler = {0, 0, 10};
+    NewVersionDialogBox.localScale = {1.5f, 1.5f, 1};
+}
+
+void Splash::Start() {
+    if (NO_DELAY) {
+        delay = 0;
+    } else {
+        RunAnimations();
+    }
+    // The blocker's stretch is the splash's clock: when it ends, the splash moves on.
+    game_.engine().tweens.ScaleX(Blocker, 300, delay).OnComplete([this] { MoveOn(); });
+}
+
+void Splash::RunAnimations() {
+    platform::Tweens& tweens = game_.engine().tweens;
+    tweens.Fade(Blocker, 0, 3.333f);
+    tweens.Scale(logo, 0.75f, 4).SetEase(Ease::Linear).SetDelay(0.05f);
+    for (Node* node : {&ribbon, &footer, &coin}) {
+        tweens.Fade(*node, 1, 1.45f).SetEase(Ease::InSine).SetDelay(0.05f);
+        tweens.Fade(*node, 0, 1.5f).SetEase(Ease::OutSine).SetDelay(2.5f);
+    }
+    tweens.LocalRotate(coin, {90, 0, 360}, 1, platform::RotateMode::FastBeyond360)
+        .SetEase(Ease::OutQuad)
+        .SetDelay(1.5f);
+    game_.sound().PlayAudioWithDelay(Audio::SplashMelody, 1.5f);
+}
+
+void Splash::MoveOn() {
+    if (game_.versions().NewVersionPublished()) {
+        ShowNewVersionNotice();
+        game_.scenes().GoToSceneWithDelay(scene, TimeOutTime + 6);
+    } else {
+        game_.scenes().GoToSceneWithDelay(scene, 0);
+    }
+}
+
+void Splash::ShowNewVersionNotice() {
+    platform::Tweens& tweens = game_.engine().tweens;
+    Node& notice = NewVersionDialogBox;
+    tweens.LocalMove(notice, {0, 0, 0}, 2).SetEase(Ease::OutSine);
+    tweens.LocalRotate(notice, {0, 0, 0}, 2).SetEase(Ease::OutSine);
+    tweens.Scale(notice, {1, 1, 1}, 2).SetEase(Ease::InSine);
+
+    TimeOut.localScale.x = 0;
+    tweens.ScaleX(TimeOut, 160, TimeOutTime).SetEase(Ease::Linear).SetDelay(3);
+
+    const float leaveAt = TimeOutTime + 4;
+    tweens.LocalMove(notice, kNoticeLeavesTo, 2).SetEase(Ease::InOutBack).SetDelay(leaveAt);
+    tweens.LocalRotate(notice, {0, 0, -10}, 2).SetEase(Ease::InOutBack).SetDelay(leaveAt);
+    tweens.Scale(notice, {1.5f, 1.5f, 1}, 2).SetEase(Ease::OutSine).SetDelay(leaveAt);
+}

@@ -1,0 +1,40 @@
+#include "settings/table.h"
+
+#include "app/game.h"
+#include "platform/engine.h"
+#include "settings/game_settings.h"
+
+Table::Table(Game& game) : game_(game), node_(game.engine().root().AddChild("Table")) {
+    node_.localPosition = {0, 0, kDepth};
+    platform::Sprite sprite;
+    sprite.size = {kPictureWidth, kPictureHeight, 0};
+    node_.sprite = sprite;
+    Resize();
+}
+
+Table::~Table() {
+    node_.Destroy();
+}
+
+void Table::UpdateTableColor() {
+    const std::string color = game_.settings().SelectedTableColor();
+    if (color == "Green") {
+        node_.sprite->picture = SpriteGreenTable;
+    } else if (color == "Blue") {
+        node_.sprite->picture = SpriteBlueTable;
+    } else if (color == "Red") {
+        node_.sprite->picture = SpriteRedTable;
+    }
+}
+
+void Table::Resize() {
+    UpdateTableColor();
+    node_.localScale = {1, 1, 1};
+    const platform::Camera& camera = game_.engine().camera;
+    const float visibleHeight = 2 * camera.HalfHeight();
+    const float visibleWidth =
+        visibleHeight * float(camera.screenWidth) / float(camera.screenHeight);
+    node_.localScale = {visibleWidth / node_.sprite->size.x, visibleHeight / node_.sprite->size.y,
+                        1};
+    SCREEN_TYPE = camera.Aspect() >= kMobileAspect ? ScreenType::Mobile : ScreenType::Tablet;
+}

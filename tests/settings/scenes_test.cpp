@@ -1,0 +1,141 @@
+// Scene changes, the splash's timing and the headless start of the game.
+#include "app/scenes.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "headless_game.h"
+#include "settings/scene_manager.h"
+#include "settings/wall.h"
+
+namespace {
+
+// Steps the game and notes each scene it enters, with the time of entry.
+struct SceneWatch {
+    struct Entry {
+        GameScene scene;
+        double at;
+    };
+    explicit SceneWatch(HeadlessGame& h) : h(h) {}
+    void RunFor(float seconds) {
+        const int frames = static_cast<int>(seconds * 60 + 0.5f);
+        for (int i = 0; i < frames; ++i) {
+            h.engine->Step(1 / 60.f);
+            if (h.game->scenes().LoadCount() != seen) {
+                seen = h.game->scenes().LoadCount();
+                entries.push_back({h.game->scenes().CurrentScene(), h.engine->clock.Now()});
+            }
+        }
+    }
+    HeadlessGame& h;
+    int seen = 1;  // the splash, loaded by Start
+    std::vector<Entry> entries;
+};
+
+TEST(Scenes, AHeadlessStartGoesSplashSetupMainMenu) {
+    HeadlessGame h;
+    h.engine->log.ClearRecent();
+    h.game->Start();
+    EXPECT_TRUE(h.engine->log.Contains("TARABEL515: Load scene _01_Splash_"));
+    SceneWatch watch(h);
+    watch.RunFor(20);
+    ASSERT_EQ(watch.entries.size(), 2u);
+    EXPECT_EQ(watch.entries[0].scene, GameScene::_02_Setup_);
+    EXPECT_NEAR(watch.entries[0].at, 5, 0.1);
+    EXPECT_EQ(watch.entries[1].scene, GameScene::_03_Main_Menu_);
+    EXPECT_NEAR(watch.entries[1].at, 11, 0.1);
+    EXPECT_TRUE(h.engine->log.Contains("TARABEL515: Load scene _03_Main_Menu_"));
+}
+
+TEST(Scenes, SplashWithNoDelayMovesOnAtOnce) {
+    HeadlessGame h;
+    h.game->sceneData().splash.NO_DELAY = true;
+    h.game->Start();
+    SceneWatch watch(h);
+    watch.RunFor(0.1f);
+    ASSERT_FALSE(watch.entries.empty());
+    EXPECT_EQ(watch.entries[0].scene, GameScene::_02_Setup_);
+}
+
+TEST(Scenes, ANewerVersionHoldsTheSplashForTimeOutTimePlusSix) {
+    struct Case {
+        bool noDelay;
+        float delay, timeOut;
+    };
+    for (const Case c : {Case{true, 0, 10}, Case{false, 5, 10}, Case{false, 5, 3}}) {
+        HeadlessGame h;
+        h.game->versions().LatestVersion = "9.9.9";
+        auto& splash = h.game->sceneData().splash;
+        splash.NO_DELAY = c.noDelay;
+        splash.delay = c.delay;
+        splash.TimeOutTime = c.timeOut;
+        h.game->Start();
+        SceneWatch watch(h);
+        const float due = c.delay + c.timeOut + 6;
+        watch.RunFor(due - 0.1f);
+        EXPECT_TRUE(watch.entries.empty()) << due;
+        watch.RunFor(0.2f);
+        ASSERT_EQ(watch.entries.size(), 1u) << due;
+        EXPECT_EQ(watch.entries[0].scene, GameScene::_02_Setup_);
+    }
+}
+
+TEST(Scenes, TheSameVersionOrNoAnswerMovesOnWithoutANotice) {
+    for (const char* latest : {"", kThisVersion}) {
+        HeadlessGame h;
+        h.game->versions().LatestVersion = latest;
+        h.game->sceneData().splash.NO_DELAY = true;
+        h.game->Start();
+        SceneWatch watch(h);
+        watch.RunFor(0.1f);
+        ASSERT_EQ(watch.entries.size(), 1u) << latest;
+    }
+}
+
+TEST(Scenes, RequestsInFlightBothLoadInTheOrderTheirDelaysExpire) {
+    HeadlessGame h;
+    h.game->scenes().LoadScene(GameScene::_04_Misc_Menu_);
+    SceneWatch watch(h);
+    h.game->scenes().GoToSceneWithDelay(GameScene::_06_Lobby_, 1);
+    h.game->scenes().GoToSceneWithDelay(GameScene::_05_Hostess_, 0.5f);
+    watch.RunFor(2);
+    ASSERT_EQ(watch.entries.size(), 2u);
+    EXPECT_EQ(watch.entries[0].scene, GameScene::_05_Hostess_);
+    EXPECT_EQ(watch.entries[1].scene, GameScene::_06_Lobby_);
+}
+
+TEST(Scenes, LoadingEmptiesTheSceneRootButKeepsTheWholeRunObjects) {
+    HeadlessGame h;
+    h.game->Start();
+    EXPECT_FALSE(h.engine->sceneRoot().children().empty());
+    const size_t lasting = h.engine->root().children().size();
+    h.game->scenes().LoadScene(GameScene::_04_Misc_Menu_);
+    EXPECT_TRUE(h.engine->sceneRoot().children().empty());
+    EXPECT_EQ(h.engine->root().children().size(), lasting);
+}
+
+TEST(Walls, EncloseTheViewFromOutside) {
+    const float h = 5, w = 8;
+    struct Case {
+        Wall::Side side;
+        platform::Vec3 size, position;
+    };
+    const Case cases[] = {
+        {Wall::Side::Top, {4 * h + 2 * w, 2 * h}, {0, 2 * h}},
+        {Wall::Side::Bottom, {4 * h + 2 * w, 2 * h}, {0, -2 * h}},
+        {Wall::Side::Left, {2 * h, 6 * h}, {-w - h, 0}},
+        {Wall::Side::Right, {2 * h, 6 * h}, {w + h, 0}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Wall::Size(c.side, h, w), c.size);
+        EXPECT_EQ(Wall::Position(c.side, h, w), c.position);
+        // The inner face touches the view's edge.
+        const platform::Vec3 p = c.position, s = c.size;
+        const bool horizontal = c.side == Wall::Side::Top || c.side == Wall::Side::Bottom;
+        const float inner = horizontal ? std::abs(p.y) - s.y / 2 : std::abs(p.x) - s.x / 2;
+        EXPECT_FLOAT_EQ(inner, horizontal ? h : w);
+    }
+}
+
+}  // namespace
