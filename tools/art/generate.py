@@ -11,12 +11,18 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import cards  # noqa: E402
+import flags  # noqa: E402
+import furniture  # noqa: E402
+import screens  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 ASSETS = os.path.join(ROOT, "assets")
 
 GROUPS = {
     "cards": cards.write_decks,
+    "furniture": furniture.write_all,
+    "screens": screens.write_all,
+    "flags": flags.write_flags,
 }
 
 

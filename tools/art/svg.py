@@ -163,7 +163,7 @@ class Path:
         return min(xs), min(ys), max(xs), max(ys)
 
 
-def hatch(path, angle=45, spacing=4.0, inset=0.0):
+def hatch(path, angle=45, spacing=4.0, inset=0.0, through=None):
     """Lines at `angle` degrees every `spacing` units, cut to the inside of `path`
     (even-odd), returned as a Path of open segments. Replaces clip paths, which the
     game's rasteriser does not support."""
@@ -175,6 +175,10 @@ def hatch(path, angle=45, spacing=4.0, inset=0.0):
     lo, hi = min(proj), max(proj)
     out = Path()
     c = lo + spacing / 2
+    if through is not None:
+        # Lines through a given point: a pattern symmetric about it stays symmetric.
+        c0 = nx * through[0] + ny * through[1]
+        c = c0 - math.floor((c0 - lo) / spacing) * spacing
     while c < hi:
         ts = []
         for poly in polys:
@@ -288,3 +292,17 @@ def translate(x, y, s=1.0, rot=0.0):
 def soft_shadow(p_fn, layers=7, spread=1.2, opacity=0.05, colour="#000"):
     """A blur stand-in: the same shape grown a little at a time, each layer faint."""
     return [path(p_fn(i * spread), fill=colour, opacity=opacity) for i in range(layers, 0, -1)]
+
+
+def embed(doc, other, transform, opacity=None):
+    """Draws picture `other` inside `doc` (ids renamed so gradients don't clash)."""
+    import re
+    doc._ids += 1
+    prefix = f"e{doc._ids}_"
+
+    def rename(text):
+        text = re.sub(r'id="([a-z]\d+)"', lambda m: f'id="{prefix}{m.group(1)}"', text)
+        return re.sub(r'url\(#([a-z]\d+)\)', lambda m: f'url(#{prefix}{m.group(1)})', text)
+
+    doc.defs.extend(rename(d) for d in other.defs)
+    doc.add(group([rename(b) for b in other.body], transform, opacity))
