@@ -6,16 +6,13 @@
 #include "settings/scene_manager.h"
 #include "settings/sound_manager.h"
 #include "settings/table.h"
-#if __has_include("table/game_manager.h")  // TEMPORARY until the table lands
-#define TABLE_READY 1
 #include "table/dealer.h"
 #include "table/deck.h"
-#include "table/game_manager.h"
 #include "table/room.h"
+#if __has_include("table/game_manager.h")  // TEMPORARY until the phase machine lands
+#define TABLE_READY 1
+#include "table/game_manager.h"
 #else
-class Room {};
-class Deck {};
-class Dealer {};
 class Game_Manager {};
 #endif
 
@@ -24,13 +21,11 @@ Game::Game(platform::Engine& engine, GameOptions options)
     settings_ = std::make_unique<Game_Settings>(*this);
     sound_ = std::make_unique<Sound_Manager>(*this);
     scenes_ = std::make_unique<Scene_Manager>(*this);
-#ifdef TABLE_READY
     room_ = std::make_unique<Room>(*this);
-#endif
     table_ = std::make_unique<Table>(*this);
-#ifdef TABLE_READY
     deck_ = std::make_unique<Deck>(*this);
     dealer_ = std::make_unique<Dealer>(*this);
+#ifdef TABLE_READY
     gameManager_ = std::make_unique<Game_Manager>(*this);
 #endif
     RegisterScenes(*this);

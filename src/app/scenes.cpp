@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "app/game.h"
+#include "menus/main_menu_flying_deck.h"
 #include "settings/scene_manager.h"
+#include "settings/setup.h"
 #include "settings/splash.h"
 
 namespace {
@@ -22,6 +24,19 @@ void RegisterScenes(Game& game) {
         auto splash = std::make_shared<Splash>(game, game.sceneData().splash);
         splash->Start();
         return std::shared_ptr<void>(splash);
+    });
+
+    scenes.AddBuilder(GameScene::_02_Setup_, [&game] {
+        auto setup = std::make_shared<Setup>(game, game.sceneData().setup);
+        setup->Start();
+        return std::shared_ptr<void>(setup);
+    });
+
+    // Until the menus are built, the main menu sets the deck flying between four walls.
+    scenes.AddBuilder(GameScene::_03_Main_Menu_, [&game] {
+        auto menu = std::make_shared<MainMenuFlyingDeck>(game);
+        menu->Start();
+        return std::shared_ptr<void>(menu);
     });
 
     for (GameScene later :

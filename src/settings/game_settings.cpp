@@ -7,10 +7,7 @@
 #include "app/game.h"
 #include "platform/engine.h"
 #include "settings/table.h"
-#if __has_include("table/deck.h")  // TEMPORARY until the table lands
-#define TABLE_READY 1
 #include "table/deck.h"
-#endif
 
 namespace {
 
@@ -170,9 +167,7 @@ void Game_Settings::NextDecktype(float _startDelay) {
     } else if (style == Name(DeckStyle::EnglishDeck)) {
         SetSelectedDeckStyle(DeckStyle::SpanishDeck);
     }
-#ifdef TABLE_READY
     game_.deck().ChangeDeckStyleBaseOnSettings(_startDelay, true);
-#endif
 }
 
 void Game_Settings::ChangeTableColor() {
