@@ -1,0 +1,129 @@
+// The application: reads the command line, makes the front end, the engine and the game,
+// and runs the frame loop.
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/game.h"
+#include "platform/engine.h"
+#include "platform/headless/headless_frontend.h"
+#include "platform/sdl/frame_loop.h"
+#include "platform/sdl/mixer_audio.h"
+#include "platform/sdl/pref_path.h"
+#include "platform/sdl/window_frontend.h"
+
+namespace {
+
+struct Options {
+    bool headless = false;
+    std::optional<uint64_t> seed;
+    int width = 1280, height = 720;
+    double runFor = -1;
+    std::string screenshot;
+    double at = 0;
+    std::string prefs;
+    std::string log;
+    std::string assets = TARABEL_ASSET_DIR;
+    GameOptions game;
+    // Later options (--selfplay N, ...) are added here and in AddOptions.
+};
+
+// "1280x720" -> width and height; empty on success, else what is wrong.
+std::string ParseSize(const std::string& text, int& w, int& h) {
+    int a = 0, b = 0;
+    char sep = 0, extra = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &a, &sep, &b, &extra) != 3 ||
+        (sep != 'x' && sep != 'X')) {
+        return "expected WIDTHxHEIGHT, such as 1280x720";
+    }
+    if (a < 64 || b < 64 || a > 8192 || b > 8192) return "each side must be 64 to 8192 pixels";
+    w = a;
+    h = b;
+    return {};
+}
+
+void AddOptions(CLI::App& app, Options& o) {
+    app.add_flag("--headless", o.headless, "No window and no sound device; fixed 1/60 s steps");
+    app.add_option("--seed", o.seed, "Seed of the game's random source (default: from the system)");
+    app.add_option_function<std::string>(
+           "--size",
+           [&o](const std::string& s) {
+               const std::string error = ParseSize(s, o.width, o.height);
+               if (!error.empty()) throw CLI::ValidationError("--size", error);
+           },
+           "The virtual screen, WIDTHxHEIGHT (default 1280x720)")
+        ->type_name("WxH");
+    app.add_option("--run-for", o.runFor, "Stop after this many simulated seconds")
+        ->check(CLI::NonNegativeNumber);
+    auto* shot = app.add_option("--screenshot", o.screenshot, "Save the frame at --at as a PNG");
+    app.add_option("--at", o.at, "Simulated seconds at which the screenshot is taken")
+        ->check(CLI::NonNegativeNumber)
+        ->needs(shot);
+    app.add_option("--prefs", o.prefs, "Keep the settings in this folder");
+    app.add_option("--log", o.log, "Also write the log to this file");
+    app.add_option("--assets", o.assets, "Load pictures and sounds from this folder")
+        ->check(CLI::ExistingDirectory);
+    app.add_flag("--hotseat", o.game.hotseat, "Developer: you move the opponent's cards too");
+    app.add_flag("--autoplay", o.game.autoplay, "Developer: the computer plays your side too");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Tarabel 515, a two-player card game"};
+    Options o;
+    AddOptions(app, o);
+    CLI11_PARSE(app, argc, argv);
+
+    // The window first: without a display the game falls back to the headless front end,
+    // so screenshots work on a machine with no screen at all.
+    std::string noWindow;
+    std::unique_ptr<platform::WindowFrontend> window;
+    if (!o.headless) {
+        window = platform::WindowFrontend::Open(o.width, o.height, "Tarabel 515", &noWindow);
+    }
+    std::unique_ptr<platform::Frontend> frontend;
+    std::unique_ptr<platform::Audio> audio;
+    platform::MixerAudio* mixer = nullptr;
+    if (window) {
+        auto m = std::make_unique<platform::MixerAudio>();
+        mixer = m.get();
+        audio = std::move(m);
+        frontend = std::move(window);
+    } else {
+        audio = std::make_unique<platform::RecordingAudio>();
+        frontend = std::make_unique<platform::HeadlessFrontend>();
+    }
+
+    platform::EngineConfig config;
+    config.screenWidth = o.width;
+    config.screenHeight = o.height;
+    config.seed = o.seed ? *o.seed : platform::Random::SystemSeed();
+    config.assetDir = o.assets;
+    config.prefsDir = o.prefs.empty() ? platform::DefaultPrefsDir() : o.prefs;
+    if (!o.prefs.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(o.prefs, ec);
+    }
+
+    platform::Engine engine(config, *audio);
+    if (!o.log.empty()) engine.log.OpenFile(o.log);
+    if (!o.headless && !noWindow.empty()) {
+        engine.log.Line("TARABEL515: No window (" + noWindow + "), running headless");
+    }
+    if (mixer) mixer->Bind(engine.resources, engine.log);
+    engine.camera.screenWidth = o.width;
+    engine.camera.screenHeight = o.height;
+
+    Game game(engine, o.game);
+    game.Start();
+
+    platform::LoopOptions loop;
+    loop.runFor = o.runFor;
+    loop.screenshotPath = o.screenshot;
+    loop.screenshotAt = o.at;
+    return platform::RunFrameLoop(engine, *frontend, loop);
+}

@@ -1,0 +1,69 @@
+#include "platform/sdl/mixer_audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "platform/log.h"
+#include "platform/resources.h"
+
+namespace platform {
+namespace {
+// Enough for a deck landing card by card under a melody.
+constexpr int kChannels = 24;
+}  // namespace
+
+MixerAudio::MixerAudio() {
+    subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (!subsystem_) {
+        error_ = SDL_GetError();
+        return;
+    }
+    Mix_Init(MIX_INIT_OGG);  // WAV needs no decoder library; OGG is optional
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        error_ = Mix_GetError();
+        return;
+    }
+    open_ = true;
+    Mix_AllocateChannels(kChannels);
+}
+
+MixerAudio::~MixerAudio() {
+    if (open_) Mix_HaltChannel(-1);
+    for (auto& [name, chunk] : chunks_) {
+        if (chunk) Mix_FreeChunk(chunk);
+    }
+    if (open_) Mix_CloseAudio();
+    if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void MixerAudio::Bind(const Resources& resources, Log& log) {
+    resources_ = &resources;
+    log_ = &log;
+    if (!open_) log.Line("TARABEL515: No sound device, playing silently: " + error_);
+}
+
+Mix_Chunk* MixerAudio::Chunk(const std::string& name) {
+    auto it = chunks_.find(name);
+    if (it != chunks_.end()) return it->second;
+    Mix_Chunk* chunk = nullptr;
+    const std::string file = resources_->ClipPath(name);  // logs a missing clip once
+    if (!file.empty()) {
+        chunk = Mix_LoadWAV(file.c_str());
+        if (!chunk) log_->Line("TARABEL515: Cannot load sound " + file + ": " + Mix_GetError());
+    }
+    chunks_[name] = chunk;
+    return chunk;
+}
+
+void MixerAudio::PlayClip(const std::string& name) {
+    if (!open_ || !resources_) return;
+    Mix_Chunk* chunk = Chunk(name);
+    // All channels busy: this sound is dropped rather than cutting one that plays.
+    if (chunk) Mix_PlayChannel(-1, chunk, 0);
+}
+
+bool MixerAudio::HasClip(const std::string& name) const {
+    return resources_ && !resources_->ClipPath(name).empty();
+}
+
+}  // namespace platform

@@ -1,0 +1,42 @@
+#pragma once
+// Sound through SDL2_mixer: each clip is loaded once from the resources and played on the
+// first free channel, so several sounds overlap. Without a sound device (a server, CI) it
+// stays silent and says so once in the log.
+#include <map>
+#include <string>
+
+#include "platform/audio.h"
+
+struct Mix_Chunk;
+
+namespace platform {
+
+class Log;
+class Resources;
+
+class MixerAudio : public Audio {
+  public:
+    // Opens the sound device. The engine (and with it the resources) is made after the
+    // audio it is given, so clips can play only once Bind has been called.
+    MixerAudio();
+    ~MixerAudio() override;
+    MixerAudio(const MixerAudio&) = delete;
+    MixerAudio& operator=(const MixerAudio&) = delete;
+
+    void Bind(const Resources& resources, Log& log);
+    bool DeviceOpen() const { return open_; }
+
+    void PlayClip(const std::string& name) override;
+    bool HasClip(const std::string& name) const override;
+
+  private:
+    Mix_Chunk* Chunk(const std::string& name);
+
+    bool subsystem_ = false, open_ = false;
+    std::string error_;
+    const Resources* resources_ = nullptr;
+    Log* log_ = nullptr;
+    std::map<std::string, Mix_Chunk*> chunks_;  // null: the clip could not be loaded
+};
+
+}  // namespace platform

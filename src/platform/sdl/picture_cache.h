@@ -1,0 +1,69 @@
+#pragma once
+// Pictures as textures of one renderer. An SVG is rasterised at the size its sprite covers on
+// screen, rounded up to a size step so small changes of scale reuse one texture; a PNG is
+// loaded once. Textures unused for a while are dropped when the cache outgrows its budget.
+#include <cstddef>
+#include <map>
+#include <string>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace platform {
+
+class Log;
+class Resources;
+
+class PictureCache {
+  public:
+    PictureCache(SDL_Renderer* renderer, const Resources& resources, Log& log);
+    ~PictureCache();
+    PictureCache(const PictureCache&) = delete;
+    PictureCache& operator=(const PictureCache&) = delete;
+
+    // What a sprite needs this frame: a picture and the pixels it covers on screen.
+    struct Need {
+        std::string picture;
+        float pixelWidth = 0, pixelHeight = 0;
+    };
+    // Loads every needed picture not yet cached, rasterising several at once on worker
+    // threads (a new scene can ask for forty card faces in one frame).
+    void Prepare(const std::vector<Need>& needs);
+    // The texture for the need; null when the picture is missing or unreadable (logged once).
+    SDL_Texture* Get(const Need& need);
+    // A cream card with a thin border, drawn in place of a missing picture.
+    SDL_Texture* Placeholder();
+
+    // Called after each frame: evicts the least recently used textures above the budget.
+    void EndFrame();
+    size_t Bytes() const { return bytes_; }
+    size_t Count() const { return entries_.size(); }
+
+    // The raster height (pixels) an SVG is drawn at for a needed height: the next step of a
+    // quarter octave, clamped to a sane range. Public for tests.
+    static int SizeStep(float pixels);
+
+  private:
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        size_t bytes = 0;
+        long lastUsed = 0;
+    };
+    struct Job;
+    std::string KeyFor(const Need& need, std::string* file, int* rasterHeight);
+    void Store(const std::string& key, const std::string& file, SDL_Surface* surface);
+
+    SDL_Renderer* renderer_;
+    const Resources& resources_;
+    Log& log_;
+    std::map<std::string, Entry> entries_;
+    std::map<std::string, float> aspect_;  // width / height of each loaded file
+    std::map<std::string, bool> failed_;   // files that exist but would not load
+    SDL_Texture* placeholder_ = nullptr;
+    size_t bytes_ = 0;
+    long frame_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,62 @@
+#include "platform/sdl/pointer_input.h"
+
+#include <SDL.h>
+
+#include "platform/touch.h"
+
+namespace platform {
+
+void PointerInput::ConfigureHints() {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+}
+
+bool PointerInput::Handle(const SDL_Event& e, const View& view, Touch& touch) {
+    // Finger positions come normalised to the window.
+    auto fingerWorld = [&](float x, float y) {
+        return view.ToWorld(x * float(view.width), y * float(view.height));
+    };
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
+                fingerDown_) {
+                return true;
+            }
+            mouseDown_ = true;
+            touch.PointerDown(view.ToWorld(float(e.button.x), float(e.button.y)));
+            return true;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID && mouseDown_) {
+                touch.PointerMove(view.ToWorld(float(e.motion.x), float(e.motion.y)));
+            }
+            return true;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
+                !mouseDown_) {
+                return true;
+            }
+            mouseDown_ = false;
+            touch.PointerUp(view.ToWorld(float(e.button.x), float(e.button.y)));
+            return true;
+        case SDL_FINGERDOWN:
+            if (fingerDown_ || mouseDown_) return true;
+            fingerDown_ = true;
+            finger_ = e.tfinger.fingerId;
+            touch.PointerDown(fingerWorld(e.tfinger.x, e.tfinger.y));
+            return true;
+        case SDL_FINGERMOTION:
+            if (fingerDown_ && e.tfinger.fingerId == finger_) {
+                touch.PointerMove(fingerWorld(e.tfinger.x, e.tfinger.y));
+            }
+            return true;
+        case SDL_FINGERUP:
+            if (!fingerDown_ || e.tfinger.fingerId != finger_) return true;
+            fingerDown_ = false;
+            touch.PointerUp(fingerWorld(e.tfinger.x, e.tfinger.y));
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,117 @@
+#include "platform/sdl/window_frontend.h"
+
+#include <SDL.h>
+
+#include "platform/engine.h"
+#include "platform/sdl/offscreen.h"
+#include "platform/sdl/scene_renderer.h"
+#include "platform/sdl/view.h"
+
+namespace platform {
+
+std::unique_ptr<WindowFrontend> WindowFrontend::Open(int width, int height,
+                                                     const std::string& title, std::string* error) {
+    PointerInput::ConfigureHints();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        if (error) *error = SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<WindowFrontend> f(new WindowFrontend());
+    f->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  width, height, SDL_WINDOW_RESIZABLE);
+    if (!f->window_) {
+        if (error) *error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    f->renderer_ =
+        SDL_CreateRenderer(f->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!f->renderer_) {
+        f->renderer_ = SDL_CreateRenderer(f->window_, -1, SDL_RENDERER_SOFTWARE);
+        f->software_ = true;
+    }
+    if (!f->renderer_) {
+        if (error) *error = SDL_GetError();
+        return nullptr;  // the destructor closes the window
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(f->renderer_, &info) == 0) {
+        f->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    }
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(f->window_);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
+        f->frameSeconds_ = 1.0 / mode.refresh_rate;
+    }
+    SDL_GetWindowSize(f->window_, &f->width_, &f->height_);
+    f->lastPresent_ = SDL_GetPerformanceCounter();
+    return f;
+}
+
+WindowFrontend::~WindowFrontend() {
+    shot_.reset();
+    scene_.reset();  // textures before their renderer
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) {
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+}
+
+void WindowFrontend::FitCamera(Engine& engine) const {
+    engine.camera.screenWidth = width_;
+    engine.camera.screenHeight = height_;
+}
+
+bool WindowFrontend::PumpEvents(Engine& engine) {
+    FitCamera(engine);
+    bool open = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) {
+            open = false;
+        } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            width_ = e.window.data1;
+            height_ = e.window.data2;
+            FitCamera(engine);
+        } else {
+            input_.Handle(e, View{engine.camera.orthographicSize, width_, height_}, engine.touch);
+        }
+    }
+    return open;
+}
+
+void WindowFrontend::Present(Engine& engine) {
+    if (!scene_ || sceneEngine_ != &engine) {
+        scene_ = std::make_unique<SceneRenderer>(renderer_, engine.resources, engine.log);
+        sceneEngine_ = &engine;
+    }
+    int w = width_, h = height_;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    scene_->Draw(engine, View{engine.camera.orthographicSize, w, h});
+    SDL_RenderPresent(renderer_);
+
+    // Vsync paces an accelerated renderer; a software one (or a driver that ignores vsync)
+    // is held to the display's rate here.
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    const double elapsed = double(SDL_GetPerformanceCounter() - lastPresent_) / double(freq);
+    const double wait = frameSeconds_ - elapsed;
+    if (wait > 0.001) SDL_Delay(Uint32(wait * 1000));
+    lastPresent_ = SDL_GetPerformanceCounter();
+}
+
+bool WindowFrontend::SaveScreenshot(Engine& engine, const std::string& path) {
+    if (!shot_ || shotEngine_ != &engine) {
+        shot_ = std::make_unique<OffscreenRenderer>(engine.config().screenWidth,
+                                                    engine.config().screenHeight, engine.resources,
+                                                    engine.log);
+        shotEngine_ = &engine;
+    }
+    if (!shot_->ok()) return false;
+    // The picture has the virtual screen's aspect even when the window was resized.
+    shot_->Draw(engine);
+    return shot_->SavePng(path);
+}
+
+}  // namespace platform
