@@ -257,7 +257,7 @@ def english_half(doc, suit, rank, ink):
                          translate(46, 0)))
         out += hand(ink, 46, -26)
     # The suit in the frame's corner, by the head.
-    out.append(pip(doc, suit, -46, -150, 24))
+    out.append(pip(doc, suit, -44, -142, 22))
     return out
 
 
@@ -268,9 +268,14 @@ def english_court(doc, suit, rank, centre):
     half = english_half(doc, suit, rank, ink)
     frame = Path().rrect(cx - 70, cy - 178, 140, 356, 6)
     out = [path(frame, fill="#FFF9EC", stroke=INK, width=2.6)]
-    out.append(group(half, translate(cx, cy)))
-    out.append(group(half, f"translate({cx},{cy}) rotate(180)"))
-    out.append(path(Path().M(cx - 70, cy).L(cx + 70, cy), stroke=INK, width=2.6))
+    # Each half a little larger than drawn and lifted off the middle, so the two
+    # figures read as two, with a clear band between them.
+    placed = f"translate({cx},{cy}) scale(1.1) translate(0,-7)"
+    out.append(group(half, placed))
+    out.append(group(half, f"translate({cx},{cy}) rotate(180) scale(1.1) translate(0,-7)"))
+    out.append(path(Path().rrect(cx - 70, cy - 7, 140, 14, 0), fill="#FFF9EC"))
+    out.append(path(Path().M(cx - 70, cy - 7).L(cx + 70, cy - 7).M(cx - 70, cy + 7).L(cx + 70, cy + 7), stroke=INK, width=2))
+    out.append(pip(doc, suit, cx, cy, 11))
     out.append(path(frame, stroke=INK, width=2.6))
     return out
 

@@ -98,12 +98,17 @@ def baize(colour):
     doc.add(rect(0, 0, 1600, 1000, doc.radial(800, 480, 980, [(0, _mix(base, WHITE, 0.12)), (0.6, base), (1, _mix(base, "#000000", 0.45))])))
     rnd = random.Random(515 + len(colour))
     # Felt grain: thousands of tiny fibres, light and dark, at random angles.
+    # Mottling first: broad, very faint patches, as felt never lies perfectly even.
+    for _ in range(36):
+        x, y, r = rnd.uniform(0, 1600), rnd.uniform(0, 1000), rnd.uniform(80, 220)
+        tone = WHITE if rnd.random() < 0.5 else "#000000"
+        doc.add(circle(x, y, r, fill=doc.radial(x, y, r, [(0, tone, 0.05), (1, tone, 0)])))
     for tone, op in ((WHITE, 0.05), ("#000000", 0.07)):
         p = Path()
-        for _ in range(1400):
+        for _ in range(2600):
             x, y = rnd.uniform(0, 1600), rnd.uniform(0, 1000)
             a = rnd.uniform(0, math.pi)
-            l = rnd.uniform(3, 9)
+            l = rnd.uniform(2.5, 7)
             p.M(x, y).L(x + l * math.cos(a), y + l * math.sin(a))
         doc.add(path(p, stroke=tone, width=1.3, opacity=op))
     return doc

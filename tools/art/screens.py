@@ -317,14 +317,12 @@ def blocker():
 
 def share_picture():
     doc = Svg(1200, 630)
-    felt = furniture.baize("Green")
-    embed(doc, felt, "scale(0.75,0.63)")
-    for i, (suit, rank, style) in enumerate((("Copas", 1, "SpanishDeck"), ("Oros", 10, "SpanishDeck"), ("Espadas", 9, "SpanishDeck"),
-                                             ("Bastos", 8, "SpanishDeck"), ("Oros", 1, "SpanishDeck"))):
-        rot = -30 + i * 15
-        mini_card(doc, suit, rank, style, 600 + (i - 2) * 70, 300 + abs(i - 2) * 14, 0.9, rot)
-    lg = logo()
-    embed(doc, lg, "translate(150,330) scale(0.9)")
+    embed(doc, furniture.baize("Green"), "scale(0.75,0.63)")
+    # Cards scattered on the felt at both sides, the logo in the middle.
+    for suit, rank, x, y, rot in (("Copas", 1, 130, 200, -18), ("Bastos", 8, 200, 470, 12),
+                                  ("Oros", 9, 1070, 190, 16), ("Espadas", 7, 1000, 470, -10)):
+        mini_card(doc, suit, rank, "SpanishDeck", x, y, 0.62, rot)
+    embed(doc, logo(), "translate(150,50) scale(0.9)")
     return doc
 
 

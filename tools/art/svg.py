@@ -301,8 +301,8 @@ def embed(doc, other, transform, opacity=None):
     prefix = f"e{doc._ids}_"
 
     def rename(text):
-        text = re.sub(r'id="([a-z]\d+)"', lambda m: f'id="{prefix}{m.group(1)}"', text)
-        return re.sub(r'url\(#([a-z]\d+)\)', lambda m: f'url(#{prefix}{m.group(1)})', text)
+        text = re.sub(r'id="([^"]+)"', lambda m: f'id="{prefix}{m.group(1)}"', text)
+        return re.sub(r'url\(#([^)]+)\)', lambda m: f'url(#{prefix}{m.group(1)})', text)
 
     doc.defs.extend(rename(d) for d in other.defs)
     doc.add(group([rename(b) for b in other.body], transform, opacity))

@@ -16,7 +16,7 @@ namespace {
 
 void Usage() {
   std::puts(
-      "usage: tarabel515-contact-sheet [--height PX] [--columns N] [--gap PX]\n"
+      "usage: tarabel515-contact-sheet [--height PX] [--columns N] [--gap PX (negative overlaps)]\n"
       "                                [--background green|blue|red|RRGGBB] [--out FILE]\n"
       "                                PICTURE|FOLDER|'GLOB'...");
 }

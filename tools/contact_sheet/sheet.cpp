@@ -92,19 +92,22 @@ int RenderSheet(const std::vector<std::string>& pictures, const Options& options
 
   const int n = static_cast<int>(cells.size());
   int columns = options.columns;
-  if (columns <= 0) columns = std::min(n, 10);
+  if (columns <= 0) columns = 10;
+  columns = std::min(columns, n);
   const int rows = (n + columns - 1) / columns;
+  // A negative gap overlaps the pictures left to right, like a hand of cards.
   const int g = options.gap;
-  const int width = g + columns * (cellWidth + g);
-  const int height = g + rows * (options.height + g);
+  const int margin = std::max(g, 12);
+  const int width = 2 * margin + columns * (cellWidth + g) - g;
+  const int height = 2 * margin + rows * (options.height + std::max(g, 0)) - std::max(g, 0);
 
   SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
   if (!sheet) return -1;
   const auto bg = options.background;
   SDL_FillRect(sheet, nullptr, SDL_MapRGBA(sheet->format, (bg >> 16) & 0xFF, (bg >> 8) & 0xFF, bg & 0xFF, 0xFF));
   for (int i = 0; i < n; ++i) {
-    SDL_Rect at{g + (i % columns) * (cellWidth + g) + (cellWidth - cells[i]->w) / 2,
-                g + (i / columns) * (options.height + g), cells[i]->w, cells[i]->h};
+    SDL_Rect at{margin + (i % columns) * (cellWidth + g) + (cellWidth - cells[i]->w) / 2,
+                margin + (i / columns) * (options.height + std::max(g, 0)), cells[i]->w, cells[i]->h};
     SDL_SetSurfaceBlendMode(cells[i], SDL_BLENDMODE_BLEND);
     SDL_BlitSurface(cells[i], nullptr, sheet, &at);
     SDL_FreeSurface(cells[i]);
