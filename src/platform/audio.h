@@ -7,7 +7,7 @@
 namespace platform {
 
 class Audio {
-public:
+  public:
     virtual ~Audio() = default;
     // Plays a clip once by name; several may overlap. A clip that does not exist plays nothing.
     virtual void PlayClip(const std::string& name) = 0;
@@ -16,13 +16,13 @@ public:
 
 // Plays nothing; remembers the names asked for, in order.
 class RecordingAudio : public Audio {
-public:
+  public:
     explicit RecordingAudio(std::vector<std::string> known = {}) : known_(std::move(known)) {}
     void PlayClip(const std::string& name) override { played.push_back(name); }
     bool HasClip(const std::string& name) const override;
     std::vector<std::string> played;
 
-private:
+  private:
     std::vector<std::string> known_;  // empty: every name counts as known
 };
 

@@ -4,7 +4,7 @@
 namespace platform {
 
 class Clock {
-public:
+  public:
     double Now() const { return now_; }
     float DeltaTime() const { return dt_; }
     long Frame() const { return frame_; }
@@ -14,7 +14,7 @@ public:
         ++frame_;
     }
 
-private:
+  private:
     double now_ = 0;
     float dt_ = 0;
     long frame_ = 0;

@@ -3,8 +3,14 @@
 // resources, preference store, log, sound output and the node tree. Nothing here is global,
 // so two complete games can run in one process.
 //
-// A frame (Step): queued main-thread work (room notices, web answers), tweens, routines,
-// per-frame updates, physics. Input comes before it from the front end; drawing after it.
+// A frame (Step(dt)): first the clock advances by dt, then queued main-thread work (room
+// notices, web answers), tweens, routines, the touch layer's drags, per-frame updates,
+// particles, physics. Input comes before it from the front end; drawing after it.
+//
+// Because the clock advances first, everything started before a Step sees that frame's time:
+// a tween of duration d (or a routine waiting d seconds) started now has finished after
+// d / dt Steps, e.g. a 0.5 s tween after 30 Steps of 1/60 s. Work started during a Step
+// (a tween made in a completion callback) begins with the next Step.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,6 +23,7 @@
 #include "platform/log.h"
 #include "platform/math.h"
 #include "platform/node.h"
+#include "platform/particles.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
@@ -47,7 +54,7 @@ struct Camera {
 };
 
 class Engine {
-public:
+  public:
     explicit Engine(EngineConfig config, Audio& audio);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -65,6 +72,7 @@ public:
     Routines routines;
     Physics physics;
     Touch touch;
+    Particles particles;
     Audio& audio;
 
     // Objects that live for the whole run (the table, the deck, ...).
@@ -85,7 +93,7 @@ public:
     // Called by Node's destructor: cancels everything bound to the node.
     void Forget(const Node& node);
 
-private:
+  private:
     EngineConfig config_;
     std::unique_ptr<Node> root_;
     Node* sceneRoot_ = nullptr;
@@ -95,6 +103,8 @@ private:
         std::function<void(float)> fn;
     };
     std::vector<FrameUpdate> frameUpdates_;
+    std::vector<FrameUpdate> addedFrameUpdates_;  // made during the frame updates: run next frame
+    bool runningFrameUpdates_ = false;
     std::mutex queueMutex_;
     std::vector<std::function<void()>> queue_;
 };

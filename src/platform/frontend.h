@@ -7,7 +7,7 @@ namespace platform {
 class Engine;
 
 class Frontend {
-public:
+  public:
     virtual ~Frontend() = default;
     // Reads input and feeds it to the engine's touch layer. False when the user closed the
     // window.

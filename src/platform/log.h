@@ -4,12 +4,13 @@
 // in memory so tests and the self-play runner can read them.
 #include <cstdio>
 #include <deque>
+#include <mutex>
 #include <string>
 
 namespace platform {
 
 class Log {
-public:
+  public:
     Log();
     ~Log();
     Log(const Log&) = delete;
@@ -23,7 +24,9 @@ public:
     bool Contains(const std::string& fragment) const;  // among the recent lines
     void ClearRecent() { recent_.clear(); }
 
-private:
+  private:
+    // Lines may come from the room client's thread as well as the main one.
+    mutable std::mutex mutex_;
     bool echo_ = true;
     std::FILE* file_ = nullptr;
     std::deque<std::string> recent_;

@@ -16,7 +16,9 @@ struct Vec3 {
     float Length() const { return std::sqrt(x * x + y * y + z * z); }
 };
 
-inline float Distance(const Vec3& a, const Vec3& b) { return (a - b).Length(); }
+inline float Distance(const Vec3& a, const Vec3& b) {
+    return (a - b).Length();
+}
 
 // RGBA, each 0..1. The alpha is the opacity.
 struct Color {

@@ -47,7 +47,7 @@ struct TouchArea {
 };
 
 class Node {
-public:
+  public:
     Node(Engine& engine, std::string name);
     ~Node();
     Node(const Node&) = delete;
@@ -104,7 +104,7 @@ public:
     // nothing once the node is gone.
     std::weak_ptr<void> LifeToken() const { return life_; }
 
-private:
+  private:
     Engine& engine_;
     std::string name_;
     bool active_ = true;

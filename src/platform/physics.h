@@ -11,7 +11,7 @@ namespace platform {
 class Node;
 
 class Physics {
-public:
+  public:
     Physics();
     ~Physics();
     Physics(const Physics&) = delete;
@@ -42,7 +42,7 @@ public:
     void Step(float dt);
     int DynamicBodyCount() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -11,7 +11,7 @@ namespace platform {
 class Log;
 
 class Prefs {
-public:
+  public:
     // `dir` empty: memory only (tests). Otherwise the store lives in dir/prefs.json.
     Prefs(std::string dir, Log& log);
 
@@ -24,7 +24,7 @@ public:
     const std::string& Path() const { return path_; }
     const std::map<std::string, std::string>& All() const { return values_; }
 
-private:
+  private:
     void Load();
     void Save();
     std::string path_;

@@ -8,7 +8,7 @@
 namespace platform {
 
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed) : gen_(seed) {}
     static uint64_t SystemSeed();
 
@@ -19,7 +19,7 @@ public:
     int RangeInt(int lo, int hiExclusive);
     uint32_t Next() { return static_cast<uint32_t>(gen_()); }
 
-private:
+  private:
     std::mt19937_64 gen_;
 };
 

@@ -10,7 +10,7 @@ namespace platform {
 class Log;
 
 class Resources {
-public:
+  public:
     Resources(std::string assetDir, Log& log);
 
     const std::string& AssetDir() const { return assetDir_; }
@@ -21,7 +21,7 @@ public:
     // Full file path of any other shipped file (e.g. "Words/words.xml"), or empty.
     std::string FilePath(const std::string& relative) const;
 
-private:
+  private:
     std::string Resolve(const std::string& stem, const char* const* extensions, int n) const;
     std::string assetDir_;
     Log& log_;

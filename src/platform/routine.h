@@ -36,7 +36,7 @@ struct WaitUntil {
 };
 
 class Routine {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -56,8 +56,9 @@ public:
 
     struct promise_type {
         // What the routine waits for at its current suspension point.
-        float wakeAt = 0;                 // game time
+        double wakeAt = 0;                // game time
         std::function<bool()> condition;  // when set, waits for it instead of wakeAt
+        long frame = 0;                   // the frame it suspended in: resumes in a later one
         const Clock* clock = nullptr;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
@@ -67,7 +68,8 @@ public:
         void unhandled_exception();
 
         struct Awaiter {
-            bool await_ready() const noexcept { return false; }
+            bool ready = false;  // a WaitUntil whose condition already holds goes straight on
+            bool await_ready() const noexcept { return ready; }
             void await_suspend(std::coroutine_handle<>) const noexcept {}
             void await_resume() const noexcept {}
         };
@@ -76,12 +78,12 @@ public:
         Awaiter await_transform(WaitUntil w);
     };
 
-private:
+  private:
     Handle handle_ = nullptr;
 };
 
 class Routines {
-public:
+  public:
     explicit Routines(const Clock& clock);
     ~Routines();
 
@@ -95,10 +97,12 @@ public:
     // Resumes every routine whose wait is over (called once a frame by the engine).
     void Update();
 
-private:
+  private:
     struct Entry;
     const Clock& clock_;
     std::vector<std::unique_ptr<Entry>> entries_;
+    bool updating_ = false;  // Update is walking entries_: stopped ones are only marked
+    void RemoveEnded();
 };
 
 }  // namespace platform

@@ -16,7 +16,7 @@ class Engine;
 class Node;
 
 class Touch {
-public:
+  public:
     explicit Touch(Engine& engine) : engine_(engine) {}
 
     void PointerDown(Vec3 world);
@@ -32,13 +32,16 @@ public:
     // Called when a node dies so the layer never calls into it.
     void Forget(const Node& node);
 
-private:
+  private:
     Engine& engine_;
     Node* held_ = nullptr;     // dragged node
     Node* pressed_ = nullptr;  // pressed button
     bool down_ = false;
     bool moved_ = false;
     Vec3 grabOffset_, pointer_, lastPointer_, velocity_;
+    Node* watch_ = nullptr;  // the node whose hook is running; cleared if the hook destroys it
+    // Moves the held node under the pointer and sends onDrag, if the pointer moved.
+    void FollowPointer();
 };
 
 }  // namespace platform

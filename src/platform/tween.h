@@ -34,7 +34,7 @@ struct TweenImpl;
 
 // A handle to a tween; stays safe to use after the tween has ended or was killed.
 class Tween {
-public:
+  public:
     Tween() = default;
     explicit Tween(std::weak_ptr<TweenImpl> impl) : impl_(std::move(impl)) {}
 
@@ -49,12 +49,12 @@ public:
     void Kill(bool complete = false);
     float Duration() const;
 
-private:
+  private:
     std::weak_ptr<TweenImpl> impl_;
 };
 
 class Tweens {
-public:
+  public:
     explicit Tweens(Random& random);
     ~Tweens();
 
@@ -103,7 +103,7 @@ public:
     // Advances every tween by dt seconds (called once a frame by the engine).
     void Update(float dt);
 
-private:
+  private:
     Random& random_;
     std::vector<std::shared_ptr<TweenImpl>> tweens_;
     std::vector<std::shared_ptr<TweenImpl>> added_;  // made during Update, start next frame
