@@ -59,7 +59,7 @@ def corner(doc, suit, rank, english, legacy):
     out = []
     if legacy:
         # The engraved deck frames its index in a small cartouche.
-        wide = 50 if len(label) > 1 else 42
+        wide = 66 if len(label) > 1 else 44
         cart = Path().rrect(INDEX_X - wide / 2, INDEX_Y - 6, wide, INDEX_H + 12, 10)
         out.append(path(cart, fill="#F7EED8", stroke=LEGACY_INK, width=1.6))
     out.append(glyphs.text(label, INDEX_X, INDEX_Y, INDEX_H, colour, weight=0.17 if legacy else 0.2,
@@ -209,16 +209,27 @@ def pips(doc, suit, rank, english, legacy):
 
 
 def ace_ornament(doc, suit, english, legacy):
-    """The 1 of each suit gets a ring of dots or a cartouche behind its big pip."""
+    """The 1 of each suit gets a frame of its own behind the big pip: a dotted oval on
+    the Spanish decks (tall for the long swords and clubs), and for the English ace of
+    spades the traditional flourish."""
     out = []
     if english:
+        if suit == "Spades":
+            out.append(circle(CX, CY + 4, 84, stroke="#D9A21B", stroke_width=3))
+            out.append(circle(CX, CY + 4, 76, stroke=INK, stroke_width=1.4, opacity=0.6))
+            for i in range(24):
+                a = math.radians(i * 15)
+                out.append(circle(CX + 90 * math.cos(a), CY + 4 + 90 * math.sin(a), 2, fill="#D9A21B"))
         return out
     colour = suit_colour(suit, legacy)
-    out.append(circle(CX, CY, 96, fill=colour, opacity=0.07))
-    out.append(circle(CX, CY, 96, stroke=colour, stroke_width=1.6, opacity=0.45))
-    for i in range(36):
-        a = math.radians(i * 10)
-        out.append(circle(CX + 104 * math.cos(a), CY + 104 * math.sin(a), 1.8, fill=colour, opacity=0.55))
+    long_pip = suit in ("Espadas", "Bastos")
+    rx, ry = (70, 150) if long_pip else (96, 96)
+    out.append(path(Path().ellipse(CX, CY, rx, ry), fill=colour, opacity=0.07))
+    out.append(path(Path().ellipse(CX, CY, rx, ry), stroke=colour, width=1.6, opacity=0.45))
+    n = 48 if long_pip else 36
+    for i in range(n):
+        a = math.radians(i * 360 / n)
+        out.append(circle(CX + (rx + 8) * math.cos(a), CY + (ry + 8) * math.sin(a), 1.8, fill=colour, opacity=0.55))
     return out
 
 
@@ -238,7 +249,7 @@ def face(suit, rank, style):
     if rank >= 8:
         doc.add(*figures.court(doc, suit, rank, style, (CX, CY)))
     else:
-        if rank == 1 and suit not in ("Espadas", "Bastos"):
+        if rank == 1:
             doc.add(*ace_ornament(doc, suit, english, legacy))
         doc.add(*pips(doc, suit, rank, english, legacy))
     if legacy:

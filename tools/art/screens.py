@@ -351,7 +351,7 @@ def code_field():
 def local_play_glyph(c):
     # The computer's chunky hand, for "play against the computer".
     import pixels
-    return [group(pixels.hand_elements(False), "translate(26,8) scale(2.4)")]
+    return [group(pixels.hand_elements(False), "translate(20,6) scale(3.1)")]
 
 
 # --- chat -------------------------------------------------------------------------------------

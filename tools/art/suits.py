@@ -117,25 +117,27 @@ def sword(doc, pal, legacy=False, detail=True):
 
 def club(doc, pal, legacy=False, detail=True):
     out = []
-    # A cudgel: a heavy rounded head tapering to a grip, with lopped-off branch stubs.
-    body = (Path().M(-17, -36).C(-19, -51, 19, -51, 17, -36).C(15, -12, 8, 14, 5.5, 40)
-            .C(5, 49, -5, 49, -5.5, 40).C(-8, 14, -15, -12, -17, -36).Z())
-    knots = [(-15.4, -22, -1), (12.4, -8, 1), (-9.6, 12, -1)]
+    # A lopped branch: sawn face at the top, knots down its length, a rounded grip end.
+    body = (Path().M(-13, -42).C(-13, -46, 13, -46, 13, -42).C(12, -16, 8, 18, 6.5, 40)
+            .C(6, 49, -6, 49, -6.5, 40).C(-8, 18, -12, -16, -13, -42).Z())
+    knots = [(-12.2, -20, -1), (10.6, -2, 1), (-8.6, 18, -1)]
     for x, y, side in knots:
-        stub = Path().M(x, y - 3).L(x + side * 5.5, y - 7).L(x + side * 7.5, y - 3).L(x, y + 3).Z()
-        out.append(path(stub, fill=pal["body"], stroke=pal["line"], width=2.6))
-        out.append(group([path(Path().ellipse(0, 0, 2.2, 3.6), fill=pal["trim"], stroke=pal["line"], width=1.4)],
-                         translate(x + side * 6.6, y - 5.2, 1, side * 55)))
-    out.append(path(body, fill=doc.linear(-15, 0, 15, 0, [(0, pal["light"]), (0.5, pal["body"]), (1, pal["line"])]),
-                    stroke=pal["line"], width=3.6))
+        out.append(circle(x + side * 2.5, y, 5.6, fill=pal["body"], stroke=pal["line"], stroke_width=2.4))
+    out.append(path(body, fill=doc.linear(-13, 0, 13, 0, [(0, pal["light"]), (0.45, pal["body"]), (1, pal["line"])]),
+                    stroke=pal["line"], width=3.4))
+    for x, y, side in knots:
+        # The knot's own eye, in the wood's light tone.
+        out.append(circle(x + side * 3.2, y, 2.4, fill=pal["trim"], stroke=pal["line"], stroke_width=1.4))
+    # Sawn face with growth rings.
+    out.append(ellipse(0, -42.5, 12.5, 4.6, fill=pal["trim"], stroke=pal["line"], stroke_width=2.2))
+    out.append(ellipse(0, -42.5, 6.5, 2.2, stroke=pal["line"], stroke_width=1.2, opacity=0.7))
     # The grip: a binding band near the end, in the trim colour.
-    out.append(path(Path().M(-6.4, 31).L(6.4, 31).L(6, 37).L(-6, 37).Z(), fill=pal["trim"], stroke=pal["line"], width=1.8))
+    out.append(path(Path().M(-6.6, 30).L(6.6, 30).L(6.2, 36).L(-6.2, 36).Z(), fill=pal["trim"], stroke=pal["line"], width=1.8))
     if detail:
         # Bark: a few short strokes down the wood.
-        for x0, y0, y1 in ((-6, -36, -24), (4, -28, -12), (-3, -6, 8), (3, 14, 30), (-2, 28, 40)):
+        for x0, y0, y1 in ((-5, -34, -24), (4, -30, -16), (-3, -8, 6), (2, 8, 22)):
             out.append(path(Path().M(x0, y0).C(x0 + 1.5, (y0 + y1) / 2, x0 - 1, (y0 + y1) / 2, x0 + 0.5, y1),
                             stroke=pal["line"], width=1.5, opacity=0.55))
-        out.append(path(Path().M(-9, -42).C(-6, -46, 2, -47, 7, -44), stroke="#FFFFFF", width=2.4, opacity=0.3))
     if legacy:
         out.append(_engrave(body, pal["line"], 3.6, 80, 0.9, 0.45))
     return out
