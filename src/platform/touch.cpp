@@ -16,7 +16,10 @@ bool LocalPointUnder(const Node& node, const Mat4& world, Vec3 p, float& u, floa
     const float ax = world.m[0], ay = world.m[1];  // the node's x axis in the world
     const float bx = world.m[4], by = world.m[5];  // its y axis
     const float det = ax * by - ay * bx;
-    if (std::fabs(det) < 1e-8f) return false;
+    // Relative to the axes' lengths, so a scaled card turned edge-on is as untouchable as
+    // one at scale 1.
+    const float lengths = std::hypot(ax, ay, world.m[2]) * std::hypot(bx, by, world.m[6]);
+    if (std::fabs(det) <= 1e-4f * lengths) return false;
     const float dx = p.x - world.m[12], dy = p.y - world.m[13];
     u = (dx * by - dy * bx) / det;
     v = (ax * dy - ay * dx) / det;

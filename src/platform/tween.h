@@ -10,6 +10,9 @@
 // - Completion callbacks run once, after the last loop, on the main thread inside Update().
 // - Kill(owner, complete=true) first sets every target value at once and runs the completion
 //   callbacks, then removes the tweens.
+// - The ease is OutQuad unless set (ShakeScale and DelayedCall: Linear).
+// - A tween made during Update (in a callback) starts advancing at the next Update, so a
+//   chain of steps loses no time and gains none.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -28,6 +31,9 @@ enum class LoopType { Restart, Yoyo };
 // Rotation paths: Fast takes the shortest way to the target angles; FastBeyond360 goes the
 // long way for targets beyond a full turn (a z of 1080 spins three times); LocalAxisAdd adds
 // the given angles to the current ones.
+// FastBeyond360 decides per axis: a target of 360 or more (or -360 or less) is reached from the
+// present angle brought into [0, 360), literally; smaller targets take the short way. Every
+// mode ends on exactly the angles asked for (LocalAxisAdd: present + given).
 enum class RotateMode { Fast, FastBeyond360, LocalAxisAdd };
 
 struct TweenImpl;
@@ -39,7 +45,8 @@ class Tween {
     explicit Tween(std::weak_ptr<TweenImpl> impl) : impl_(std::move(impl)) {}
 
     Tween& SetEase(Ease ease);
-    Tween& SetDelay(float seconds);
+    Tween& SetDelay(float seconds);  // only before the tween has started
+    // 0 and 1 both mean one play; any negative count plays forever.
     Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
     Tween& OnComplete(std::function<void()> fn);
     // Runs every frame while the tween advances (after its delay).
@@ -47,7 +54,7 @@ class Tween {
 
     bool IsActive() const;  // not yet finished nor killed
     void Kill(bool complete = false);
-    float Duration() const;
+    float Duration() const;  // of one play, without the delay
 
   private:
     std::weak_ptr<TweenImpl> impl_;

@@ -74,6 +74,7 @@ std::string PictureCache::KeyFor(const Need& need, std::string* file, int* raste
 }
 
 void PictureCache::Store(const std::string& key, const std::string& file, SDL_Surface* surface) {
+    ++loads_;
     if (!surface) {
         failed_[file] = true;
         log_.Line("TARABEL515: Cannot load picture " + file + ": " + IMG_GetError());

@@ -40,6 +40,8 @@ class PictureCache {
     void EndFrame();
     size_t Bytes() const { return bytes_; }
     size_t Count() const { return entries_.size(); }
+    // Files loaded or rasterised so far: a steady scene stops adding to it.
+    long Loads() const { return loads_; }
 
     // The raster height (pixels) an SVG is drawn at for a needed height: the next step of a
     // quarter octave, clamped to a sane range. Public for tests.
@@ -64,6 +66,7 @@ class PictureCache {
     SDL_Texture* placeholder_ = nullptr;
     size_t bytes_ = 0;
     long frame_ = 0;
+    long loads_ = 0;
 };
 
 }  // namespace platform

@@ -1,0 +1,311 @@
+#include "platform/room/room_client.h"
+
+#include <algorithm>
+#include <deque>
+#include <mutex>
+
+#include "platform/room/client_messages.h"
+#include "platform/room/notices.h"
+#include "platform/room/room_network.h"
+#include "platform/room/transport.h"
+
+namespace platform::room {
+
+namespace {
+
+// Notices of one connection, filled on the network thread and emptied by Poll().
+struct Inbox {
+    std::mutex mutex;
+    std::deque<notice::Notice> queue;
+    std::function<void()> wake;
+
+    void Push(notice::Notice n) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            queue.push_back(std::move(n));
+        }
+        if (wake) wake();
+    }
+    std::deque<notice::Notice> TakeAll() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return std::exchange(queue, {});
+    }
+};
+
+template <class... F>
+struct Overloaded : F... {
+    using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+
+}  // namespace
+
+struct RoomClient::Impl {
+    enum class Conn { Disconnected, Connecting, Connected };
+
+    RoomClientOptions options;
+    std::shared_ptr<RoomNetwork> network;
+    RoomListener* listener = nullptr;
+    std::shared_ptr<Inbox> inbox;
+    std::shared_ptr<Transport> transport;
+    std::deque<notice::Notice> local;  // made here, delivered at the next Poll
+    Conn conn = Conn::Disconnected;
+    uint64_t epoch = 0;  // changes with every Connect and Disconnect
+
+    bool inRoom = false;
+    int pendingLeaves = 0;  // leave requests whose "left_room" has not arrived yet
+    std::string roomName;
+    PropertyTable roomProperties;
+    std::vector<Player> players;
+    int32_t localActor = 0, master = 0;
+
+    void ClearRoom() {
+        inRoom = false;
+        roomName.clear();
+        roomProperties.Clear();
+        players.clear();
+        localActor = master = 0;
+    }
+
+    void DropConnection() {
+        if (transport) transport->Close();
+        transport.reset();
+        inbox.reset();
+        conn = Conn::Disconnected;
+        pendingLeaves = 0;
+        ClearRoom();
+        ++epoch;
+    }
+
+    bool Send(std::string text) {
+        if (conn != Conn::Connected || !transport) return false;
+        transport->Send(std::move(text));
+        return true;
+    }
+
+    Player* Find(int32_t actor) {
+        for (Player& p : players) {
+            if (p.actorNumber == actor) return &p;
+        }
+        return nullptr;
+    }
+
+    Player MasterPlayer() {
+        Player* p = Find(master);
+        if (p) return *p;
+        Player stub;
+        stub.actorNumber = master;
+        return stub;
+    }
+
+    // Brings the local view up to date, then tells the listener. Notices that belong to a room
+    // the game has already left are dropped.
+    void Deliver(notice::Notice& n) {
+        RoomListener* l = listener;
+        bool roomOk = inRoom && pendingLeaves == 0;
+        std::visit(
+            Overloaded{
+                [&](notice::Connected&) {
+                    conn = Conn::Connected;
+                    if (l) l->OnConnected();
+                },
+                [&](notice::Disconnected& d) {
+                    if (conn == Conn::Disconnected && !transport) return;
+                    DropConnection();
+                    if (l) l->OnDisconnected(d.code, d.message);
+                },
+                [&](notice::JoinedLobby& j) {
+                    if (l) l->OnJoinedLobby(j.lobby);
+                },
+                [&](notice::RoomList& r) {
+                    if (l) l->OnRoomList(r.lobby, r.rooms);
+                },
+                [&](notice::Failed& f) {
+                    if (!l) return;
+                    if (f.kind == notice::Failed::Kind::Create)
+                        l->OnCreateRoomFailed(f.code, f.message);
+                    else if (f.kind == notice::Failed::Kind::Join)
+                        l->OnJoinRoomFailed(f.code, f.message);
+                    else
+                        l->OnJoinRandomFailed(f.code, f.message);
+                },
+                [&](notice::JoinedRoom& j) {
+                    if (pendingLeaves > 0) return;  // left again before it arrived
+                    inRoom = true;
+                    roomName = j.name;
+                    roomProperties = std::move(j.properties);
+                    players = std::move(j.players);
+                    std::sort(players.begin(), players.end(), [](const Player& a, const Player& b) {
+                        return a.actorNumber < b.actorNumber;
+                    });
+                    localActor = j.actor;
+                    master = j.master;
+                    if (l) l->OnJoinedRoom();
+                },
+                [&](notice::LeftRoom&) {
+                    if (pendingLeaves > 0) --pendingLeaves;
+                    if (l) l->OnLeftRoom();
+                },
+                [&](notice::PlayerEntered& e) {
+                    if (!roomOk) return;
+                    players.push_back(e.player);
+                    if (l) l->OnPlayerEntered(players.back());
+                },
+                [&](notice::PlayerLeft& e) {
+                    if (!roomOk) return;
+                    Player gone;
+                    gone.actorNumber = e.actor;
+                    if (Player* p = Find(e.actor)) gone = *p;
+                    players.erase(std::remove_if(players.begin(), players.end(),
+                                                 [&](const Player& p) {
+                                                     return p.actorNumber == e.actor;
+                                                 }),
+                                  players.end());
+                    if (l) l->OnPlayerLeft(gone);
+                },
+                [&](notice::MasterChanged& m) {
+                    if (!roomOk) return;
+                    master = m.master;
+                    if (l) l->OnMasterChanged(MasterPlayer());
+                },
+                [&](notice::RoomPropertiesChanged& c) {
+                    if (!roomOk) return;
+                    roomProperties.Merge(c.changes);
+                    if (l) l->OnRoomPropertiesChanged(c.changes, c.actor);
+                },
+                [&](notice::PlayerPropertiesChanged& c) {
+                    if (!roomOk) return;
+                    Player* p = Find(c.actor);
+                    if (!p) return;
+                    p->properties.Merge(c.changes);
+                    if (l) l->OnPlayerPropertiesChanged(*p, c.changes);
+                },
+                [&](notice::Error& e) {
+                    if (l) l->OnError(e.code, e.message);
+                },
+            },
+            n);
+    }
+};
+
+RoomClient::RoomClient(RoomClientOptions options) : impl_(std::make_unique<Impl>()) {
+    impl_->options = std::move(options);
+    impl_->network = impl_->options.network ? impl_->options.network
+                                            : std::make_shared<RoomNetwork>(1);
+}
+
+RoomClient::~RoomClient() {
+    if (impl_->transport) impl_->transport->Close();
+}
+
+void RoomClient::SetListener(RoomListener* listener) { impl_->listener = listener; }
+
+int RoomClient::Poll() {
+    Impl& d = *impl_;
+    uint64_t epoch = d.epoch;
+    std::deque<notice::Notice> batch = std::exchange(d.local, {});
+    if (d.inbox) {
+        auto more = d.inbox->TakeAll();
+        for (auto& n : more) batch.push_back(std::move(n));
+    }
+    int delivered = 0;
+    for (auto& n : batch) {
+        // A handler that connected or disconnected makes the rest of this batch stale.
+        if (d.epoch != epoch && !std::holds_alternative<notice::Disconnected>(n)) break;
+        d.Deliver(n);
+        ++delivered;
+        if (d.epoch != epoch) break;
+    }
+    return delivered;
+}
+
+bool RoomClient::Connect(const std::string& url, const std::string& appId,
+                         const std::string& appVersion) {
+    Impl& d = *impl_;
+    Endpoint ep;
+    std::string error;
+    if (!ParseUrl(url, ep, error)) return false;
+    if (d.transport) d.DropConnection();
+
+    auto inbox = std::make_shared<Inbox>();
+    inbox->wake = d.options.onNoticeQueued;
+    TransportEvents events;
+    std::weak_ptr<Inbox> weak = inbox;
+    events.onText = [weak](std::string text) {
+        if (auto box = weak.lock()) box->Push(notice::Decode(text));
+    };
+    events.onClosed = [weak](ErrorCode code, std::string message) {
+        if (auto box = weak.lock()) box->Push(notice::Disconnected{code, std::move(message)});
+    };
+    TransportOptions topt{d.options.heartbeatMs, d.options.connectTimeoutMs, d.options.caFile};
+    d.inbox = inbox;
+    d.transport = OpenTransport(*d.network, ep, topt, std::move(events));
+    d.transport->Send(request::Connect(appId, appVersion));
+    d.conn = Impl::Conn::Connecting;
+    ++d.epoch;
+    return true;
+}
+
+void RoomClient::Disconnect() {
+    Impl& d = *impl_;
+    if (!d.transport && d.conn == Impl::Conn::Disconnected) return;
+    d.DropConnection();
+    d.local.push_back(notice::Disconnected{ErrorCode::ClientDisconnect, "disconnected by the client"});
+}
+
+bool RoomClient::JoinLobby(const Lobby& lobby) { return impl_->Send(request::JoinLobby(lobby)); }
+
+bool RoomClient::GetRoomList(const Lobby& lobby, const std::string& filter) {
+    return impl_->Send(request::GetRoomList(lobby, filter));
+}
+
+bool RoomClient::CreateRoom(const std::string& name, const RoomOptions& options) {
+    if (!request::AllFinite(options.properties)) return false;
+    return impl_->Send(request::CreateRoom(name, options));
+}
+
+bool RoomClient::JoinRandomRoom(const Lobby& lobby, const std::string& filter) {
+    return impl_->Send(request::JoinRandomRoom(lobby, filter));
+}
+
+bool RoomClient::JoinRoom(const std::string& name) { return impl_->Send(request::JoinRoom(name)); }
+
+bool RoomClient::LeaveRoom() {
+    Impl& d = *impl_;
+    if (!d.Send(request::LeaveRoom())) return false;
+    ++d.pendingLeaves;
+    d.ClearRoom();
+    return true;
+}
+
+bool RoomClient::SetRoomProperties(const PropertyTable& changes) {
+    if (!impl_->inRoom || !request::AllFinite(changes)) return false;
+    return impl_->Send(request::SetRoomProperties(changes));
+}
+
+bool RoomClient::SetLocalPlayerProperties(const PropertyTable& changes) {
+    if (!impl_->inRoom || !request::AllFinite(changes)) return false;
+    return impl_->Send(request::SetPlayerProperties(changes));
+}
+
+bool RoomClient::IsConnected() const { return impl_->conn == Impl::Conn::Connected; }
+bool RoomClient::IsConnecting() const { return impl_->conn == Impl::Conn::Connecting; }
+bool RoomClient::InRoom() const { return impl_->inRoom; }
+const std::string& RoomClient::RoomName() const { return impl_->roomName; }
+int32_t RoomClient::LocalActorNumber() const { return impl_->localActor; }
+bool RoomClient::IsMaster() const { return impl_->inRoom && impl_->master == impl_->localActor; }
+int32_t RoomClient::MasterActorNumber() const { return impl_->master; }
+const std::vector<Player>& RoomClient::Players() const { return impl_->players; }
+
+const Player* RoomClient::FindPlayer(int32_t actorNumber) const {
+    return impl_->Find(actorNumber);
+}
+
+const PropertyTable& RoomClient::RoomProperties() const { return impl_->roomProperties; }
+
+bool RoomClient::EraseLocalRoomProperty(const std::string& key) {
+    return impl_->roomProperties.Erase(key);
+}
+
+}  // namespace platform::room

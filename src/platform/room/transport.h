@@ -1,0 +1,43 @@
+#pragma once
+// One WebSocket connection of a room client, plain or TLS, living on a RoomNetwork thread.
+// Sends queue until the socket is open; events arrive on the network thread.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/room/codes.h"
+
+namespace platform::room {
+
+class RoomNetwork;
+
+struct Endpoint {
+    bool tls = false;
+    std::string host, port, target;
+};
+
+// ws://host[:port][/path] or wss://...; the port defaults to 80 or 443, the path to "/".
+bool ParseUrl(const std::string& url, Endpoint& out, std::string& error);
+
+struct TransportOptions {
+    int heartbeatMs = 8000;
+    int connectTimeoutMs = 10000;
+    std::string caFile;
+};
+
+struct TransportEvents {
+    std::function<void(std::string)> onText;
+    std::function<void(ErrorCode, std::string)> onClosed;  // once, whatever the cause
+};
+
+class Transport {
+public:
+    virtual ~Transport() = default;
+    virtual void Send(std::string text) = 0;  // any thread
+    virtual void Close() = 0;                 // any thread: a WebSocket goodbye
+};
+
+std::shared_ptr<Transport> OpenTransport(RoomNetwork& network, const Endpoint& endpoint,
+                                         const TransportOptions& options, TransportEvents events);
+
+}  // namespace platform::room
