@@ -13,9 +13,9 @@ const char* Lookup(const std::array<const char*, N>& names, int32_t value) {
 
 const char* Name(CardSlotType t) {
     static constexpr std::array<const char*, 18> names{
-        "None",        "Init",        "InitLeftHand", "InitRightHand", "Ready",      "Pile",
-        "Swap",        "Center",      "Trash",        "PlayerHand",    "PlayerMeld1", "PlayerMeld2",
-        "PlayerMeld3", "EnemyHand",   "EnemyMeld1",   "EnemyMeld2",    "EnemyMeld3", "PileRevealed"};
+        "None",        "Init",      "InitLeftHand", "InitRightHand", "Ready",       "Pile",
+        "Swap",        "Center",    "Trash",        "PlayerHand",    "PlayerMeld1", "PlayerMeld2",
+        "PlayerMeld3", "EnemyHand", "EnemyMeld1",   "EnemyMeld2",    "EnemyMeld3",  "PileRevealed"};
     return Lookup(names, static_cast<int32_t>(t));
 }
 
@@ -31,21 +31,21 @@ const char* Name(DeckStyle s) {
 
 const char* Name(GameState s) {
     static constexpr std::array<const char*, 14> names{
-        "Idle",       "ShuffleCards", "Dealing",   "Swapping",  "SwappingDone",
-        "FlipTheCoin", "PlayersTurn", "EnemysTurn", "PlayerWins", "EnemyWins",
-        "NoWinner",   "GameFinished", "GameRematch", "Pause"};
+        "Idle",        "ShuffleCards", "Dealing",     "Swapping",   "SwappingDone",
+        "FlipTheCoin", "PlayersTurn",  "EnemysTurn",  "PlayerWins", "EnemyWins",
+        "NoWinner",    "GameFinished", "GameRematch", "Pause"};
     return Lookup(names, static_cast<int32_t>(s));
 }
 
 const char* Name(Audio a) {
     static constexpr std::array<const char*, kAudioCount> names{
-        "DorvoKnocks",    "Alert",          "Break",          "ButtonPush",     "CardFlips",
-        "CardFromSwap",   "CardInHandFlip", "StartMeld",      "CardLocks",      "CardPile",
-        "CardSlice",      "CardSliceShort", "CardToCenter",   "CardToHand",     "DeckCollection",
-        "DeckDrop1",      "DeckDrop2",      "DeckDrop3",      "DeckShuffle1",   "DeckShuffle2",
-        "DeckSpread",     "HarpDown",       "HarpUp",         "NoWin",          "PopLevel1",
-        "PopLevel2",      "PopLevel3",      "PumPumPum",      "Serving16Cards", "SplashMelody",
-        "WhistleOut",     "YouWin",         "SwordSlash",     "SwordsCross",    "Reflect",
-        "ZIncomingMessage", "ZSendMessage", "ZSoftPop"};
+        "DorvoKnocks",      "Alert",          "Break",        "ButtonPush",     "CardFlips",
+        "CardFromSwap",     "CardInHandFlip", "StartMeld",    "CardLocks",      "CardPile",
+        "CardSlice",        "CardSliceShort", "CardToCenter", "CardToHand",     "DeckCollection",
+        "DeckDrop1",        "DeckDrop2",      "DeckDrop3",    "DeckShuffle1",   "DeckShuffle2",
+        "DeckSpread",       "HarpDown",       "HarpUp",       "NoWin",          "PopLevel1",
+        "PopLevel2",        "PopLevel3",      "PumPumPum",    "Serving16Cards", "SplashMelody",
+        "WhistleOut",       "YouWin",         "SwordSlash",   "SwordsCross",    "Reflect",
+        "ZIncomingMessage", "ZSendMessage",   "ZSoftPop"};
     return Lookup(names, static_cast<int32_t>(a));
 }

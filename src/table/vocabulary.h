@@ -114,7 +114,9 @@ inline bool IsPlayerMeld(CardSlotType t) {
 inline bool IsEnemyMeld(CardSlotType t) {
     return t >= CardSlotType::EnemyMeld1 && t <= CardSlotType::EnemyMeld3;
 }
-inline bool IsMeld(CardSlotType t) { return IsPlayerMeld(t) || IsEnemyMeld(t); }
+inline bool IsMeld(CardSlotType t) {
+    return IsPlayerMeld(t) || IsEnemyMeld(t);
+}
 inline bool IsPlayerSide(CardSlotType t) {
     return t >= CardSlotType::PlayerHand && t <= CardSlotType::PlayerMeld3;
 }

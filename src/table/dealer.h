@@ -1,0 +1,147 @@
+#pragma once
+// The table's orchestrator: it holds the sixteen places, knows which place may send a card to
+// which (ValidCardDirection), resolves a dropped card by offering it to the places in a fixed
+// order, answers the counts and limits the drop rule consults, points out cards with hints,
+// decides which cards may be touched, lays out each side's row of hand and melds, and checks
+// for a winner. The places are made once, under a node that lives the whole run, and stay
+// off line until a game uses them.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/routine.h"
+#include "table/table_hooks.h"
+#include "table/vocabulary.h"
+
+namespace platform {
+class Node;
+class Engine;
+}  // namespace platform
+class Game;
+class Card;
+class CardSlot;
+struct CardSlotConfig;
+
+class Dealer {
+  public:
+    explicit Dealer(Game& game);
+    ~Dealer();
+    Dealer(const Dealer&) = delete;
+    Dealer& operator=(const Dealer&) = delete;
+
+    // --- the sixteen places (never null) ---
+    CardSlot* ShuffleProLeftHand = nullptr;
+    CardSlot* ShuffleProRightHand = nullptr;
+    CardSlot* ShuffleProReadyPile = nullptr;
+    CardSlot* Pile = nullptr;
+    CardSlot* EnemyHand = nullptr;
+    CardSlot* EnemyMeld1 = nullptr;
+    CardSlot* EnemyMeld2 = nullptr;
+    CardSlot* EnemyMeld3 = nullptr;
+    CardSlot* PlayerHand = nullptr;
+    CardSlot* PlayerMeld1 = nullptr;
+    CardSlot* PlayerMeld2 = nullptr;
+    CardSlot* PlayerMeld3 = nullptr;
+    CardSlot* Swap = nullptr;
+    CardSlot* Center = nullptr;
+    CardSlot* Trash = nullptr;
+    CardSlot* PileRevealed = nullptr;
+
+    // The opponent's cards are moved by the program (the computer, or a remote person's
+    // replayed moves), not by touches on this device.
+    bool EnemyIsAI = true;
+    std::string PixelatedHandSprite = "PlayScreen/PixelatedHandSprite";
+    std::string HumanHandSprite = "PlayScreen/HumanHandSprite";
+    platform::Node* EnemyHandIcon = nullptr;  // the opponent's badge beside its hand
+    bool SHOW_ENEMY_CARDS = false;
+    bool SHUFFLE_NO_DELAY = false;
+    bool DEAL_CUSTOM_CARDS = false;
+    std::vector<int32_t> CARD_IDS_IN_SWAP;
+    // Pile, Center, Trash, EnemyHand, EnemyMeld1..3, PlayerHand, PlayerMeld1..3.
+    std::array<CardSlot*, 11> SLOTS{};
+    std::string LastMovedSuit;
+    bool TopPileCardAnimationRunningNotToFaceUp = false;
+    bool DealIsDone = false;
+    std::map<CardSlotType, std::vector<CardSlotType>> ValidCardDirection;
+
+    // The widgets around the table attach here (empty hooks do nothing).
+    TableHooks hooks;
+
+    // --- counts and limits ---
+    int32_t CardsInPile() const;
+    bool IsThisTheTopPileCard(const Card& card) const;
+    bool TopcardPileIsFaceUp() const;
+    bool ThereIsACardInCenter() const;
+    int32_t EnemyCardsTotal() const;
+    int32_t PlayerCardsTotal() const;
+    int32_t NumberOfCardsDealtToHands() const;
+    bool EnemyReachedLimitOfCards() const;
+    bool PlayerReachedLimitOfCards() const;
+    bool EnemyMeldsAreIncompleted() const;
+    bool PlayerMeldsAreIncompleted() const;
+    // Both hands hold 8 cards with the setting Deal8Cards, else 9.
+    void UpdateMaxNumberOfCardsInHands();
+
+    // --- hints ---
+    void HintTopCardInPile();
+    void HintCardInCenter();
+    void HintIncopletedMeld();
+
+    // --- moves ---
+    // Offers a dropped card to the places in a fixed order; a card nobody takes flies home.
+    void ValidateCardMove(Card& card);
+    // The direction table and its effect on the turn; from may be null (no slot).
+    bool ValidateCardDirectionAndMove(Card& card, CardSlot* from, CardSlot& to);
+    bool SplitPlayerMelds();
+    bool SplitEnemyMelds();
+    void MoveCardToTrash(Card* card);
+    void DoWeHaveAWinner();
+
+    // --- which cards may be touched ---
+    // Starts the routine that waits for the deck to settle and then enables the right cards.
+    void UpdatePlayingCardsStatus();
+
+    // --- the swap ---
+    void DoCardsSwap();
+    void DoCardsSwapAction();
+    void HideSwapKeepSortButtons();
+
+    // --- layout of each side's row ---
+    void ResizeAndMovePlayerSlots();
+    void ResizeAndMoveEnemySlots();
+    void ResizeAndMoveSlotsMobile(CardSlot& HAND, CardSlot& MELD_1, CardSlot& MELD_2,
+                                  CardSlot& MELD_3);
+    void ResizeAndMoveSlotsTablet(CardSlot& HAND, CardSlot& MELD_1, CardSlot& MELD_2,
+                                  CardSlot& MELD_3);
+    // One-off adjustment of the fixed places on a tablet.
+    void AdjustSlots();
+
+    // The usefulness scores, recomputed on every addition of a card to a place; they come
+    // with the computer opponent.
+    void setCardPoints();
+
+    platform::Node& node() { return node_; }
+    // All sixteen places in the order of their fields.
+    std::vector<CardSlot*> AllPlaces() const;
+
+  private:
+    void MakePlaces();
+    CardSlot* MakePlace(const std::string& name, const CardSlotConfig& config);
+    void BuildDirectionTable();
+    void ResizeAndMoveSlots(bool tablet, CardSlot& HAND, CardSlot& MELD_1, CardSlot& MELD_2,
+                            CardSlot& MELD_3);
+    bool SplitMelds(CardSlot& meld1, CardSlot& meld2, CardSlot& meld3);
+    void SplitMeldInto(CardSlot& source, CardSlot& target);
+    platform::Routine WaitUntilDeckIsReady();
+    platform::Routine WaitForSwapCards();
+
+    Game& game_;
+    platform::Engine& engine_;
+    platform::Node& node_;
+    std::weak_ptr<void> nodeLife_;
+    std::vector<std::unique_ptr<CardSlot>> places_;
+    bool tiePending_ = false;  // an online tie is about to be declared
+};

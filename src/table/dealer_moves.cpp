@@ -1,0 +1,151 @@
+// Resolving a dropped card: the fixed order in which the places are offered it, the direction
+// table with its effect on the turn (a card forced onto the other side's meld, a card laid on
+// the centre), the splitting of an over-long meld, and the winner check.
+#include <algorithm>
+#include <array>
+
+#include "app/game.h"
+#include "platform/engine.h"
+#include "settings/sound_manager.h"
+#include "table/card.h"
+#include "table/card_slot.h"
+#include "table/dealer.h"
+#include "table/game_manager.h"
+
+namespace {
+
+bool OfferFrom(CardSlotType from, CardSlotType ownHand) {
+    return from == CardSlotType::Pile || from == CardSlotType::Center || from == ownHand;
+}
+
+// A side wins at its limit with an empty hand and no meld of one or two cards.
+bool SideWins(bool atLimit, const CardSlot& hand, const CardSlot& m1, const CardSlot& m2,
+              const CardSlot& m3) {
+    auto done = [](const CardSlot& meld) { return meld.Count() == 0 || meld.Count() >= 3; };
+    return atLimit && hand.Count() == 0 && done(m1) && done(m2) && done(m3);
+}
+
+}  // namespace
+
+void Dealer::ValidateCardMove(Card& card) {
+    const std::array<CardSlot*, 11> order{EnemyHand,   EnemyMeld1,  EnemyMeld2, EnemyMeld3,
+                                          Swap,        Center,      Trash,      PlayerHand,
+                                          PlayerMeld1, PlayerMeld2, PlayerMeld3};
+    const bool accepted = std::any_of(
+        order.begin(), order.end(), [&card](CardSlot* slot) { return slot->CardDropCheck(card); });
+    const GameState state = game_.gameManager().gameState();
+    // The program's own moves in its turn are not sent back: it plays on from there.
+    if (!accepted && (!EnemyIsAI || state != GameState::EnemysTurn)) {
+        card.ReturnCardToWhereItWas();
+        for (CardSlot* meld :
+             {EnemyMeld1, EnemyMeld2, EnemyMeld3, PlayerMeld1, PlayerMeld2, PlayerMeld3}) {
+            meld->SpreadCardsInMeld();
+        }
+        return;
+    }
+    SplitPlayerMelds();
+    // With the stock gone the last card on offer may be thrown away.
+    if (Pile->Count() == 0 && Center->Count() > 0) Trash->OnLine();
+}
+
+bool Dealer::ValidateCardDirectionAndMove(Card& card, CardSlot* from, CardSlot& to) {
+    if (!from) return false;
+    auto allowed = ValidCardDirection.find(from->SlotType);
+    if (allowed == ValidCardDirection.end()) return false;
+    const auto& destinations = allowed->second;
+    if (std::find(destinations.begin(), destinations.end(), to.SlotType) == destinations.end()) {
+        return false;
+    }
+
+    Game_Manager& gm = game_.gameManager();
+    const CardSlotType f = from->SlotType;
+    const CardSlotType t = to.SlotType;
+    // Forcing: a card laid on the other side's meld gives that side the turn at once.
+    if (gm.gameState() == GameState::PlayersTurn && OfferFrom(f, CardSlotType::PlayerHand) &&
+        IsEnemyMeld(t) && to.canICameIn(card)) {
+        gm.SetGameState(GameState::EnemysTurn);
+        game_.sound().PlayAudioWithDelay(Audio::PumPumPum, 0);
+    }
+    if (gm.gameState() == GameState::EnemysTurn && OfferFrom(f, CardSlotType::EnemyHand) &&
+        IsPlayerMeld(t) && to.canICameIn(card)) {
+        gm.SetGameState(GameState::PlayersTurn);
+        game_.sound().PlayAudioWithDelay(Audio::PumPumPum, 0);
+        engine_.log.Line("TARABEL515: CardSlot=" + to.node().name() +
+                         "       Card=" + card.node().name());
+        TableHooks::Call(hooks.showRejectButton, card, to);
+    }
+    if (f == CardSlotType::Center) return true;
+    if (t == CardSlotType::Center) gm.ChangeTurns();
+    // The player answered a forced card by playing from the hand.
+    if (f == CardSlotType::PlayerHand && hooks.rejectButtonShowing && hooks.rejectButtonShowing()) {
+        TableHooks::Call(hooks.hideRejectButton);
+    }
+    return true;
+}
+
+bool Dealer::SplitPlayerMelds() {
+    return SplitMelds(*PlayerMeld1, *PlayerMeld2, *PlayerMeld3);
+}
+
+bool Dealer::SplitEnemyMelds() {
+    return SplitMelds(*EnemyMeld1, *EnemyMeld2, *EnemyMeld3);
+}
+
+bool Dealer::SplitMelds(CardSlot& meld1, CardSlot& meld2, CardSlot& meld3) {
+    if (meld1.Count() >= 7) {
+        if (meld2.Count() == 0) {
+            SplitMeldInto(meld1, meld2);
+            return true;
+        }
+        if (meld3.Count() == 0) {
+            SplitMeldInto(meld1, meld3);
+            return true;
+        }
+    }
+    if (meld2.Count() >= 7 && meld3.Count() == 0) {
+        SplitMeldInto(meld2, meld3);
+        return true;
+    }
+    return false;
+}
+
+// The rightmost three cards move over, four when that leaves five behind: a run of 7 becomes
+// 4 + 3, one of 8 becomes 4 + 4.
+void Dealer::SplitMeldInto(CardSlot& source, CardSlot& target) {
+    const std::vector<Card*> cards = source.SortCardsInX();
+    const size_t n = cards.size();
+    target.AddCard(cards[n - 1]);
+    target.AddCard(cards[n - 2]);
+    target.AddCard(cards[n - 3]);
+    if (source.Count() == 5) target.AddCard(cards[n - 4]);
+    target.cardInSlotMeldBy = source.cardInSlotMeldBy;
+    ResizeAndMoveEnemySlots();
+}
+
+void Dealer::DoWeHaveAWinner() {
+    Game_Manager& gm = game_.gameManager();
+    bool decided = false;
+    if (SideWins(EnemyReachedLimitOfCards(), *EnemyHand, *EnemyMeld1, *EnemyMeld2, *EnemyMeld3)) {
+        gm.SetGameState(GameState::EnemyWins);
+        decided = true;
+    } else if (SideWins(PlayerReachedLimitOfCards(), *PlayerHand, *PlayerMeld1, *PlayerMeld2,
+                        *PlayerMeld3)) {
+        gm.SetGameState(GameState::PlayerWins);
+        decided = true;
+    } else if (!EnemyReachedLimitOfCards() && !PlayerReachedLimitOfCards() && Pile->Count() == 0 &&
+               Center->Count() == 0) {
+        if (!gm.IsOnline()) {
+            gm.SetGameState(GameState::NoWinner);
+            decided = true;
+        } else if (!tiePending_) {
+            // Both devices declare the tie a second after seeing it; one declaration only,
+            // however many moves are checked meanwhile.
+            tiePending_ = true;
+            engine_.tweens.DelayedCall(node_, 1, [this] {
+                tiePending_ = false;
+                game_.gameManager().SetGameState(GameState::NoWinner);
+            });
+        }
+    }
+    if (decided) TableHooks::Call(hooks.hideRejectButton);
+}

@@ -1,0 +1,39 @@
+#include "table/room.h"
+
+#include "app/game.h"
+#include "platform/engine.h"
+
+namespace {
+// Tilt in g times this pulls the flying cards.
+constexpr float kTiltGravity = 98.1f;
+}  // namespace
+
+Room::Room(Game& game)
+    : game_(game), node_(game.engine().root().AddChild("Room")), nodeLife_(node_.LifeToken()) {
+    WorldScreenHeight = Height();
+    WorldScreenWidth = Width();
+    game.engine().OnFrame(node_, [this](float) { Update(); });
+}
+
+Room::~Room() {
+    if (!nodeLife_.expired()) node_.Destroy();
+}
+
+float Room::Height() const {
+    return game_.engine().camera.HalfHeight();
+}
+
+float Room::Width() const {
+    return game_.engine().camera.HalfWidth();
+}
+
+void Room::Update() {
+    if (!GravityEnable) return;
+    game_.engine().physics.SetGravity(
+        {acceleration.x * kTiltGravity, acceleration.y * kTiltGravity, 0});
+}
+
+void Room::DisableGravity() {
+    game_.engine().physics.SetGravity({0, 0, 0});
+    GravityEnable = false;
+}
