@@ -6,7 +6,8 @@
 
 namespace platform {
 namespace {
-constexpr const char* kPictureExtensions[] = {".svg", ".png"};
+// The path as given comes last, for the few pictures asked for with their extension.
+constexpr const char* kPictureExtensions[] = {".svg", ".png", ""};
 constexpr const char* kClipExtensions[] = {".wav", ".ogg"};
 constexpr const char* kNoExtension[] = {""};
 }  // namespace
@@ -14,7 +15,7 @@ constexpr const char* kNoExtension[] = {""};
 Resources::Resources(std::string assetDir, Log& log) : assetDir_(std::move(assetDir)), log_(log) {}
 
 std::string Resources::PicturePath(const std::string& path) const {
-    return Resolve(path, kPictureExtensions, 2);
+    return Resolve(path, kPictureExtensions, 3);
 }
 
 std::string Resources::ClipPath(const std::string& name) const {

@@ -42,6 +42,8 @@ TEST_F(ResourcesTest, FindsPicturesSvgFirstThenPng) {
     EXPECT_EQ(r.PicturePath("CardSprites/SpanishDeck/Oros07"),
               (dir / "CardSprites/SpanishDeck/Oros07.svg").string());
     EXPECT_EQ(r.PicturePath("WorldFlags/flag-mx"), (dir / "WorldFlags/flag-mx.png").string());
+    EXPECT_EQ(r.PicturePath("WorldFlags/flag-mx.png"), (dir / "WorldFlags/flag-mx.png").string());
+    EXPECT_EQ(r.PicturePath("CardSprites/SpanishDeck"), "") << "a folder is no picture";
 }
 
 TEST_F(ResourcesTest, FindsClipsByNameWavFirstThenOgg) {
