@@ -8,13 +8,8 @@
 #include "settings/table.h"
 #include "table/dealer.h"
 #include "table/deck.h"
-#include "table/room.h"
-#if __has_include("table/game_manager.h")  // TEMPORARY until the phase machine lands
-#define TABLE_READY 1
 #include "table/game_manager.h"
-#else
-class Game_Manager {};
-#endif
+#include "table/room.h"
 
 Game::Game(platform::Engine& engine, GameOptions options)
     : engine_(engine), options_(options), sceneData_(std::make_unique<SceneData>()) {
@@ -25,9 +20,7 @@ Game::Game(platform::Engine& engine, GameOptions options)
     table_ = std::make_unique<Table>(*this);
     deck_ = std::make_unique<Deck>(*this);
     dealer_ = std::make_unique<Dealer>(*this);
-#ifdef TABLE_READY
     gameManager_ = std::make_unique<Game_Manager>(*this);
-#endif
     RegisterScenes(*this);
 }
 

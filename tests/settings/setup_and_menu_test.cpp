@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/scenes.h"
 #include "headless_game.h"
 #include "settings/setup.h"
 #include "table/card.h"
@@ -19,7 +20,7 @@ TEST(Setup, TheDeckEndsOnTheReadyPlaceOnPhoneAndTablet) {
     };
     for (const Case c : {Case{1280, 720, 5.2f, 1.25f, 1}, Case{1024, 768, 4.5f, 1, 0.75f}}) {
         HeadlessGame h(c.width, c.height);
-        Setup setup(*h.game, h.game->sceneData().setup);
+        ::Setup setup(*h.game, h.game->sceneData().setup);
         setup.Start();
         EXPECT_FLOAT_EQ(setup._initLeftHand->node().localPosition.x, -c.handX);
         EXPECT_FLOAT_EQ(setup._initRightHand->node().localPosition.x, c.handX);
