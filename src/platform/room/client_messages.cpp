@@ -48,9 +48,13 @@ std::string JoinRandomRoom(const Lobby& lobby, const std::string& filter) {
     return Text("join_random_room", std::move(body));
 }
 
-std::string JoinRoom(const std::string& name) { return Text("join_room", Json{{"name", name}}); }
+std::string JoinRoom(const std::string& name) {
+    return Text("join_room", Json{{"name", name}});
+}
 
-std::string LeaveRoom() { return Text("leave_room"); }
+std::string LeaveRoom() {
+    return Text("leave_room");
+}
 
 std::string SetRoomProperties(const PropertyTable& changes) {
     return Text("set_room_properties", Json{{"properties", wire::Encode(changes)}});
@@ -60,7 +64,9 @@ std::string SetPlayerProperties(const PropertyTable& changes) {
     return Text("set_player_properties", Json{{"properties", wire::Encode(changes)}});
 }
 
-std::string Disconnect() { return Text("disconnect"); }
+std::string Disconnect() {
+    return Text("disconnect");
+}
 
 bool AllFinite(const PropertyTable& table) {
     for (const auto& e : table) {

@@ -9,30 +9,30 @@ namespace platform::room {
 
 enum class ErrorCode : int32_t {
     None = 0,
-    MalformedJson = 1,    // the frame is not a JSON object
-    BadMessage = 2,       // a field is missing, has the wrong type or is out of range
-    UnknownMessage = 3,   // the "type" names no operation
-    NotConnected = 4,     // an operation before "connect"
-    AlreadyConnected = 5, // a second "connect"
-    UnknownApp = 6,       // the application id is not served here
-    RateLimited = 7,      // too many messages per second; the message was dropped
-    FrameRejected = 8,    // a binary frame, or one over the size limit
+    MalformedJson = 1,     // the frame is not a JSON object
+    BadMessage = 2,        // a field is missing, has the wrong type or is out of range
+    UnknownMessage = 3,    // the "type" names no operation
+    NotConnected = 4,      // an operation before "connect"
+    AlreadyConnected = 5,  // a second "connect"
+    UnknownApp = 6,        // the application id is not served here
+    RateLimited = 7,       // too many messages per second; the message was dropped
+    FrameRejected = 8,     // a binary frame, or one over the size limit
     NotInRoom = 9,
     AlreadyInRoom = 10,
     RoomNotFound = 11,
     RoomFull = 12,
     RoomClosed = 13,
     RoomNameTaken = 14,
-    NoMatchFound = 15,    // random join: no open room with a free place matches
+    NoMatchFound = 15,  // random join: no open room with a free place matches
     InvalidFilter = 16,
-    PropertyLimit = 17,   // too many properties, or too large
-    RoomLimit = 18,       // the server holds as many rooms as it may
-    ServerFull = 19,      // the server holds as many connections as it may
-    IdleTimeout = 20,     // nothing received for too long
-    TooManyErrors = 21,   // a client that keeps breaking the rules
+    PropertyLimit = 17,  // too many properties, or too large
+    RoomLimit = 18,      // the server holds as many rooms as it may
+    ServerFull = 19,     // the server holds as many connections as it may
+    IdleTimeout = 20,    // nothing received for too long
+    TooManyErrors = 21,  // a client that keeps breaking the rules
     ServerShutdown = 22,
-    SlowConsumer = 23,    // the client does not read what it is sent
-    ConnectTimeout = 24,  // no "connect" soon enough after the WebSocket opened
+    SlowConsumer = 23,      // the client does not read what it is sent
+    ConnectTimeout = 24,    // no "connect" soon enough after the WebSocket opened
     ClientDisconnect = 25,  // the client said goodbye ("disconnect" or the client's Disconnect())
     // Only the client library reports these; the server never sends them.
     ConnectFailed = 100,     // resolving, TCP, TLS or WebSocket handshake failed

@@ -1,10 +1,9 @@
 #pragma once
 // The inside of RoomNetwork: one io_context run by a few threads.
-#include <thread>
-#include <vector>
-
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
+#include <thread>
+#include <vector>
 
 #include "platform/room/room_network.h"
 

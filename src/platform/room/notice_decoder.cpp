@@ -162,7 +162,8 @@ Notice Decode(std::string_view text) {
         out = Error{r.Code(), r.String("message")};
     }
     if (!r.error.empty())
-        return Error{ErrorCode::BadMessage, "bad \"" + type + "\" notice from the server: " + r.error};
+        return Error{ErrorCode::BadMessage,
+                     "bad \"" + type + "\" notice from the server: " + r.error};
     return out;
 }
 

@@ -14,6 +14,7 @@ struct Connected {};
 struct Disconnected {
     ErrorCode code = ErrorCode::None;
     std::string message;
+    bool local = false;  // made by Disconnect(): the connection is already dropped
 };
 struct JoinedLobby {
     Lobby lobby;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 #include <mutex>
+#include <utility>
 
 #include "platform/room/client_messages.h"
 #include "platform/room/notices.h"
@@ -111,8 +112,10 @@ struct RoomClient::Impl {
                     if (l) l->OnConnected();
                 },
                 [&](notice::Disconnected& d) {
-                    if (conn == Conn::Disconnected && !transport) return;
-                    DropConnection();
+                    if (!d.local) {
+                        if (conn == Conn::Disconnected && !transport) return;  // already told
+                        DropConnection();
+                    }
                     if (l) l->OnDisconnected(d.code, d.message);
                 },
                 [&](notice::JoinedLobby& j) {
@@ -157,11 +160,10 @@ struct RoomClient::Impl {
                     Player gone;
                     gone.actorNumber = e.actor;
                     if (Player* p = Find(e.actor)) gone = *p;
-                    players.erase(std::remove_if(players.begin(), players.end(),
-                                                 [&](const Player& p) {
-                                                     return p.actorNumber == e.actor;
-                                                 }),
-                                  players.end());
+                    players.erase(
+                        std::remove_if(players.begin(), players.end(),
+                                       [&](const Player& p) { return p.actorNumber == e.actor; }),
+                        players.end());
                     if (l) l->OnPlayerLeft(gone);
                 },
                 [&](notice::MasterChanged& m) {
@@ -191,15 +193,17 @@ struct RoomClient::Impl {
 
 RoomClient::RoomClient(RoomClientOptions options) : impl_(std::make_unique<Impl>()) {
     impl_->options = std::move(options);
-    impl_->network = impl_->options.network ? impl_->options.network
-                                            : std::make_shared<RoomNetwork>(1);
+    impl_->network =
+        impl_->options.network ? impl_->options.network : std::make_shared<RoomNetwork>(1);
 }
 
 RoomClient::~RoomClient() {
     if (impl_->transport) impl_->transport->Close();
 }
 
-void RoomClient::SetListener(RoomListener* listener) { impl_->listener = listener; }
+void RoomClient::SetListener(RoomListener* listener) {
+    impl_->listener = listener;
+}
 
 int RoomClient::Poll() {
     Impl& d = *impl_;
@@ -212,7 +216,7 @@ int RoomClient::Poll() {
     int delivered = 0;
     for (auto& n : batch) {
         // A handler that connected or disconnected makes the rest of this batch stale.
-        if (d.epoch != epoch && !std::holds_alternative<notice::Disconnected>(n)) break;
+        if (d.epoch != epoch) break;
         d.Deliver(n);
         ++delivered;
         if (d.epoch != epoch) break;
@@ -251,10 +255,13 @@ void RoomClient::Disconnect() {
     Impl& d = *impl_;
     if (!d.transport && d.conn == Impl::Conn::Disconnected) return;
     d.DropConnection();
-    d.local.push_back(notice::Disconnected{ErrorCode::ClientDisconnect, "disconnected by the client"});
+    d.local.push_back(
+        notice::Disconnected{ErrorCode::ClientDisconnect, "disconnected by the client", true});
 }
 
-bool RoomClient::JoinLobby(const Lobby& lobby) { return impl_->Send(request::JoinLobby(lobby)); }
+bool RoomClient::JoinLobby(const Lobby& lobby) {
+    return impl_->Send(request::JoinLobby(lobby));
+}
 
 bool RoomClient::GetRoomList(const Lobby& lobby, const std::string& filter) {
     return impl_->Send(request::GetRoomList(lobby, filter));
@@ -269,7 +276,9 @@ bool RoomClient::JoinRandomRoom(const Lobby& lobby, const std::string& filter) {
     return impl_->Send(request::JoinRandomRoom(lobby, filter));
 }
 
-bool RoomClient::JoinRoom(const std::string& name) { return impl_->Send(request::JoinRoom(name)); }
+bool RoomClient::JoinRoom(const std::string& name) {
+    return impl_->Send(request::JoinRoom(name));
+}
 
 bool RoomClient::LeaveRoom() {
     Impl& d = *impl_;
@@ -289,20 +298,38 @@ bool RoomClient::SetLocalPlayerProperties(const PropertyTable& changes) {
     return impl_->Send(request::SetPlayerProperties(changes));
 }
 
-bool RoomClient::IsConnected() const { return impl_->conn == Impl::Conn::Connected; }
-bool RoomClient::IsConnecting() const { return impl_->conn == Impl::Conn::Connecting; }
-bool RoomClient::InRoom() const { return impl_->inRoom; }
-const std::string& RoomClient::RoomName() const { return impl_->roomName; }
-int32_t RoomClient::LocalActorNumber() const { return impl_->localActor; }
-bool RoomClient::IsMaster() const { return impl_->inRoom && impl_->master == impl_->localActor; }
-int32_t RoomClient::MasterActorNumber() const { return impl_->master; }
-const std::vector<Player>& RoomClient::Players() const { return impl_->players; }
+bool RoomClient::IsConnected() const {
+    return impl_->conn == Impl::Conn::Connected;
+}
+bool RoomClient::IsConnecting() const {
+    return impl_->conn == Impl::Conn::Connecting;
+}
+bool RoomClient::InRoom() const {
+    return impl_->inRoom;
+}
+const std::string& RoomClient::RoomName() const {
+    return impl_->roomName;
+}
+int32_t RoomClient::LocalActorNumber() const {
+    return impl_->localActor;
+}
+bool RoomClient::IsMaster() const {
+    return impl_->inRoom && impl_->master == impl_->localActor;
+}
+int32_t RoomClient::MasterActorNumber() const {
+    return impl_->master;
+}
+const std::vector<Player>& RoomClient::Players() const {
+    return impl_->players;
+}
 
 const Player* RoomClient::FindPlayer(int32_t actorNumber) const {
     return impl_->Find(actorNumber);
 }
 
-const PropertyTable& RoomClient::RoomProperties() const { return impl_->roomProperties; }
+const PropertyTable& RoomClient::RoomProperties() const {
+    return impl_->roomProperties;
+}
 
 bool RoomClient::EraseLocalRoomProperty(const std::string& key) {
     return impl_->roomProperties.Erase(key);

@@ -59,7 +59,7 @@ struct RoomClientOptions {
 
 // Every notice, on the main thread from inside Poll(). All have empty defaults.
 class RoomListener {
-public:
+  public:
     virtual ~RoomListener() = default;
     virtual void OnConnected() {}
     // `code` and `message` say why: ClientDisconnect after Disconnect(), ServerShutdown,
@@ -77,8 +77,8 @@ public:
     virtual void OnMasterChanged(const Player& /*newMaster*/) {}
     // `changes` holds exactly the keys and values of one send, in its order; the sender's own
     // sends come back here too.
-    virtual void OnRoomPropertiesChanged(const PropertyTable& /*changes*/, int32_t /*senderActor*/) {
-    }
+    virtual void OnRoomPropertiesChanged(const PropertyTable& /*changes*/,
+                                         int32_t /*senderActor*/) {}
     virtual void OnPlayerPropertiesChanged(const Player& /*player*/,
                                            const PropertyTable& /*changes*/) {}
     // The server refused a message (a malformed request, a limit, a bad filter, ...).
@@ -86,7 +86,7 @@ public:
 };
 
 class RoomClient {
-public:
+  public:
     explicit RoomClient(RoomClientOptions options = {});
     ~RoomClient();
     RoomClient(const RoomClient&) = delete;
@@ -126,7 +126,7 @@ public:
     // Removes a key from the local copy only; the room keeps it.
     bool EraseLocalRoomProperty(const std::string& key);
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

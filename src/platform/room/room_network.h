@@ -7,7 +7,7 @@
 namespace platform::room {
 
 class RoomNetwork {
-public:
+  public:
     explicit RoomNetwork(int threads = 1);
     ~RoomNetwork();  // stops and joins the threads
     RoomNetwork(const RoomNetwork&) = delete;
@@ -16,7 +16,7 @@ public:
     struct Impl;
     Impl& impl() { return *impl_; }
 
-private:
+  private:
     std::unique_ptr<Impl> impl_;
 };
 

@@ -2,14 +2,13 @@
 // the connection with one onClosed naming the cause, never an exception.
 #include "platform/room/transport.h"
 
-#include <deque>
-
 #include <boost/asio/ssl.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
+#include <deque>
 
 #include "platform/room/network_impl.h"
 
@@ -66,7 +65,7 @@ using Strand = asio::strand<asio::io_context::executor_type>;
 template <class NextLayer>
 class WsTransport final : public Transport,
                           public std::enable_shared_from_this<WsTransport<NextLayer>> {
-public:
+  public:
     static constexpr bool kTls = !std::is_same_v<NextLayer, beast::tcp_stream>;
 
     WsTransport(asio::io_context& ioc, Endpoint ep, TransportOptions opt, TransportEvents ev,
@@ -81,9 +80,8 @@ public:
 
     void Start() {
         asio::post(strand_, [self = Self()] {
-            self->resolver_.async_resolve(
-                self->ep_.host, self->ep_.port,
-                beast::bind_front_handler(&WsTransport::OnResolve, self));
+            self->resolver_.async_resolve(self->ep_.host, self->ep_.port,
+                                          beast::bind_front_handler(&WsTransport::OnResolve, self));
         });
     }
 
@@ -109,7 +107,7 @@ public:
         });
     }
 
-private:
+  private:
     std::shared_ptr<WsTransport> Self() { return this->shared_from_this(); }
 
     websocket::stream<NextLayer> MakeStream() {
@@ -123,7 +121,8 @@ private:
     void OnResolve(beast::error_code ec, tcp::resolver::results_type results) {
         if (ec) return Fail(ec, "cannot resolve " + ep_.host);
         if (closing_) return;
-        beast::get_lowest_layer(ws_).expires_after(std::chrono::milliseconds(opt_.connectTimeoutMs));
+        beast::get_lowest_layer(ws_).expires_after(
+            std::chrono::milliseconds(opt_.connectTimeoutMs));
         beast::get_lowest_layer(ws_).async_connect(
             results, beast::bind_front_handler(&WsTransport::OnConnect, Self()));
     }
@@ -156,7 +155,8 @@ private:
         ws_.set_option(websocket::stream_base::decorator([](websocket::request_type& req) {
             req.set(beast::http::field::user_agent, "tarabel515-room-client");
         }));
-        std::string host = ep_.host.find(':') != std::string::npos ? "[" + ep_.host + "]" : ep_.host;
+        std::string host =
+            ep_.host.find(':') != std::string::npos ? "[" + ep_.host + "]" : ep_.host;
         ws_.async_handshake(host + ":" + ep_.port, ep_.target,
                             beast::bind_front_handler(&WsTransport::OnHandshake, Self()));
     }
@@ -219,9 +219,9 @@ private:
             return Finish(ErrorCode::HeartbeatTimeout, "the server stopped answering");
         if (ec == websocket::error::closed) {
             const auto& reason = ws_.reason();
-            return Finish(ErrorCode::ConnectionLost,
-                          "closed by the server (" + std::to_string(reason.code) + ") " +
-                              std::string(reason.reason.c_str()));
+            return Finish(ErrorCode::ConnectionLost, "closed by the server (" +
+                                                         std::to_string(reason.code) + ") " +
+                                                         std::string(reason.reason.c_str()));
         }
         Finish(ErrorCode::ConnectionLost, what + ": " + ec.message());
     }

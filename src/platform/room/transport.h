@@ -31,7 +31,7 @@ struct TransportEvents {
 };
 
 class Transport {
-public:
+  public:
     virtual ~Transport() = default;
     virtual void Send(std::string text) = 0;  // any thread
     virtual void Close() = 0;                 // any thread: a WebSocket goodbye

@@ -44,11 +44,21 @@ void PropertyTable::Merge(const PropertyTable& changes) {
     for (const Entry& e : changes.entries_) Set(e.key, e.value);
 }
 
-void PropertyTable::Clear() { entries_.clear(); }
-std::size_t PropertyTable::Size() const { return entries_.size(); }
-bool PropertyTable::Empty() const { return entries_.empty(); }
-PropertyTable::const_iterator PropertyTable::begin() const { return entries_.begin(); }
-PropertyTable::const_iterator PropertyTable::end() const { return entries_.end(); }
+void PropertyTable::Clear() {
+    entries_.clear();
+}
+std::size_t PropertyTable::Size() const {
+    return entries_.size();
+}
+bool PropertyTable::Empty() const {
+    return entries_.empty();
+}
+PropertyTable::const_iterator PropertyTable::begin() const {
+    return entries_.begin();
+}
+PropertyTable::const_iterator PropertyTable::end() const {
+    return entries_.end();
+}
 bool PropertyTable::operator==(const PropertyTable& other) const {
     return entries_ == other.entries_;
 }
@@ -128,12 +138,18 @@ std::string Value::ToString() const {
 
 const char* ValueTypeName(ValueType type) {
     switch (type) {
-        case ValueType::Int: return "int";
-        case ValueType::Float: return "float";
-        case ValueType::Bool: return "bool";
-        case ValueType::String: return "string";
-        case ValueType::IntArray: return "int[]";
-        case ValueType::Table: return "table";
+        case ValueType::Int:
+            return "int";
+        case ValueType::Float:
+            return "float";
+        case ValueType::Bool:
+            return "bool";
+        case ValueType::String:
+            return "string";
+        case ValueType::IntArray:
+            return "int[]";
+        case ValueType::Table:
+            return "table";
     }
     return "?";
 }

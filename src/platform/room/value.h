@@ -16,7 +16,7 @@ class Value;
 // Keys with values, in the order the keys were first set. Change notices list their keys in the
 // order of the send and receivers handle them in that order, so the order is kept everywhere.
 class PropertyTable {
-public:
+  public:
     struct Entry;
     using const_iterator = std::vector<Entry>::const_iterator;
 
@@ -45,14 +45,14 @@ public:
     // Same keys with equal values in the same order.
     bool operator==(const PropertyTable& other) const;
 
-private:
+  private:
     std::vector<Entry> entries_;
 };
 
 enum class ValueType { Int, Float, Bool, String, IntArray, Table };
 
 class Value {
-public:
+  public:
     Value() : v_(int32_t{0}) {}
     Value(int32_t v) : v_(v) {}
     Value(float v) : v_(v) {}
@@ -91,7 +91,7 @@ public:
 
     bool operator==(const Value& other) const { return v_ == other.v_; }
 
-private:
+  private:
     std::variant<int32_t, float, bool, std::string, std::vector<int32_t>, PropertyTable> v_;
 };
 

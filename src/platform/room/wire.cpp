@@ -10,40 +10,71 @@ namespace platform::room {
 
 std::string_view ErrorCodeName(ErrorCode code) {
     switch (code) {
-        case ErrorCode::None: return "none";
-        case ErrorCode::MalformedJson: return "malformed_json";
-        case ErrorCode::BadMessage: return "bad_message";
-        case ErrorCode::UnknownMessage: return "unknown_message";
-        case ErrorCode::NotConnected: return "not_connected";
-        case ErrorCode::AlreadyConnected: return "already_connected";
-        case ErrorCode::UnknownApp: return "unknown_app";
-        case ErrorCode::RateLimited: return "rate_limited";
-        case ErrorCode::FrameRejected: return "frame_rejected";
-        case ErrorCode::NotInRoom: return "not_in_room";
-        case ErrorCode::AlreadyInRoom: return "already_in_room";
-        case ErrorCode::RoomNotFound: return "room_not_found";
-        case ErrorCode::RoomFull: return "room_full";
-        case ErrorCode::RoomClosed: return "room_closed";
-        case ErrorCode::RoomNameTaken: return "room_name_taken";
-        case ErrorCode::NoMatchFound: return "no_match_found";
-        case ErrorCode::InvalidFilter: return "invalid_filter";
-        case ErrorCode::PropertyLimit: return "property_limit";
-        case ErrorCode::RoomLimit: return "room_limit";
-        case ErrorCode::ServerFull: return "server_full";
-        case ErrorCode::IdleTimeout: return "idle_timeout";
-        case ErrorCode::TooManyErrors: return "too_many_errors";
-        case ErrorCode::ServerShutdown: return "server_shutdown";
-        case ErrorCode::SlowConsumer: return "slow_consumer";
-        case ErrorCode::ConnectTimeout: return "connect_timeout";
-        case ErrorCode::ClientDisconnect: return "client_disconnect";
-        case ErrorCode::ConnectFailed: return "connect_failed";
-        case ErrorCode::ConnectionLost: return "connection_lost";
-        case ErrorCode::HeartbeatTimeout: return "heartbeat_timeout";
+        case ErrorCode::None:
+            return "none";
+        case ErrorCode::MalformedJson:
+            return "malformed_json";
+        case ErrorCode::BadMessage:
+            return "bad_message";
+        case ErrorCode::UnknownMessage:
+            return "unknown_message";
+        case ErrorCode::NotConnected:
+            return "not_connected";
+        case ErrorCode::AlreadyConnected:
+            return "already_connected";
+        case ErrorCode::UnknownApp:
+            return "unknown_app";
+        case ErrorCode::RateLimited:
+            return "rate_limited";
+        case ErrorCode::FrameRejected:
+            return "frame_rejected";
+        case ErrorCode::NotInRoom:
+            return "not_in_room";
+        case ErrorCode::AlreadyInRoom:
+            return "already_in_room";
+        case ErrorCode::RoomNotFound:
+            return "room_not_found";
+        case ErrorCode::RoomFull:
+            return "room_full";
+        case ErrorCode::RoomClosed:
+            return "room_closed";
+        case ErrorCode::RoomNameTaken:
+            return "room_name_taken";
+        case ErrorCode::NoMatchFound:
+            return "no_match_found";
+        case ErrorCode::InvalidFilter:
+            return "invalid_filter";
+        case ErrorCode::PropertyLimit:
+            return "property_limit";
+        case ErrorCode::RoomLimit:
+            return "room_limit";
+        case ErrorCode::ServerFull:
+            return "server_full";
+        case ErrorCode::IdleTimeout:
+            return "idle_timeout";
+        case ErrorCode::TooManyErrors:
+            return "too_many_errors";
+        case ErrorCode::ServerShutdown:
+            return "server_shutdown";
+        case ErrorCode::SlowConsumer:
+            return "slow_consumer";
+        case ErrorCode::ConnectTimeout:
+            return "connect_timeout";
+        case ErrorCode::ClientDisconnect:
+            return "client_disconnect";
+        case ErrorCode::ConnectFailed:
+            return "connect_failed";
+        case ErrorCode::ConnectionLost:
+            return "connection_lost";
+        case ErrorCode::HeartbeatTimeout:
+            return "heartbeat_timeout";
     }
     return "unknown";
 }
 
-const char* LobbyTypeName(LobbyType type) { return type == LobbyType::Sql ? "sql" : "default"; }
+const char* LobbyTypeName(LobbyType type) {
+    return type == LobbyType::Sql ? "sql" : "default";
+}
 
 }  // namespace platform::room
 
@@ -108,16 +139,21 @@ std::string Dump(const Json& json) {
 
 Json Encode(const Value& value) {
     switch (value.Type()) {
-        case ValueType::Int: return Json{{"i", value.AsInt()}};
+        case ValueType::Int:
+            return Json{{"i", value.AsInt()}};
         case ValueType::Float: {
             // JSON has no NaN or infinity; they travel as 0 rather than as an unreadable null.
             float f = value.AsFloat();
             return Json{{"f", std::isfinite(f) ? static_cast<double>(f) : 0.0}};
         }
-        case ValueType::Bool: return Json{{"b", value.AsBool()}};
-        case ValueType::String: return Json{{"s", value.AsString()}};
-        case ValueType::IntArray: return Json{{"ia", value.AsIntArray()}};
-        case ValueType::Table: return Json{{"t", Encode(value.AsTable())}};
+        case ValueType::Bool:
+            return Json{{"b", value.AsBool()}};
+        case ValueType::String:
+            return Json{{"s", value.AsString()}};
+        case ValueType::IntArray:
+            return Json{{"ia", value.AsIntArray()}};
+        case ValueType::Table:
+            return Json{{"t", Encode(value.AsTable())}};
     }
     return Json{};
 }
@@ -272,11 +308,16 @@ bool Decode(const Json& json, Lobby& out, std::string& error) {
 std::size_t WireSize(const Value& value) {
     switch (value.Type()) {
         case ValueType::Int:
-        case ValueType::Float: return 4;
-        case ValueType::Bool: return 1;
-        case ValueType::String: return value.AsString().size();
-        case ValueType::IntArray: return 4 * value.AsIntArray().size();
-        case ValueType::Table: return WireSize(value.AsTable());
+        case ValueType::Float:
+            return 4;
+        case ValueType::Bool:
+            return 1;
+        case ValueType::String:
+            return value.AsString().size();
+        case ValueType::IntArray:
+            return 4 * value.AsIntArray().size();
+        case ValueType::Table:
+            return WireSize(value.AsTable());
     }
     return 0;
 }

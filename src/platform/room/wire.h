@@ -4,11 +4,10 @@
 //   {"i": 5}  {"f": 2.0}  {"b": true}  {"s": "text"}  {"ia": [1, 2]}  {"t": {"key": {"i": 1}}}
 // A property table is a JSON object of such values; its member order is the table's order.
 #include <cstddef>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/room/lobby.h"
 #include "platform/room/value.h"
@@ -17,8 +16,8 @@ namespace platform::room::wire {
 
 using Json = nlohmann::ordered_json;
 
-inline constexpr int kMaxTableDepth = 8;   // tables nested in tables
-inline constexpr int kMaxJsonDepth = 24;   // arrays and objects nested in one message
+inline constexpr int kMaxTableDepth = 8;  // tables nested in tables
+inline constexpr int kMaxJsonDepth = 24;  // arrays and objects nested in one message
 
 // One message: a JSON object. On failure, nullopt and a reason that names the byte position.
 std::optional<Json> ParseMessage(std::string_view text, std::string& error);

@@ -1,0 +1,73 @@
+#include "config.h"
+
+#include <CLI/CLI.hpp>
+
+namespace roomserver {
+
+int ParseCommandLine(int argc, char** argv, ServerConfig& config) {
+    CLI::App app{
+        "tarabel515-server: the room service of Tarabel 515 (WebSocket at /rooms, "
+        "HTTP GET /healthz and /metrics)"};
+    app.set_config("--config", "", "Read options from this INI or TOML file");
+    Limits& l = config.limits;
+    double heartbeat = std::chrono::duration<double>(l.heartbeat).count();
+    long idle = l.idleTimeout.count(), connectTimeout = l.connectTimeout.count();
+
+    app.add_option("--bind", config.bind, "Address to listen on")->capture_default_str();
+    app.add_option("--port", config.port, "Port to listen on (0: any free port)")
+        ->capture_default_str();
+    app.add_option("--tls-cert", config.tlsCertFile,
+                   "TLS certificate chain (PEM); with --tls-key "
+                   "the server speaks wss:// and https:// only");
+    app.add_option("--tls-key", config.tlsKeyFile, "TLS private key (PEM)");
+    app.add_option("--app-id", config.appIds, "Application ids served (repeat for more)")
+        ->capture_default_str();
+    app.add_option("--max-connections", l.maxConnections, "Connections at once")
+        ->capture_default_str();
+    app.add_option("--max-rooms", l.maxRooms, "Rooms at once")->capture_default_str();
+    app.add_option("--max-frame-bytes", l.maxFrameBytes, "Largest text frame accepted")
+        ->capture_default_str();
+    app.add_option("--messages-per-second", l.messagesPerSecond,
+                   "Sustained messages per second per connection")
+        ->capture_default_str();
+    app.add_option("--message-burst", l.messageBurst, "Messages a connection may send at once")
+        ->capture_default_str();
+    app.add_option("--max-room-properties", l.maxRoomProperties, "Property keys per room")
+        ->capture_default_str();
+    app.add_option("--max-room-property-bytes", l.maxRoomPropertyBytes,
+                   "Bytes of properties per room")
+        ->capture_default_str();
+    app.add_option("--max-player-properties", l.maxPlayerProperties, "Property keys per player")
+        ->capture_default_str();
+    app.add_option("--max-player-property-bytes", l.maxPlayerPropertyBytes,
+                   "Bytes of properties per player")
+        ->capture_default_str();
+    app.add_option("--max-strikes", l.maxStrikes,
+                   "Errors a connection may earn within a minute before it is closed")
+        ->capture_default_str();
+    app.add_option("--heartbeat", heartbeat,
+                   "Seconds of silence after which a peer is dropped (pinged at half of it)")
+        ->capture_default_str();
+    app.add_option("--idle-timeout", idle, "Seconds without any message before a disconnect")
+        ->capture_default_str();
+    app.add_option("--connect-timeout", connectTimeout,
+                   "Seconds a new WebSocket has to send \"connect\"")
+        ->capture_default_str();
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e);
+    }
+    if (heartbeat < 0.2 || idle < 1 || connectTimeout < 1 || l.messagesPerSecond <= 0 ||
+        l.messageBurst < 1 || l.maxStrikes < 1) {
+        std::fprintf(stderr, "tarabel515-server: a time or rate limit is too small\n");
+        return 2;
+    }
+    l.heartbeat = std::chrono::milliseconds(static_cast<long>(heartbeat * 1000));
+    l.idleTimeout = std::chrono::seconds(idle);
+    l.connectTimeout = std::chrono::seconds(connectTimeout);
+    return -1;
+}
+
+}  // namespace roomserver

@@ -1,0 +1,151 @@
+// Plain HTTP on the service port: GET /healthz, GET /metrics, and the WebSocket upgrade at
+// /rooms. With TLS configured the same runs behind a TLS handshake (https and wss).
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
+#include <boost/beast/websocket/rfc6455.hpp>
+#include <memory>
+#include <optional>
+
+#include "net.h"
+#include "ws_session.h"
+
+namespace roomserver::net {
+
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace ssl = boost::asio::ssl;
+using tcp = boost::asio::ip::tcp;
+
+namespace {
+
+using Response = http::response<http::string_body>;
+
+std::string_view PathOf(boost::beast::string_view t) {
+    std::string_view target(t.data(), t.size());
+    auto q = target.find('?');
+    return q == std::string_view::npos ? target : target.substr(0, q);
+}
+
+template <class Stream>
+class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
+  public:
+    static constexpr bool kTls = !std::is_same_v<Stream, beast::tcp_stream>;
+
+    HttpSession(Context& ctx, tcp::socket&& socket)
+        : ctx_(ctx), stream_(MakeStream(ctx, std::move(socket))) {}
+
+    void Run() {
+        if constexpr (kTls) {
+            beast::get_lowest_layer(stream_).expires_after(std::chrono::seconds(10));
+            stream_.async_handshake(ssl::stream_base::server,
+                                    [self = this->shared_from_this()](beast::error_code ec) {
+                                        if (!ec) self->DoRead();
+                                    });
+        } else {
+            DoRead();
+        }
+    }
+
+  private:
+    static Stream MakeStream(Context& ctx, tcp::socket&& socket) {
+        if constexpr (kTls) {
+            return Stream(std::move(socket), *ctx.tls);
+        } else {
+            return Stream(std::move(socket));
+        }
+    }
+
+    void DoRead() {
+        parser_.emplace();
+        parser_->header_limit(8 * 1024);
+        parser_->body_limit(1024);
+        beast::get_lowest_layer(stream_).expires_after(std::chrono::seconds(30));
+        http::async_read(stream_, buffer_, *parser_,
+                         [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
+                             self->OnRead(ec);
+                         });
+    }
+
+    void OnRead(beast::error_code ec) {
+        if (ec == http::error::end_of_stream) return DoShutdown();
+        if (ec) return;
+        auto& req = parser_->get();
+        if (beast::websocket::is_upgrade(req) && PathOf(req.target()) == "/rooms" &&
+            !ctx_.stopping) {
+            beast::get_lowest_layer(stream_).expires_never();
+            StartWebSocket(ctx_, std::move(stream_), parser_->release());
+            return;
+        }
+        Respond(Answer(req));
+    }
+
+    Response Answer(const http::request<http::string_body>& req) {
+        Response res;
+        res.version(req.version());
+        res.keep_alive(req.keep_alive());
+        res.set(http::field::server, "tarabel515-server");
+        res.set(http::field::content_type, "text/plain; charset=utf-8");
+        auto path = PathOf(req.target());
+        bool known = path == "/healthz" || path == "/metrics" || path == "/rooms";
+        if (!known) {
+            res.result(http::status::not_found);
+            res.body() = "not found\n";
+        } else if (req.method() != http::verb::get && req.method() != http::verb::head) {
+            res.result(http::status::method_not_allowed);
+            res.set(http::field::allow, "GET, HEAD");
+            res.body() = "method not allowed\n";
+        } else if (path == "/rooms") {
+            res.result(http::status::upgrade_required);
+            res.body() = "connect with a WebSocket\n";
+        } else if (path == "/healthz") {
+            res.result(ctx_.stopping ? http::status::service_unavailable : http::status::ok);
+            res.body() = ctx_.stopping ? "stopping\n" : "ok\n";
+        } else {
+            res.result(http::status::ok);
+            res.set(http::field::content_type, "text/plain; version=0.0.4; charset=utf-8");
+            res.body() = ctx_.renderMetrics();
+        }
+        if (req.method() == http::verb::head) res.body().clear();
+        res.prepare_payload();
+        return res;
+    }
+
+    void Respond(Response res) {
+        auto sp = std::make_shared<Response>(std::move(res));
+        http::async_write(stream_, *sp,
+                          [self = this->shared_from_this(), sp](beast::error_code ec, std::size_t) {
+                              if (ec) return;
+                              if (sp->need_eof()) return self->DoShutdown();
+                              self->DoRead();
+                          });
+    }
+
+    void DoShutdown() {
+        beast::error_code ignored;
+        if constexpr (kTls) {
+            beast::get_lowest_layer(stream_).expires_after(std::chrono::seconds(5));
+            stream_.async_shutdown([self = this->shared_from_this()](beast::error_code) {});
+        } else {
+            stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+        }
+    }
+
+    Context& ctx_;
+    Stream stream_;
+    beast::flat_buffer buffer_;
+    std::optional<http::request_parser<http::string_body>> parser_;
+};
+
+}  // namespace
+
+void StartHttpSession(Context& ctx, tcp::socket socket) {
+    if (ctx.tls) {
+        std::make_shared<HttpSession<beast::ssl_stream<beast::tcp_stream>>>(ctx, std::move(socket))
+            ->Run();
+    } else {
+        std::make_shared<HttpSession<beast::tcp_stream>>(ctx, std::move(socket))->Run();
+    }
+}
+
+}  // namespace roomserver::net

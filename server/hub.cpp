@@ -1,0 +1,394 @@
+#include "hub.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "filter.h"
+#include "notices.h"
+#include "platform/room/wire.h"
+
+namespace roomserver {
+
+using platform::room::wire::WireSize;
+
+Hub::Hub(Limits limits, std::vector<std::string> appIds, Metrics& metrics, std::string serverName)
+    : limits_(std::move(limits)),
+      appIds_(std::move(appIds)),
+      metrics_(metrics),
+      serverName_(std::move(serverName)),
+      rng_(std::random_device{}()) {}
+
+Hub::~Hub() = default;
+
+Gauges Hub::Counts() const {
+    Gauges g;
+    g.connections = peers_.size();
+    g.rooms = roomCount_;
+    for (const auto& [key, realm] : realms_) g.lobbies += realm->LobbyCount();
+    return g;
+}
+
+void Hub::Attach(Peer& p, Clock::time_point now) {
+    p.state = PeerState{};
+    p.state.id = nextPeerId_++;
+    p.state.attachedAt = p.state.lastMessage = now;
+    peers_.insert(&p);
+    metrics_.connectionsAccepted.fetch_add(1, std::memory_order_relaxed);
+    if (peers_.size() > limits_.maxConnections)
+        Kick(p, ErrorCode::ServerFull, "the server has no room for more connections");
+}
+
+void Hub::Detach(Peer& p) {
+    if (peers_.erase(&p) == 0) return;
+    LeaveRoom(p);
+    LeaveLobby(p);
+    if (Realm* realm = p.state.realm) {
+        p.state.realm = nullptr;
+        if (--realm->peers == 0 && realm->RoomCount() == 0) {
+            for (auto it = realms_.begin(); it != realms_.end(); ++it) {
+                if (it->second.get() == realm) {
+                    realms_.erase(it);
+                    break;
+                }
+            }
+        }
+    }
+}
+
+void Hub::OnText(Peer& p, std::string_view text, Clock::time_point now) {
+    if (p.state.closing || !peers_.count(&p)) return;
+    now_ = now;
+    metrics_.messagesIn.fetch_add(1, std::memory_order_relaxed);
+    p.state.lastMessage = now;
+    if (!p.state.rate.Take(now, limits_.messagesPerSecond, limits_.messageBurst)) {
+        metrics_.rejectedFrames.fetch_add(1, std::memory_order_relaxed);
+        Reject(p, ErrorCode::RateLimited, "too many messages per second; this one was dropped", "",
+               now);
+        return;
+    }
+    ParseResult r = ParseClientMessage(text);
+    if (!r.message) {
+        if (r.code == ErrorCode::MalformedJson)
+            metrics_.rejectedFrames.fetch_add(1, std::memory_order_relaxed);
+        Reject(p, r.code, r.error, r.type, now);
+        return;
+    }
+    if (!p.state.connected && !std::holds_alternative<ConnectMsg>(*r.message)) {
+        Reject(p, ErrorCode::NotConnected, "send \"connect\" first", r.type, now);
+        return;
+    }
+    std::visit([&](const auto& m) { Handle(p, m); }, *r.message);
+}
+
+void Hub::OnRejectedFrame(Peer& p, const std::string& why, Clock::time_point now) {
+    if (p.state.closing || !peers_.count(&p)) return;
+    metrics_.messagesIn.fetch_add(1, std::memory_order_relaxed);
+    metrics_.rejectedFrames.fetch_add(1, std::memory_order_relaxed);
+    p.state.lastMessage = now;
+    Reject(p, ErrorCode::FrameRejected, why, "", now);
+}
+
+void Hub::Sweep(Clock::time_point now) {
+    std::vector<Peer*> late;
+    for (Peer* p : peers_) {
+        if (p->state.closing) continue;
+        if (!p->state.connected && now - p->state.attachedAt > limits_.connectTimeout)
+            late.push_back(p);
+        else if (now - p->state.lastMessage > limits_.idleTimeout)
+            late.push_back(p);
+    }
+    for (Peer* p : late) {
+        if (p->state.connected)
+            Kick(*p, ErrorCode::IdleTimeout, "nothing received for too long");
+        else
+            Kick(*p, ErrorCode::ConnectTimeout, "no \"connect\" in time");
+    }
+}
+
+void Hub::Shutdown() {
+    std::vector<Peer*> all(peers_.begin(), peers_.end());
+    for (Peer* p : all) Kick(*p, ErrorCode::ServerShutdown, "the server is shutting down");
+}
+
+// --- replies ---
+
+void Hub::Send(Peer& p, const SharedText& text) {
+    metrics_.messagesOut.fetch_add(1, std::memory_order_relaxed);
+    p.Send(text);
+}
+
+void Hub::Broadcast(Room& room, const SharedText& text) {
+    for (Member& m : room.members) Send(*m.peer, text);
+}
+
+void Hub::Reject(Peer& p, ErrorCode code, const std::string& message, const std::string& request,
+                 Clock::time_point now) {
+    Metrics::Count(metrics_.errors, code);
+    Send(p, notice::Error(code, message, request));
+    PeerState& s = p.state;
+    if (s.strikes == 0 || now - s.firstStrike > limits_.strikeWindow) {
+        s.strikes = 0;
+        s.firstStrike = now;
+    }
+    if (++s.strikes >= limits_.maxStrikes)
+        Kick(p, ErrorCode::TooManyErrors, "too many errors in a short time");
+}
+
+void Hub::Fail(Peer& p, const char* type, ErrorCode code, const std::string& message) {
+    Metrics::Count(metrics_.failures, code);
+    Send(p, notice::Failed(type, code, message));
+}
+
+void Hub::Kick(Peer& p, ErrorCode code, const std::string& message) {
+    if (p.state.closing) return;
+    p.state.closing = true;
+    LeaveRoom(p);
+    LeaveLobby(p);
+    Metrics::Count(metrics_.disconnects, code);
+    Send(p, notice::Disconnected(code, message));
+    p.Close(code, message);
+}
+
+// --- rooms ---
+
+void Hub::EnterRoom(Peer& p, Room& room) {
+    Member member;
+    member.actor = room.nextActor++;
+    member.peer = &p;
+    if (room.members.empty()) room.master = member.actor;
+    ++room.seq;
+    if (!room.members.empty()) Broadcast(room, notice::PlayerEntered(room, member));
+    room.members.push_back(std::move(member));
+    p.state.room = &room;
+    p.state.actor = room.members.back().actor;
+    p.state.realm->UpdateWaiting(room);
+    Send(p, notice::JoinedRoom(room, p.state.actor));
+}
+
+void Hub::LeaveRoom(Peer& p) {
+    Room* room = p.state.room;
+    if (!room) return;
+    int32_t actor = p.state.actor;
+    p.state.room = nullptr;
+    p.state.actor = 0;
+    auto& ms = room->members;
+    ms.erase(
+        std::remove_if(ms.begin(), ms.end(), [&](const Member& m) { return m.actor == actor; }),
+        ms.end());
+    if (ms.empty()) {
+        p.state.realm->RemoveRoom(*room);
+        --roomCount_;
+        return;
+    }
+    ++room->seq;
+    Broadcast(*room, notice::PlayerLeft(*room, actor));
+    if (room->master == actor) {
+        room->master = ms.front().actor;
+        ++room->seq;
+        Broadcast(*room, notice::MasterChanged(*room));
+    }
+    p.state.realm->UpdateWaiting(*room);
+}
+
+void Hub::LeaveLobby(Peer& p) {
+    if (!p.state.lobby) return;
+    LobbyRooms* lobby = p.state.lobby;
+    p.state.lobby = nullptr;
+    p.state.realm->LeaveLobby(*lobby);
+}
+
+std::string Hub::UniqueRoomName(Realm& realm) {
+    static const char* hex = "0123456789abcdef";
+    std::string name;
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        uint64_t bits = rng_();
+        name = "room-";
+        for (int i = 0; i < 12; ++i, bits >>= 4) name += hex[bits & 15];
+        if (!realm.FindRoom(name)) break;
+    }
+    return name;
+}
+
+bool Hub::WithinLimits(const PropertyTable& current, const PropertyTable& changes,
+                       std::size_t maxKeys, std::size_t maxBytes, std::string& why) const {
+    std::size_t keys = current.Size();
+    std::size_t bytes = WireSize(current);
+    for (const auto& e : changes) {
+        if (const auto* old = current.Find(e.key)) {
+            bytes -= e.key.size() + WireSize(*old);
+        } else {
+            ++keys;
+        }
+        bytes += e.key.size() + WireSize(e.value);
+    }
+    if (keys > maxKeys) {
+        why = "more than " + std::to_string(maxKeys) + " properties";
+        return false;
+    }
+    if (bytes > maxBytes) {
+        why = "properties larger than " + std::to_string(maxBytes) + " bytes";
+        return false;
+    }
+    return true;
+}
+
+// --- operations ---
+
+void Hub::Handle(Peer& p, const ConnectMsg& m) {
+    if (p.state.connected) {
+        Reject(p, ErrorCode::AlreadyConnected, "already connected", "connect", now_);
+        return;
+    }
+    if (std::find(appIds_.begin(), appIds_.end(), m.appId) == appIds_.end()) {
+        Kick(p, ErrorCode::UnknownApp, "unknown application id \"" + m.appId + "\"");
+        return;
+    }
+    if (m.appVersion.empty()) {
+        Kick(p, ErrorCode::UnknownApp, "an application version is needed");
+        return;
+    }
+    auto& realm = realms_[{m.appId, m.appVersion}];
+    if (!realm) realm = std::make_unique<Realm>();
+    ++realm->peers;
+    p.state.realm = realm.get();
+    p.state.connected = true;
+    Send(p, notice::Connected(serverName_, limits_));
+}
+
+void Hub::Handle(Peer& p, const JoinLobbyMsg& m) {
+    if (p.state.room) {
+        Reject(p, ErrorCode::AlreadyInRoom, "leave the room before joining a lobby", "join_lobby",
+               now_);
+        return;
+    }
+    LeaveLobby(p);
+    p.state.lobby = &p.state.realm->JoinLobby(m.lobby);
+    Send(p, notice::JoinedLobby(m.lobby));
+}
+
+void Hub::Handle(Peer& p, const GetRoomListMsg& m) {
+    FilterError fe;
+    auto filter = Filter::Parse(m.filter, fe, limits_.filter);
+    if (!filter) {
+        Reject(p, ErrorCode::InvalidFilter, "filter: " + fe.ToString(), "get_room_list", now_);
+        return;
+    }
+    std::vector<const Room*> rooms;
+    if (LobbyRooms* lobby = p.state.realm->FindLobby(m.lobby)) {
+        for (const auto& [order, room] : lobby->rooms) {
+            if (rooms.size() >= limits_.maxRoomsListed) break;
+            if (room->visible && filter->Matches(room->visibleProperties)) rooms.push_back(room);
+        }
+    }
+    Send(p, notice::RoomList(m.lobby, rooms));
+}
+
+void Hub::Handle(Peer& p, const CreateRoomMsg& m) {
+    static const char* kType = "create_room_failed";
+    Realm& realm = *p.state.realm;
+    if (p.state.room) return Fail(p, kType, ErrorCode::AlreadyInRoom, "already in a room");
+    if (roomCount_ >= limits_.maxRooms)
+        return Fail(p, kType, ErrorCode::RoomLimit, "the server holds as many rooms as it may");
+    if (!m.name.empty() && realm.FindRoom(m.name))
+        return Fail(p, kType, ErrorCode::RoomNameTaken, "a room named \"" + m.name + "\" exists");
+    std::string why;
+    if (!WithinLimits({}, m.properties, limits_.maxRoomProperties, limits_.maxRoomPropertyBytes,
+                      why))
+        return Fail(p, kType, ErrorCode::PropertyLimit, why);
+
+    Room& room = realm.AddRoom(m.name.empty() ? UniqueRoomName(realm) : m.name, m.lobby);
+    ++roomCount_;
+    room.maxPlayers = m.maxPlayers;
+    room.open = m.open;
+    room.visible = m.visible;
+    room.properties = m.properties;
+    for (const std::string& k : m.lobbyProperties) {
+        if (std::find(room.lobbyKeys.begin(), room.lobbyKeys.end(), k) == room.lobbyKeys.end())
+            room.lobbyKeys.push_back(k);
+    }
+    room.RefreshVisible();
+    LeaveLobby(p);
+    EnterRoom(p, room);
+}
+
+void Hub::Handle(Peer& p, const JoinRandomRoomMsg& m) {
+    static const char* kType = "join_random_failed";
+    if (p.state.room) return Fail(p, kType, ErrorCode::AlreadyInRoom, "already in a room");
+    FilterError fe;
+    auto filter = Filter::Parse(m.filter, fe, limits_.filter);
+    if (!filter) return Fail(p, kType, ErrorCode::InvalidFilter, "filter: " + fe.ToString());
+    if (LobbyRooms* lobby = p.state.realm->FindLobby(m.lobby)) {
+        for (const auto& [order, room] : lobby->waiting) {
+            if (filter->Matches(room->visibleProperties)) {
+                LeaveLobby(p);
+                EnterRoom(p, *room);
+                return;
+            }
+        }
+    }
+    Fail(p, kType, ErrorCode::NoMatchFound, "no match found");
+}
+
+void Hub::Handle(Peer& p, const JoinRoomMsg& m) {
+    static const char* kType = "join_room_failed";
+    if (p.state.room) return Fail(p, kType, ErrorCode::AlreadyInRoom, "already in a room");
+    Room* room = p.state.realm->FindRoom(m.name);
+    if (!room) return Fail(p, kType, ErrorCode::RoomNotFound, "no room named \"" + m.name + "\"");
+    if (!room->open) return Fail(p, kType, ErrorCode::RoomClosed, "the room is closed");
+    if (room->Full()) return Fail(p, kType, ErrorCode::RoomFull, "the room is full");
+    LeaveLobby(p);
+    EnterRoom(p, *room);
+}
+
+void Hub::Handle(Peer& p, const LeaveRoomMsg&) {
+    LeaveRoom(p);
+    Send(p, notice::LeftRoom());
+}
+
+void Hub::Handle(Peer& p, const SetRoomPropertiesMsg& m) {
+    Room* room = p.state.room;
+    if (!room) {
+        Reject(p, ErrorCode::NotInRoom, "not in a room", "set_room_properties", now_);
+        return;
+    }
+    std::string why;
+    if (!WithinLimits(room->properties, m.properties, limits_.maxRoomProperties,
+                      limits_.maxRoomPropertyBytes, why)) {
+        Reject(p, ErrorCode::PropertyLimit, why, "set_room_properties", now_);
+        return;
+    }
+    room->properties.Merge(m.properties);
+    for (const auto& e : m.properties) {
+        if (std::find(room->lobbyKeys.begin(), room->lobbyKeys.end(), e.key) !=
+            room->lobbyKeys.end()) {
+            room->RefreshVisible();
+            break;
+        }
+    }
+    ++room->seq;
+    Broadcast(*room, notice::RoomPropertiesChanged(*room, p.state.actor, m.properties));
+}
+
+void Hub::Handle(Peer& p, const SetPlayerPropertiesMsg& m) {
+    Room* room = p.state.room;
+    Member* me = room ? room->FindMember(p.state.actor) : nullptr;
+    if (!me) {
+        Reject(p, ErrorCode::NotInRoom, "not in a room", "set_player_properties", now_);
+        return;
+    }
+    std::string why;
+    if (!WithinLimits(me->properties, m.properties, limits_.maxPlayerProperties,
+                      limits_.maxPlayerPropertyBytes, why)) {
+        Reject(p, ErrorCode::PropertyLimit, why, "set_player_properties", now_);
+        return;
+    }
+    me->properties.Merge(m.properties);
+    ++room->seq;
+    Broadcast(*room, notice::PlayerPropertiesChanged(*room, p.state.actor, m.properties));
+}
+
+void Hub::Handle(Peer& p, const DisconnectMsg&) {
+    Kick(p, ErrorCode::ClientDisconnect, "goodbye");
+}
+
+}  // namespace roomserver

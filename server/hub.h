@@ -1,0 +1,86 @@
+#pragma once
+// The room service's logic: connections, realms, lobbies and rooms, and every rule of who may
+// do what. It runs on one thread, so every member of a room sees that room's notices in the
+// one order the hub made them. It knows nothing of sockets: sessions feed it text frames and
+// tests can feed it from fake peers with a fake clock.
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "messages.h"
+#include "metrics.h"
+#include "peer.h"
+#include "rooms.h"
+#include "service_limits.h"
+
+namespace roomserver {
+
+class Hub {
+  public:
+    Hub(Limits limits, std::vector<std::string> appIds, Metrics& metrics,
+        std::string serverName = "tarabel515-server");
+    Hub(const Hub&) = delete;
+    Hub& operator=(const Hub&) = delete;
+    ~Hub();
+
+    // A WebSocket opened; over the connection limit it is told so and closed.
+    void Attach(Peer& peer, Clock::time_point now);
+    // The connection is gone (closed, broken or timed out): it leaves its room and lobby.
+    void Detach(Peer& peer);
+    void OnText(Peer& peer, std::string_view text, Clock::time_point now);
+    // A frame the session could not hand over as text (a binary frame).
+    void OnRejectedFrame(Peer& peer, const std::string& why, Clock::time_point now);
+    // Closes connections that never said "connect" or have gone quiet; call about once a second.
+    void Sweep(Clock::time_point now);
+    // Tells every connection that the server stops, and closes it.
+    void Shutdown();
+
+    const Limits& limits() const { return limits_; }
+    Gauges Counts() const;
+
+  private:
+    void Handle(Peer& p, const ConnectMsg& m);
+    void Handle(Peer& p, const JoinLobbyMsg& m);
+    void Handle(Peer& p, const GetRoomListMsg& m);
+    void Handle(Peer& p, const CreateRoomMsg& m);
+    void Handle(Peer& p, const JoinRandomRoomMsg& m);
+    void Handle(Peer& p, const JoinRoomMsg& m);
+    void Handle(Peer& p, const LeaveRoomMsg& m);
+    void Handle(Peer& p, const SetRoomPropertiesMsg& m);
+    void Handle(Peer& p, const SetPlayerPropertiesMsg& m);
+    void Handle(Peer& p, const DisconnectMsg& m);
+
+    void Send(Peer& p, const SharedText& text);
+    void Broadcast(Room& room, const SharedText& text);
+    // An "error" reply; a connection that earns too many in a short while is disconnected.
+    void Reject(Peer& p, ErrorCode code, const std::string& message, const std::string& request,
+                Clock::time_point now);
+    void Fail(Peer& p, const char* type, ErrorCode code, const std::string& message);
+    void Kick(Peer& p, ErrorCode code, const std::string& message);
+
+    void EnterRoom(Peer& p, Room& room);
+    void LeaveRoom(Peer& p);
+    void LeaveLobby(Peer& p);
+    std::string UniqueRoomName(Realm& realm);
+    bool WithinLimits(const PropertyTable& current, const PropertyTable& changes,
+                      std::size_t maxKeys, std::size_t maxBytes, std::string& why) const;
+
+    Limits limits_;
+    std::vector<std::string> appIds_;
+    Metrics& metrics_;
+    std::string serverName_;
+    std::unordered_set<Peer*> peers_;
+    std::map<std::pair<std::string, std::string>, std::unique_ptr<Realm>> realms_;
+    std::size_t roomCount_ = 0;
+    uint64_t nextPeerId_ = 1;
+    Clock::time_point now_{};  // of the message being handled
+    std::mt19937_64 rng_;
+};
+
+}  // namespace roomserver

@@ -1,0 +1,96 @@
+#include "metrics.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iomanip>
+#include <sstream>
+
+namespace roomserver {
+
+uint64_t Metrics::Total(const ByCode& counters) {
+    uint64_t n = 0;
+    for (const auto& c : counters) n += c.load(std::memory_order_relaxed);
+    return n;
+}
+
+namespace {
+
+void Counter(std::ostringstream& out, const char* name, const char* help, uint64_t value) {
+    out << "# HELP " << name << ' ' << help << "\n# TYPE " << name << " counter\n"
+        << name << ' ' << value << '\n';
+}
+
+void Gauge(std::ostringstream& out, const char* name, const char* help, uint64_t value) {
+    out << "# HELP " << name << ' ' << help << "\n# TYPE " << name << " gauge\n"
+        << name << ' ' << value << '\n';
+}
+
+void ByCode(std::ostringstream& out, const char* name, const char* help,
+            const Metrics::ByCode& counters) {
+    out << "# HELP " << name << ' ' << help << "\n# TYPE " << name << " counter\n";
+    for (std::size_t i = 0; i < counters.size(); ++i) {
+        uint64_t v = counters[i].load(std::memory_order_relaxed);
+        if (v == 0) continue;
+        out << name << "{code=\""
+            << platform::room::ErrorCodeName(static_cast<platform::room::ErrorCode>(i)) << "\"} "
+            << v << '\n';
+    }
+}
+
+}  // namespace
+
+std::string RenderMetrics(const Metrics& m, const Gauges& g) {
+    std::ostringstream out;
+    auto load = [](const std::atomic<uint64_t>& a) { return a.load(std::memory_order_relaxed); };
+    Gauge(out, "tarabel_connections", "Open WebSocket connections.", g.connections);
+    Gauge(out, "tarabel_rooms", "Rooms that exist.", g.rooms);
+    Gauge(out, "tarabel_lobbies", "Lobbies with rooms or members.", g.lobbies);
+    Counter(out, "tarabel_connections_total", "WebSocket connections accepted.",
+            load(m.connectionsAccepted));
+    Counter(out, "tarabel_messages_in_total", "Text frames received.", load(m.messagesIn));
+    Counter(out, "tarabel_messages_out_total", "Text frames sent.", load(m.messagesOut));
+    Counter(out, "tarabel_rejected_frames_total",
+            "Frames refused: binary, too large, unreadable or over the rate limit.",
+            load(m.rejectedFrames));
+    ByCode(out, "tarabel_errors_total", "Error replies sent, by code.", m.errors);
+    ByCode(out, "tarabel_failed_requests_total", "Create and join requests refused, by code.",
+           m.failures);
+    ByCode(out, "tarabel_disconnects_total", "Connections closed by the server, by code.",
+           m.disconnects);
+    Counter(out, "tarabel_errors_all_total", "Error replies sent, all codes.",
+            Metrics::Total(m.errors));
+    out << "# HELP process_cpu_seconds_total User and system CPU time spent.\n"
+        << "# TYPE process_cpu_seconds_total counter\n"
+        << "process_cpu_seconds_total " << std::fixed << std::setprecision(3) << ProcessCpuSeconds()
+        << std::defaultfloat << '\n';
+    Gauge(out, "process_resident_memory_bytes", "Resident memory size.", ProcessResidentBytes());
+    return out.str();
+}
+
+double ProcessCpuSeconds() {
+    std::ifstream in("/proc/self/stat");
+    std::string line;
+    if (!std::getline(in, line)) return 0;
+    // Fields after the command name, which is in parentheses and may hold spaces.
+    auto close = line.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::istringstream rest(line.substr(close + 2));
+    std::string field;
+    unsigned long long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && rest >> field; ++i) {
+        if (i == 14) utime = std::stoull(field);
+        if (i == 15) stime = std::stoull(field);
+    }
+    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+std::size_t ProcessResidentBytes() {
+    std::ifstream in("/proc/self/statm");
+    unsigned long long size = 0, resident = 0;
+    if (!(in >> size >> resident)) return 0;
+    return static_cast<std::size_t>(resident) * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+}  // namespace roomserver

@@ -1,0 +1,44 @@
+#pragma once
+// Counters for GET /metrics, in the Prometheus text format. The hub and the sessions raise them
+// on the server's loop thread; atomics let a test read them from its own thread.
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/room/codes.h"
+
+namespace roomserver {
+
+struct Metrics {
+    using ErrorCode = platform::room::ErrorCode;
+    static constexpr std::size_t kCodes = 128;
+    using ByCode = std::array<std::atomic<uint64_t>, kCodes>;
+
+    std::atomic<uint64_t> messagesIn{0};
+    std::atomic<uint64_t> messagesOut{0};
+    std::atomic<uint64_t> rejectedFrames{0};  // binary, oversized, unreadable or over the rate
+    std::atomic<uint64_t> connectionsAccepted{0};
+    ByCode errors{};       // "error" replies, by code
+    ByCode failures{};     // create, join and random-join failures, by code
+    ByCode disconnects{};  // connections the server closed, by code
+
+    static void Count(ByCode& counters, ErrorCode code) {
+        auto i = static_cast<std::size_t>(code);
+        counters[i < kCodes ? i : 0].fetch_add(1, std::memory_order_relaxed);
+    }
+    static uint64_t Total(const ByCode& counters);
+};
+
+struct Gauges {
+    std::size_t connections = 0, rooms = 0, lobbies = 0;
+};
+
+std::string RenderMetrics(const Metrics& metrics, const Gauges& gauges);
+
+// This process's CPU time (user + system) and resident memory, read from /proc.
+double ProcessCpuSeconds();
+std::size_t ProcessResidentBytes();
+
+}  // namespace roomserver

@@ -1,0 +1,28 @@
+#pragma once
+// What the network sessions share: the loop, the hub, the limits and the optional TLS context.
+// Everything here runs on the server's one loop thread.
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl/context.hpp>
+#include <functional>
+#include <string>
+
+#include "hub.h"
+#include "metrics.h"
+
+namespace roomserver::net {
+
+struct Context {
+    boost::asio::io_context& ioc;
+    Hub& hub;
+    Metrics& metrics;
+    const Limits& limits;
+    boost::asio::ssl::context* tls = nullptr;  // null: plain ws:// and http://
+    std::function<std::string()> renderMetrics;
+    bool stopping = false;
+};
+
+// An accepted TCP connection: HTTP requests, one of which may upgrade to the room WebSocket.
+void StartHttpSession(Context& ctx, boost::asio::ip::tcp::socket socket);
+
+}  // namespace roomserver::net

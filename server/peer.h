@@ -1,0 +1,45 @@
+#pragma once
+// One client connection as the hub sees it: something to send text frames to and to close,
+// plus the hub's bookkeeping for it. The network session implements it; tests fake it.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/room/codes.h"
+#include "service_limits.h"
+
+namespace roomserver {
+
+using SharedText = std::shared_ptr<const std::string>;
+using platform::room::ErrorCode;
+
+class Realm;
+struct Room;
+struct LobbyRooms;
+
+struct PeerState {
+    uint64_t id = 0;
+    bool connected = false;  // "connect" accepted
+    bool closing = false;    // told to go: nothing it sends is handled any more
+    Realm* realm = nullptr;
+    Room* room = nullptr;
+    int32_t actor = 0;
+    LobbyRooms* lobby = nullptr;
+    RateMeter rate;
+    int strikes = 0;
+    Clock::time_point firstStrike{};
+    Clock::time_point attachedAt{};
+    Clock::time_point lastMessage{};
+};
+
+class Peer {
+  public:
+    virtual ~Peer() = default;
+    virtual void Send(SharedText text) = 0;
+    // Sends what is queued, then closes the WebSocket with a close code matching `code`.
+    virtual void Close(ErrorCode code, const std::string& reason) = 0;
+
+    PeerState state;
+};
+
+}  // namespace roomserver

@@ -1,0 +1,82 @@
+#pragma once
+// Rooms and lobbies of one realm: the players of one application id and version, who meet
+// only each other. Plain bookkeeping; who may do what is decided by the hub.
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/room/lobby.h"
+#include "platform/room/value.h"
+
+namespace roomserver {
+
+using platform::room::Lobby;
+using platform::room::PropertyTable;
+
+class Peer;
+struct LobbyRooms;
+
+struct Member {
+    int32_t actor = 0;
+    Peer* peer = nullptr;
+    PropertyTable properties;
+};
+
+struct Room {
+    std::string name;
+    LobbyRooms* lobby = nullptr;
+    uint64_t order = 0;  // creation order: lists and random joins take older rooms first
+    int maxPlayers = 2;
+    bool open = true, visible = true;
+    PropertyTable properties;
+    std::vector<std::string> lobbyKeys;  // the keys a room list shows and a filter sees
+    PropertyTable visibleProperties;     // those keys' current values
+    std::vector<Member> members;         // in actor order
+    int32_t nextActor = 1;               // actor numbers are never reused within a room
+    int32_t master = 0;
+    uint64_t seq = 0;  // counts the room's notices, in delivery order
+
+    bool Full() const { return static_cast<int>(members.size()) >= maxPlayers; }
+    bool Waiting() const { return open && visible && !Full(); }
+    Member* FindMember(int32_t actor);
+    void RefreshVisible();
+};
+
+struct LobbyRooms {
+    Lobby lobby;
+    std::map<uint64_t, Room*> rooms;    // every room of the lobby, oldest first
+    std::map<uint64_t, Room*> waiting;  // open, visible and not full, oldest first
+    std::size_t members = 0;            // connections that joined this lobby
+};
+
+class Realm {
+  public:
+    Room* FindRoom(const std::string& name);
+    // The name must be free; the room starts empty.
+    Room& AddRoom(std::string name, const Lobby& lobby);
+    void RemoveRoom(Room& room);
+    // Call after a change of members, open or visible.
+    void UpdateWaiting(Room& room);
+
+    LobbyRooms& JoinLobby(const Lobby& lobby);
+    void LeaveLobby(LobbyRooms& lobby);
+    LobbyRooms* FindLobby(const Lobby& lobby);
+
+    std::size_t RoomCount() const { return rooms_.size(); }
+    std::size_t LobbyCount() const { return lobbies_.size(); }
+    std::size_t peers = 0;  // connections of this realm
+
+  private:
+    LobbyRooms& GetLobby(const Lobby& lobby);
+    void DropLobbyIfUnused(LobbyRooms& lobby);
+
+    std::unordered_map<std::string, std::unique_ptr<Room>> rooms_;
+    std::map<Lobby, std::unique_ptr<LobbyRooms>> lobbies_;
+    uint64_t nextOrder_ = 1;
+};
+
+}  // namespace roomserver

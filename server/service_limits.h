@@ -1,0 +1,57 @@
+#pragma once
+// The limits one server enforces, with defaults that suit the game (a handful of messages per
+// second per player, a few dozen small properties per room), and the per-connection rate meter.
+#include <chrono>
+#include <cstddef>
+
+#include "filter.h"
+
+namespace roomserver {
+
+using Clock = std::chrono::steady_clock;
+
+struct Limits {
+    std::size_t maxFrameBytes = 16 * 1024;  // larger frames close the connection (code 1009)
+    double messagesPerSecond = 20;          // sustained, per connection
+    double messageBurst = 40;               // messages a connection may send at once
+    std::size_t maxRoomProperties = 64;     // keys per room
+    std::size_t maxRoomPropertyBytes = 16 * 1024;
+    std::size_t maxPlayerProperties = 32;  // keys per player
+    std::size_t maxPlayerPropertyBytes = 4 * 1024;
+    std::size_t maxRooms = 20000;
+    std::size_t maxConnections = 25000;
+    std::size_t maxOutboundBytes = 1024 * 1024;  // queued for a client that does not read
+    std::size_t maxRoomsListed = 100;
+    int maxStrikes = 10;  // errors within strikeWindow before a disconnect
+    std::chrono::seconds strikeWindow{60};
+    std::chrono::seconds idleTimeout{900};      // no message at all from the client
+    std::chrono::seconds connectTimeout{10};    // WebSocket open but no "connect"
+    std::chrono::milliseconds heartbeat{6000};  // a silent peer is dropped after this
+    FilterLimits filter;
+};
+
+// Token bucket: `rate` messages per second with room for `burst` at once.
+class RateMeter {
+  public:
+    bool Take(Clock::time_point now, double rate, double burst) {
+        if (!started_) {
+            tokens_ = burst;
+            last_ = now;
+            started_ = true;
+        }
+        double dt = std::chrono::duration<double>(now - last_).count();
+        last_ = now;
+        tokens_ = tokens_ + dt * rate;
+        if (tokens_ > burst) tokens_ = burst;
+        if (tokens_ < 1) return false;
+        tokens_ -= 1;
+        return true;
+    }
+
+  private:
+    bool started_ = false;
+    double tokens_ = 0;
+    Clock::time_point last_{};
+};
+
+}  // namespace roomserver

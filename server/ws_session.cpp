@@ -1,0 +1,173 @@
+// One room WebSocket: reads text frames into the hub, writes the hub's notices in order from a
+// queue, and closes with a reason when the hub says so. Beast's keep-alive pings find peers
+// that stopped answering; a read then fails and the hub hears the connection is gone.
+#include "ws_session.h"
+
+#include <boost/beast/core.hpp>
+#include <boost/beast/ssl.hpp>
+#include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
+#include <deque>
+#include <memory>
+
+namespace roomserver::net {
+
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace websocket = beast::websocket;
+
+namespace {
+
+websocket::close_code CloseCodeFor(ErrorCode code) {
+    switch (code) {
+        case ErrorCode::ServerShutdown:
+            return websocket::close_code::going_away;
+        case ErrorCode::ClientDisconnect:
+            return websocket::close_code::normal;
+        case ErrorCode::ServerFull:
+            return websocket::close_code::try_again_later;
+        default:
+            return websocket::close_code::policy_error;
+    }
+}
+
+template <class Stream>
+class WsSession final : public Peer, public std::enable_shared_from_this<WsSession<Stream>> {
+  public:
+    WsSession(Context& ctx, Stream&& stream) : ctx_(ctx), ws_(std::move(stream)) {}
+
+    void Start(UpgradeRequest request) {
+        websocket::stream_base::timeout t;
+        t.handshake_timeout = std::chrono::seconds(10);
+        t.idle_timeout = ctx_.limits.heartbeat;
+        t.keep_alive_pings = true;
+        ws_.set_option(t);
+        ws_.read_message_max(ctx_.limits.maxFrameBytes);
+        ws_.set_option(websocket::stream_base::decorator([](websocket::response_type& res) {
+            res.set(http::field::server, "tarabel515-server");
+        }));
+        ws_.async_accept(request, beast::bind_front_handler(&WsSession::OnAccept, Self()));
+    }
+
+    void Send(SharedText text) override {
+        if (finished_ || closeStarted_) return;
+        queuedBytes_ += text->size();
+        if (queuedBytes_ > ctx_.limits.maxOutboundBytes) {
+            Metrics::Count(ctx_.metrics.disconnects, ErrorCode::SlowConsumer);
+            Abort();
+            return;
+        }
+        queue_.push_back(std::move(text));
+        if (!writing_) DoWrite();
+    }
+
+    void Close(ErrorCode code, const std::string& reason) override {
+        closeWanted_ = true;
+        closeCode_ = code;
+        closeReason_ = reason.substr(0, 120);  // a close frame holds at most 123 bytes of reason
+        if (!writing_ && queue_.empty()) DoClose();
+    }
+
+  private:
+    std::shared_ptr<WsSession> Self() { return this->shared_from_this(); }
+
+    void OnAccept(beast::error_code ec) {
+        if (ec) return;  // never attached: nothing to tell the hub
+        attached_ = true;
+        ctx_.hub.Attach(*this, Clock::now());
+        DoRead();
+    }
+
+    void DoRead() {
+        ws_.async_read(buffer_, beast::bind_front_handler(&WsSession::OnRead, Self()));
+    }
+
+    void OnRead(beast::error_code ec, std::size_t) {
+        if (ec) {
+            if (ec == websocket::error::message_too_big) {
+                ctx_.metrics.rejectedFrames.fetch_add(1, std::memory_order_relaxed);
+                Metrics::Count(ctx_.metrics.disconnects, ErrorCode::FrameRejected);
+            }
+            return Finish();
+        }
+        auto now = Clock::now();
+        if (!ws_.got_text()) {
+            ctx_.hub.OnRejectedFrame(*this, "binary frames are not accepted", now);
+        } else {
+            auto data = buffer_.cdata();
+            ctx_.hub.OnText(
+                *this, std::string_view(static_cast<const char*>(data.data()), data.size()), now);
+        }
+        buffer_.consume(buffer_.size());
+        if (buffer_.capacity() > 4096) buffer_.shrink_to_fit();  // idle connections stay small
+        DoRead();
+    }
+
+    void DoWrite() {
+        writing_ = true;
+        ws_.text(true);
+        ws_.async_write(boost::asio::buffer(*queue_.front()),
+                        beast::bind_front_handler(&WsSession::OnWrite, Self()));
+    }
+
+    void OnWrite(beast::error_code ec, std::size_t) {
+        writing_ = false;
+        if (ec || finished_) return Finish();
+        queuedBytes_ -= queue_.front()->size();
+        queue_.pop_front();
+        if (!queue_.empty()) {
+            DoWrite();
+        } else if (closeWanted_) {
+            DoClose();
+        }
+    }
+
+    void DoClose() {
+        if (closeStarted_ || finished_) return;
+        closeStarted_ = true;
+        ws_.async_close(websocket::close_reason(CloseCodeFor(closeCode_), closeReason_),
+                        beast::bind_front_handler(&WsSession::OnClose, Self()));
+    }
+
+    void OnClose(beast::error_code) {
+        Abort();
+        Finish();
+    }
+
+    void Abort() {
+        beast::error_code ignored;
+        beast::get_lowest_layer(ws_).socket().close(ignored);
+    }
+
+    void Finish() {
+        if (finished_) return;
+        finished_ = true;
+        queue_.clear();
+        if (attached_) ctx_.hub.Detach(*this);
+    }
+
+    Context& ctx_;
+    websocket::stream<Stream> ws_;
+    beast::flat_buffer buffer_;
+    std::deque<SharedText> queue_;
+    std::size_t queuedBytes_ = 0;
+    bool attached_ = false, writing_ = false, finished_ = false;
+    bool closeWanted_ = false, closeStarted_ = false;
+    ErrorCode closeCode_ = ErrorCode::None;
+    std::string closeReason_;
+};
+
+}  // namespace
+
+void StartWebSocket(Context& ctx, beast::tcp_stream stream, UpgradeRequest request) {
+    std::make_shared<WsSession<beast::tcp_stream>>(ctx, std::move(stream))
+        ->Start(std::move(request));
+}
+
+void StartWebSocket(Context& ctx, beast::ssl_stream<beast::tcp_stream> stream,
+                    UpgradeRequest request) {
+    std::make_shared<WsSession<beast::ssl_stream<beast::tcp_stream>>>(ctx, std::move(stream))
+        ->Start(std::move(request));
+}
+
+}  // namespace roomserver::net
