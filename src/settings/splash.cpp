@@ -11,13 +11,13 @@ using platform::Ease;
 using platform::Node;
 using platform::Vec3;
 
-// The splash's furniture, world units at scale 1 (H = 5).
-constexpr Vec3 kLogoSize{8, 4};
-constexpr Vec3 kRibbonSize{9, 1.6f};
-constexpr Vec3 kCoinSize{2, 2};
-constexpr Vec3 kNoticeSize{10, 6};
-constexpr Vec3 kBarSize{0.05f, 0.25f};  // grows to 160 times its width
-constexpr Vec3 kBadgeSize{3.6f, 1.1f};
+// The splash's furniture in world units at scale 1: the pictures at 100 pixels a unit.
+constexpr Vec3 kLogoSize{10, 5.6f};
+constexpr Vec3 kRibbonSize{10, 2};
+constexpr Vec3 kCoinSize{2.4f, 2.4f};
+constexpr Vec3 kNoticeSize{8, 5.2f};
+constexpr Vec3 kBarSize{0.03875f, 0.3f};  // grows to 160 times its width: the track's 6.2
+constexpr Vec3 kBadgeSize{2.7f, 0.8f};
 
 // Where the notice waits before it flies in, and where it leaves to.
 constexpr Vec3 kNoticeArrivesFrom{-25, -15, -1.8f};
@@ -56,6 +56,17 @@ Node& MakeFooter(Node& parent) {
     return node;
 }
 
+void MakeNoticeTitle(Node& notice) {
+    Node& node = notice.AddChild("Title");
+    node.localPosition = {0, 0.55f, -0.01f};
+    platform::Text text;
+    text.text = "A new version is available";
+    text.height = 0.45f;
+    text.color = platform::Color::FromHex(0x2B2420);
+    text.bold = true;
+    node.text = text;
+}
+
 }  // namespace
 
 Splash::Splash(Game& game, const SplashFields& fields)
@@ -73,11 +84,12 @@ Splash::Splash(Game& game, const SplashFields& fields)
       NewVersionDialogBox(PictureNode(root_, "NewVersionDialogBox", "Splash/NewVersionNotice",
                                       kNoticeSize, kNoticeArrivesFrom)),
       TimeOut(PictureNode(NewVersionDialogBox, "TimeOut", "Splash/TimeOutBar", kBarSize,
-                          {0, -2.3f, -0.01f})),
+                          {0, -1.57f, -0.01f})),
       GoogleStoreBadge(PictureNode(NewVersionDialogBox, "GoogleStoreBadge", "", kBadgeSize,
-                                   {-2.2f, -1.2f, -0.01f})),
+                                   {-1.6f, -0.55f, -0.01f})),
       AppStoreBadge(PictureNode(NewVersionDialogBox, "AppStoreBadge", "", kBadgeSize,
-                                {2.2f, -1.2f, -0.01f})) {
+                                {1.6f, -0.55f, -0.01f})) {
+    MakeNoticeTitle(NewVersionDialogBox);
     const float halfHeight = game_.engine().camera.HalfHeight();
     logo.localScale = {0.65f, 0.65f, 1};
     ribbon.SetAlpha(0);

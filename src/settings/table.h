@@ -33,9 +33,9 @@ class Table {
 
     // Depth of the baize: behind every card and button.
     static constexpr float kDepth = 33;
-    // Size of the baize pictures in world units at scale 1 (a 1920 x 1080 picture).
-    static constexpr float kPictureWidth = 19.2f;
-    static constexpr float kPictureHeight = 10.8f;
+    // Size of the baize pictures in world units at scale 1 (1600 x 1000 at 100 per unit).
+    static constexpr float kPictureWidth = 16;
+    static constexpr float kPictureHeight = 10;
     // Screens at least this wide for their height are phones.
     static constexpr float kMobileAspect = 1.7f;
 
