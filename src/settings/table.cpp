@@ -10,6 +10,12 @@ Table::Table(Game& game) : game_(game), node_(game.engine().root().AddChild("Tab
     sprite.size = {kPictureWidth, kPictureHeight, 0};
     node_.sprite = sprite;
     Resize();
+    game.engine().OnFrame(node_, [this](float) {
+        const platform::Camera& camera = game_.engine().camera;
+        if (camera.screenWidth != coveredWidth_ || camera.screenHeight != coveredHeight_) {
+            CoverView();
+        }
+    });
 }
 
 Table::~Table() {
@@ -29,6 +35,12 @@ void Table::UpdateTableColor() {
 
 void Table::Resize() {
     UpdateTableColor();
+    CoverView();
+    SCREEN_TYPE =
+        game_.engine().camera.Aspect() >= kMobileAspect ? ScreenType::Mobile : ScreenType::Tablet;
+}
+
+void Table::CoverView() {
     node_.localScale = {1, 1, 1};
     const platform::Camera& camera = game_.engine().camera;
     const float visibleHeight = 2 * camera.HalfHeight();
@@ -36,5 +48,6 @@ void Table::Resize() {
         visibleHeight * float(camera.screenWidth) / float(camera.screenHeight);
     node_.localScale = {visibleWidth / node_.sprite->size.x, visibleHeight / node_.sprite->size.y,
                         1};
-    SCREEN_TYPE = camera.Aspect() >= kMobileAspect ? ScreenType::Mobile : ScreenType::Tablet;
+    coveredWidth_ = camera.screenWidth;
+    coveredHeight_ = camera.screenHeight;
 }

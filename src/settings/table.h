@@ -28,6 +28,10 @@ class Table {
     void UpdateTableColor();
     // Repaints, stretches the picture over the camera's view and decides the screen type.
     void Resize();
+    // Stretches the picture over the camera's view as it is now. A desktop window can be
+    // resized at any time, so the table does this whenever the view changes size; the screen
+    // type stays as it was decided at start.
+    void CoverView();
 
     platform::Node& node() { return node_; }
 
@@ -42,4 +46,5 @@ class Table {
   private:
     Game& game_;
     platform::Node& node_;
+    int coveredWidth_ = 0, coveredHeight_ = 0;  // the screen size CoverView last fitted
 };

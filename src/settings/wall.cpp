@@ -1,5 +1,7 @@
 #include "settings/wall.h"
 
+#include <vector>
+
 #include "app/game.h"
 #include "platform/engine.h"
 
@@ -63,8 +65,18 @@ void Wall::Start() {
 }
 
 void BuildWalls(Game& game, platform::Node& parent) {
+    std::vector<Wall> walls;
     for (Wall::Side side :
          {Wall::Side::Top, Wall::Side::Bottom, Wall::Side::Left, Wall::Side::Right}) {
-        Wall(game, parent, side).Start();
+        walls.emplace_back(game, parent, side);
+        walls.back().Start();
     }
+    const platform::Camera& camera = game.engine().camera;
+    game.engine().OnFrame(parent, [walls, &camera, width = camera.screenWidth,
+                                   height = camera.screenHeight](float) mutable {
+        if (camera.screenWidth == width && camera.screenHeight == height) return;
+        width = camera.screenWidth;
+        height = camera.screenHeight;
+        for (Wall& wall : walls) wall.Start();
+    });
 }

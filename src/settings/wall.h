@@ -34,5 +34,6 @@ class Wall {
     platform::Node& node_;
 };
 
-// The four walls around the view, under `parent`, already started.
+// The four walls around the view, under `parent`, already started. They follow the view when
+// a desktop window changes size, so the cards stay on screen.
 void BuildWalls(Game& game, platform::Node& parent);
