@@ -36,7 +36,7 @@ struct FakeOnline : OnlineLink {
 };
 
 class TableTest : public ::testing::Test {
-  protected:
+  public:
     explicit TableTest(platform::EngineConfig cfg = TableConfig())
         : config(cfg), engine(config, audio), quiet(Quiet(engine)), game(engine) {}
 
@@ -68,18 +68,25 @@ class TableTest : public ::testing::Test {
         Run(1);
     }
 
-    // Pick-up, a drag that ends over `target`, the drop; then the table settles.
-    void Drag(Card& card, CardSlot* target) {
+    // Pick-up, a drag that ends at (x, y), the drop; then `settle` seconds pass.
+    void DragTo(Card& card, float x, float y, float settle = 1.5f) {
         card.OnCardPickup();
         Run(0.25f);
-        const platform::Rect r = target->GetRectangle();
-        platform::Vec3 p = card.node().WorldPosition();
-        p.x = r.x + r.width / 2;
-        p.y = r.y + r.height / 2;
-        card.node().SetWorldPosition(p);
+        card.node().SetWorldPosition({x, y, card.node().WorldPosition().z});
         card.OnCardDrag();
         card.OnCardDrop();
-        Run(1.5f);
+        Run(settle);
+    }
+    // The same, ending over the middle of `target`.
+    void Drag(Card& card, CardSlot* target, float settle = 1.5f) {
+        const platform::Rect r = target->GetRectangle();
+        DragTo(card, r.x + r.width / 2, r.y + r.height / 2, settle);
+    }
+
+    // Stock cards lie face down unless a test turns one up.
+    void PutFaceDown(CardSlot* slot, std::initializer_list<int> ids) {
+        for (int id : ids) C(id).Facing = CardFacing::Down;
+        Put(slot, ids);
     }
 
     // Times a clip was played since the last ClearSounds.
