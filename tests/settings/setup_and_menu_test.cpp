@@ -42,6 +42,17 @@ TEST(Setup, NoDelayPutsTheDeckOnTheReadyPlaceAndMovesOn) {
     EXPECT_EQ(h.game->scenes().CurrentScene(), GameScene::_03_Main_Menu_);
 }
 
+TEST(Setup, LeavingBeforeTheDeckHasArrivedIsSafe) {
+    // The deck's pending moves aim at places the scene change has destroyed.
+    HeadlessGame h;
+    h.game->scenes().LoadScene(GameScene::_02_Setup_);
+    h.RunFor(1.5f);
+    h.game->scenes().LoadScene(GameScene::_04_Misc_Menu_);
+    h.RunFor(6);
+    EXPECT_EQ(h.game->scenes().CurrentScene(), GameScene::_04_Misc_Menu_);
+    EXPECT_EQ(h.game->deck().CardsList.size(), 40u);
+}
+
 TEST(MainMenu, TheDeckTurnsUpAndFliesBetweenTheWalls) {
     HeadlessGame h;
     h.game->Start();
