@@ -126,14 +126,14 @@ def sine_sweep(seconds, f0, f1, curve="exp", phase=0.0):
     return out
 
 
-def partials(seconds, freq, spec, vibrato=(0.0, 0.0), attack=0.004):
-    """Additive tone: spec is a list of (ratio, amplitude, tau) partials, each
+def partials(seconds, freq, overtones, vibrato=(0.0, 0.0), attack=0.004):
+    """Additive tone: overtones is a list of (ratio, amplitude, tau) partials, each
     dying away on its own time constant, the way real struck things do
     (upper partials first). vibrato = (rate Hz, depth in semitones)."""
     n = n_samples(seconds)
     out = [0.0] * n
     rate, depth = vibrato
-    for ratio, amp, tau in spec:
+    for ratio, amp, tau in overtones:
         f = freq * ratio
         if f >= SR * 0.45:
             continue
