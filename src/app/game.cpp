@@ -1,5 +1,7 @@
 #include "app/game.h"
 
+#include "ai/ai.h"
+#include "ai/ai_player.h"
 #include "app/scenes.h"
 #include "platform/engine.h"
 #include "settings/game_settings.h"
@@ -21,6 +23,8 @@ Game::Game(platform::Engine& engine, GameOptions options)
     deck_ = std::make_unique<Deck>(*this);
     dealer_ = std::make_unique<Dealer>(*this);
     gameManager_ = std::make_unique<Game_Manager>(*this);
+    ai_ = std::make_unique<Ai>(*this);
+    aiPlayer_ = std::make_unique<Ai_Player>(*this);
     RegisterScenes(*this);
 }
 

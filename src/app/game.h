@@ -21,6 +21,8 @@ class Dealer;
 class Game_Manager;
 class Scene_Manager;
 class Sound_Manager;
+class Ai;
+class Ai_Player;
 struct SceneData;
 
 // Developer and test switches given on the command line.
@@ -52,6 +54,9 @@ class Game {
     Game_Manager& gameManager() { return *gameManager_; }
     Scene_Manager& scenes() { return *scenes_; }
     Sound_Manager& sound() { return *sound_; }
+    // The computer opponent, and the computer that plays the player's side with --autoplay.
+    Ai& ai() { return *ai_; }
+    Ai_Player& aiPlayer() { return *aiPlayer_; }
 
     // This build's version and the newest published one (filled by the call-home).
     Versions& versions() { return versions_; }
@@ -72,4 +77,6 @@ class Game {
     std::unique_ptr<Deck> deck_;
     std::unique_ptr<Dealer> dealer_;
     std::unique_ptr<Game_Manager> gameManager_;
+    std::unique_ptr<Ai> ai_;
+    std::unique_ptr<Ai_Player> aiPlayer_;
 };

@@ -1,6 +1,7 @@
 // The dealer's construction: its node, its sixteen places, the direction table.
 #include "table/dealer.h"
 
+#include "ai/card_points.h"
 #include "app/game.h"
 #include "platform/engine.h"
 #include "settings/table.h"
@@ -78,7 +79,4 @@ void Dealer::BuildDirectionTable() {
     };
 }
 
-void Dealer::setCardPoints() {
-    // The usefulness scores belong to the computer opponent's meld search; until it exists
-    // every card keeps its score.
-}
+void Dealer::setCardPoints() { SetCardPoints(game_.deck(), *this); }

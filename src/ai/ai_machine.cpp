@@ -1,0 +1,305 @@
+// The machine: construction, the dispatcher, Abort, the turn start and the steps of the states
+// that are not choices (those are in ai_meld_search.cpp).
+#include <string>
+
+#include "ai/ai.h"
+#include "app/game.h"
+#include "platform/engine.h"
+#include "table/card.h"
+#include "table/card_slot.h"
+#include "table/dealer.h"
+#include "table/game_manager.h"
+#include "table/room.h"
+
+using platform::Ease;
+using platform::Vec3;
+
+namespace {
+
+// In front of every card, a held one (at -2 x the deck's top depth) included.
+constexpr float kCursorZ = -45;
+// The pictures are 100 x 140 pixels with the fingertip at the top centre.
+constexpr Vec3 kCursorSize{1.2f, 1.68f, 0};
+
+}  // namespace
+
+Ai::Ai(Game& game, AiSide side, const std::string& name)
+    : AI_PLAYING_SIDE(side),
+      game_(game),
+      engine_(game.engine()),
+      node_(game.engine().root().AddChild(name)) {
+    platform::Node& root = engine_.root();
+    Pivot = &root.AddChild(name + "Pivot");
+    Cursor = &root.AddChild(name + "Cursor");
+    Cursor->sprite = platform::Sprite{.picture = HandUp, .size = kCursorSize};
+    // The enemy's hand reaches down from the top edge, the player's up from the bottom.
+    if (side == AiSide::ENEMY) Cursor->localEuler = {0, 0, 180};
+    Cursor->localPosition = {0, SideSign() * (game.room().Height() + 1.5f), kCursorZ};
+
+    _aiStateText = &root.AddChild(name + "StateText");
+    _aiStateText->localPosition = {-6.5f, SideSign() * 4.6f, kCursorZ};
+    _aiStateText->text =
+        platform::Text{.text = "", .height = 0.35f, .align = platform::HAlign::Left};
+
+    engine_.OnFrame(node_, [this](float) { Update(); });
+    SetAiPlayingSide();
+    _aiStateText->text->text = SHOW_AI_STATE_TEXT ? std::string("Ai: ") + Name(_aiState) : "";
+}
+
+Ai::~Ai() {
+    // The cursor may hang under the pivot in the middle of a wag.
+    if (Cursor->parent() != Pivot) Cursor->Destroy();
+    Pivot->Destroy();
+    _aiStateText->Destroy();
+    node_.Destroy();
+}
+
+float Ai::SideSign() const {
+    return AI_PLAYING_SIDE == AiSide::ENEMY ? 1.f : -1.f;
+}
+
+void Ai::SetAiPlayingSide() {
+    Dealer& d = game_.dealer();
+    const bool enemy = AI_PLAYING_SIDE == AiSide::ENEMY;
+    MY_HAND = enemy ? d.EnemyHand : d.PlayerHand;
+    MY_MELD1 = enemy ? d.EnemyMeld1 : d.PlayerMeld1;
+    MY_MELD2 = enemy ? d.EnemyMeld2 : d.PlayerMeld2;
+    MY_MELD3 = enemy ? d.EnemyMeld3 : d.PlayerMeld3;
+    VS_HAND = enemy ? d.PlayerHand : d.EnemyHand;
+    VS_MELD1 = enemy ? d.PlayerMeld1 : d.EnemyMeld1;
+    VS_MELD2 = enemy ? d.PlayerMeld2 : d.EnemyMeld2;
+    VS_MELD3 = enemy ? d.PlayerMeld3 : d.EnemyMeld3;
+}
+
+std::vector<CardSlot*> Ai::OwnMelds() const {
+    return {MY_MELD1, MY_MELD2, MY_MELD3};
+}
+std::vector<CardSlot*> Ai::OpponentMelds() const {
+    return {VS_MELD1, VS_MELD2, VS_MELD3};
+}
+
+bool Ai::IsOwnMeld(const CardSlot* slot) const {
+    return slot == MY_MELD1 || slot == MY_MELD2 || slot == MY_MELD3;
+}
+
+bool Ai::IsOwnTurn() const {
+    const GameState s = game_.gameManager().gameState();
+    return AI_PLAYING_SIDE == AiSide::ENEMY ? s == GameState::EnemysTurn
+                                            : s == GameState::PlayersTurn;
+}
+
+bool Ai::SplitOwnMelds() {
+    Dealer& d = game_.dealer();
+    return AI_PLAYING_SIDE == AiSide::ENEMY ? d.SplitEnemyMelds() : d.SplitPlayerMelds();
+}
+
+void Ai::ResizeAndMoveOwnSlots() {
+    Dealer& d = game_.dealer();
+    if (AI_PLAYING_SIDE == AiSide::ENEMY) {
+        d.ResizeAndMoveEnemySlots();
+    } else {
+        d.ResizeAndMovePlayerSlots();
+    }
+}
+
+void Ai::SetAiState(AiState state) {
+    _aiState = state;
+    if (stateWatcher) stateWatcher(state);
+    Think();
+}
+
+void Ai::Think() {
+    if (idleWhenOnline_ && game_.gameManager().IsOnline()) return;
+    _aiStateText->text->text = SHOW_AI_STATE_TEXT ? std::string("Ai: ") + Name(_aiState) : "";
+
+    switch (_aiState) {
+        case AiState::Idle:
+            return OnIdle();
+        case AiState::Swap:
+            return OnSwap();
+        case AiState::SortCards:
+            return OnSortCards();
+        case AiState::AddCardToSwap:
+            return OnAddCardToSwap();
+        case AiState::IsAiTurn:
+            return engine_.routines.Start(node_, OnIsAiTurn());
+        case AiState::AiWasForced:
+            return OnAiWasForced();
+        case AiState::CardInCenter:
+            return OnCardInCenter();
+        case AiState::CardInPile:
+            return OnCardInPile();
+        case AiState::MakeMeld:
+            return OnMakeMeld();
+        case AiState::KeepAdding:
+            return OnKeepAdding();
+        case AiState::SplitMelds:
+            return OnSplitMelds();
+        case AiState::JoinToMeld:
+            return OnJoinToMeld();
+        case AiState::NoNoNoTakeIt:
+            return SetAiState(TryToInsertPlayingCardInPlayerMelds() > 0 ? AiState::Idle
+                                                                        : AiState::TryCardInPile);
+        case AiState::TryCardInPile:
+            return OnTryCardInPile();
+        case AiState::ComboMelds:
+            return OnComboMelds();
+        case AiState::Hand4or3Cards:
+            return OnHand4or3Cards();
+        case AiState::PayCard:
+            return OnPayCard();
+        case AiState::ForceCard:
+            return OnForceCard();
+        case AiState::AddToCenter:
+            return OnAddToCenter();
+        case AiState::EndTurn:
+        case AiState::AiWins:
+            return SetAiState(AiState::Idle);
+        case AiState::TrashGame:
+            return OnTrashGame();
+    }
+}
+
+void Ai::Abort() {
+    // The wag's turns and its grip run on the pivot: stopping them too, and the turn start's
+    // wait, is what keeps the machine from resuming or gripping a card afterwards.
+    engine_.tweens.Kill(node_);
+    engine_.tweens.Kill(*Cursor);
+    engine_.tweens.Kill(*Pivot);
+    engine_.routines.Stop(node_);
+    if (Cursor->parent() == Pivot) Cursor->SetParent(engine_.root());
+    Pivot->localEuler = {0, 0, 0};
+    SetAiState(AiState::Idle);
+    HoldingCard = nullptr;
+}
+
+void Ai::Update() {
+    const Vec3 c = Cursor->WorldPosition();
+    if (HoldingCard) {
+        platform::Node& card = HoldingCard->node();
+        card.SetWorldPosition({c.x + 0.2f, c.y - 0.45f, card.WorldPosition().z});
+    }
+    if (Cursor->parent() != Pivot) Pivot->SetWorldPosition({c.x, c.y + SideSign(), c.z});
+}
+
+platform::Routine Ai::OnIsAiTurn() {
+    co_await platform::Seconds{1.333f};
+    if (engine_.tweens.PlayingCount() > 0) {
+        int inMelds = 0;
+        for (CardSlot* meld : OwnMelds()) inMelds += meld->Count();
+        if (inMelds == MY_HAND->MaxNumberOfCards + 1) {
+            engine_.log.Line("TARABEL515: AI wins thanks to Player ");
+            SetAiState(AiState::AiWins);
+            co_return;
+        }
+        engine_.tweens.KillAll();
+        MoveExitButtonBackToScreenEdge();
+    }
+    Dealer& d = game_.dealer();
+    if (d.TopcardPileIsFaceUp()) {
+        SetAiState(AiState::CardInPile);
+    } else if (d.Center->Count() > 0) {
+        SetAiState(AiState::CardInCenter);
+    } else {
+        SetAiState(AiState::AiWasForced);
+    }
+}
+
+// --- the plain steps ---
+
+void Ai::OnIdle() {
+    PlayingCard = nullptr;
+    HoldingCard = nullptr;
+    engine_.tweens.Move(*Cursor, CursorOutsideScreen_Position(0, 0), CursorOutsideScreen_Time())
+        .SetEase(Ease::InOutSine);
+}
+
+void Ai::OnSwap() {
+    engine_.tweens.DelayedCall(node_, 2.5f, [this] { SetAiState(AiState::SortCards); });
+}
+
+void Ai::OnSortCards() {
+    const int presses = engine_.random.Range(0, 1) > 0.5f ? 2 : 1;
+    const Vec3 button = OwnSortButtonPosition();
+    const float s = SideSign();
+    Cursor->SetWorldPosition(CursorOutsideScreenfromPosition_Position(button, 0, 0));
+    engine_.tweens
+        .Move(*Cursor, CursorOverPosition_Position(button, s * -0.25f, s * 0.5f),
+              CursorToPosition_Time(button))
+        .SetEase(Ease::OutSine)
+        .OnComplete([this, presses] { PressSortButton(presses); });
+}
+
+void Ai::PressSortButton(int pressesLeft) {
+    TouchAnimation(0.25f, false);
+    PressOwnSortButton();
+    if (pressesLeft > 1) {
+        engine_.tweens.DelayedCall(node_, 1,
+                                   [this, pressesLeft] { PressSortButton(pressesLeft - 1); });
+    } else {
+        SetAiState(AiState::AddCardToSwap);
+    }
+}
+
+void Ai::OnAddCardToSwap() {
+    engine_.tweens.DelayedCall(node_, 1, [this] {
+        MoveCardTo(getWorstCardAiHand(), game_.dealer().Swap, true, false, true);
+    });
+}
+
+void Ai::OnAiWasForced() {
+    PlayingCard = nullptr;
+    if (SplitOwnMelds()) {
+        engine_.tweens.DelayedCall(node_, 1, [this] { SetAiState(AiState::KeepAdding); });
+    } else {
+        SetAiState(AiState::KeepAdding);
+    }
+}
+
+void Ai::OnCardInCenter() {
+    PlayingCard = game_.dealer().Center->TopCard();
+    SetAiState(AiState::MakeMeld);
+}
+
+void Ai::OnCardInPile() {
+    Dealer& d = game_.dealer();
+    const float offset = d.TopcardPileIsFaceUp() ? 0.8f : 0;
+    const float s = SideSign();
+    const Vec3 pile = d.Pile->node().WorldPosition();
+    Cursor->SetWorldPosition(CursorOutsideScreenfromPosition_Position(pile, offset, 0));
+    const Vec3 over = CursorOverPosition_Position(pile, offset, s);
+    engine_.tweens.Move(*Cursor, over, CursorToPosition_Time(over)).OnComplete([this, pile, s] {
+        PressStockButton();
+        const Vec3 aside{pile.x + 0.8f, pile.y + s * 1.25f, Cursor->WorldPosition().z};
+        engine_.tweens.Move(*Cursor, aside, 0.125f).SetEase(Ease::OutSine);
+        engine_.tweens.DelayedCall(node_, 1, [this] {
+            PlayingCard = game_.dealer().Pile->TopCard();
+            SetAiState(AiState::MakeMeld);
+        });
+    });
+}
+
+void Ai::OnSplitMelds() {
+    if (SplitOwnMelds()) {
+        engine_.tweens.DelayedCall(node_, 1, [this] { SetAiState(AiState::ComboMelds); });
+    } else {
+        SetAiState(AiState::ComboMelds);
+    }
+}
+
+void Ai::OnTryCardInPile() {
+    SetAiState(game_.dealer().Pile->Count() == 0 ? AiState::TrashGame : AiState::CardInPile);
+}
+
+void Ai::OnForceCard() {
+    if (VS_HAND->Count() > 0 && TryToInsertPlayingCardInPlayerMelds() > 0) return;
+    SetAiState(AiState::AddToCenter);
+}
+
+void Ai::OnAddToCenter() {
+    MoveCardTo(PlayingCard, game_.dealer().Center, true, true, false);
+}
+
+void Ai::OnTrashGame() {
+    MoveCardTo(PlayingCard, game_.dealer().Trash, true, true, false);
+}

@@ -1,0 +1,9 @@
+#include "ai/ai_player.h"
+
+Ai_Player::Ai_Player(Game& game) : Ai(game, AiSide::PLAYER, "Ai_Player") {
+    idleWhenOnline_ = false;
+}
+
+void Ai_Player::OnTakeOverOnlinePlayer() {
+    TakeOverAnimation(false);
+}

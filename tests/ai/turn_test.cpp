@@ -1,0 +1,137 @@
+// Whole turns of the computer on a laid-out table: where each turn starts, what it lays, what
+// it forces and what it gives away, and that nothing it does bypasses the table's rules.
+#include "ai_fixture.h"
+#include "table/room.h"
+
+class AiTurn : public AiTest {
+  protected:
+    // A turn of the side's machine from its start; `seconds` is ample for any turn.
+    void PlayTurn(Ai& machine, float seconds = 25) {
+        machine.SetAiState(AiState::IsAiTurn);
+        Run(seconds);
+    }
+    bool Forced() const { return engine.log.Contains("A HUEVO"); }
+};
+
+TEST_F(AiTurn, TheCentreCardStartsARunThenTheWorstCardIsPaid) {
+    SetPhase(GameState::EnemysTurn);
+    PutFaceDown(dealer.Pile, {31, 32});
+    Put(dealer.Center, {5});
+    Put(dealer.EnemyHand, {6, 7, 12, 23, 34, 18, 29, 40, 11});
+    Put(dealer.PlayerHand, {13, 14, 24, 26, 37, 38, 19, 21, 22});
+
+    PlayTurn(ai);
+
+    EXPECT_EQ(Ids(dealer.EnemyMeld1), (std::vector<int>{5, 6, 7}));  // in the order laid
+    EXPECT_EQ(Ids(dealer.Center), (std::vector<int>{23}));           // first of the zero scores
+    EXPECT_EQ(gm.gameState(), GameState::PlayersTurn);
+    EXPECT_EQ(dealer.Pile->Count(), 2);
+    const std::vector<AiState> expected{
+        AiState::IsAiTurn,   AiState::CardInCenter, AiState::MakeMeld,      AiState::KeepAdding,
+        AiState::SplitMelds, AiState::ComboMelds,   AiState::Hand4or3Cards, AiState::PayCard,
+        AiState::ForceCard,  AiState::AddToCenter,  AiState::Idle};
+    EXPECT_EQ(states, expected);
+    EXPECT_FALSE(Forced());
+}
+
+TEST_F(AiTurn, NothingToTakeStartsAtAiWasForced) {
+    SetPhase(GameState::EnemysTurn);
+    PutFaceDown(dealer.Pile, {31, 32});
+    // The player forced a card onto the machine's meld: it is at its limit, nothing on offer.
+    Meld(dealer.EnemyMeld1, {21, 22, 23});
+    Put(dealer.EnemyHand, {1, 12, 34, 18, 29, 40, 16});
+    Put(dealer.PlayerHand, {13, 14, 24, 26, 37, 38, 19, 2, 3});
+
+    PlayTurn(ai);
+
+    ASSERT_GE(states.size(), 2u);
+    EXPECT_EQ(states[1], AiState::AiWasForced);
+    EXPECT_EQ(states[2], AiState::KeepAdding);
+    EXPECT_FALSE(Passed(AiState::CardInPile));
+    EXPECT_EQ(dealer.Pile->Count(), 2);
+    EXPECT_FALSE(dealer.TopcardPileIsFaceUp());
+    EXPECT_EQ(Ids(dealer.Center), (std::vector<int>{1}));
+    EXPECT_EQ(dealer.EnemyHand->Count(), 6);
+    EXPECT_EQ(gm.gameState(), GameState::PlayersTurn);
+}
+
+TEST_F(AiTurn, AnUnusableCentreCardWithAnEmptyStockGoesToTheTrash) {
+    SetPhase(GameState::EnemysTurn);
+    Put(dealer.Center, {5});
+    dealer.Trash->OnLine();  // as the table does once the stock is empty
+    Put(dealer.EnemyHand, {12, 23, 34, 18, 29, 40, 11, 37, 20});
+    Put(dealer.PlayerHand, {13, 14, 24, 26, 38, 19, 21, 22, 39});
+
+    PlayTurn(ai);
+
+    const std::vector<AiState> tail{AiState::JoinToMeld, AiState::NoNoNoTakeIt,
+                                    AiState::TryCardInPile, AiState::TrashGame, AiState::Idle};
+    ASSERT_GE(states.size(), tail.size());
+    EXPECT_TRUE(std::equal(tail.begin(), tail.end(), states.end() - tail.size()));
+    EXPECT_EQ(Ids(dealer.Trash), (std::vector<int>{5}));
+    EXPECT_EQ(dealer.EnemyHand->Count(), 9);
+    EXPECT_FALSE(Forced());
+}
+
+TEST_F(AiTurn, ACentreCardThatFitsTheOpponentIsForcedOntoIt) {
+    SetPhase(GameState::EnemysTurn);
+    PutFaceDown(dealer.Pile, {31, 32});
+    Put(dealer.Center, {5});
+    Put(dealer.EnemyHand, {12, 23, 34, 18, 29, 40, 11, 37, 20});
+    Meld(dealer.PlayerMeld1, {2, 3, 4});
+    Put(dealer.PlayerHand, {13, 14, 24, 26, 38, 19});
+
+    PlayTurn(ai);
+
+    EXPECT_EQ(Ids(dealer.PlayerMeld1), (std::vector<int>{2, 3, 4, 5}));
+    EXPECT_EQ(gm.gameState(), GameState::PlayersTurn);  // forcing hands the turn over
+    EXPECT_EQ(ai.aiState(), AiState::Idle);
+    EXPECT_FALSE(Passed(AiState::TryCardInPile));
+    EXPECT_EQ(dealer.Pile->Count(), 2);
+    EXPECT_FALSE(Forced());
+}
+
+TEST_F(AiTurn, AbortDuringTheWagLeavesTheCardAlone) {
+    SetPhase(GameState::EnemysTurn);
+    Meld(dealer.EnemyMeld1, {21, 22, 23});
+    Put(dealer.EnemyHand, {1, 12, 34, 18, 29, 40, 16});
+    ai.PlayingCard = &C(1);
+    ai.SetAiState(AiState::AddToCenter);
+    Run(0.6f);  // the hand has reached the card and is wagging
+    ai.Abort();
+    Run(5);
+
+    EXPECT_EQ(C(1).parentSlot.get(), dealer.EnemyHand);
+    EXPECT_EQ(ai.HoldingCard, nullptr);
+    EXPECT_EQ(ai.aiState(), AiState::Idle);
+    EXPECT_NE(ai.Cursor->parent(), ai.Pivot);
+    EXPECT_GT(ai.Cursor->WorldPosition().y, game.room().Height());  // parked off screen
+}
+
+TEST_F(AiTurn, InAnOnlineGameSettingAStateDoesNothing) {
+    ai.SHOW_AI_STATE_TEXT = true;
+    gm.gameLocation = GameLocation::OnLine;
+    Put(dealer.EnemyHand, {1, 2, 3});
+    ai.SetAiState(AiState::AddCardToSwap);
+    Run(5);
+    EXPECT_EQ(ai.aiState(), AiState::AddCardToSwap);  // kept, but no step ran
+    EXPECT_EQ(ai._aiStateText->text->text, "");
+    EXPECT_EQ(dealer.EnemyHand->Count(), 3);
+}
+
+TEST_F(AiTurn, ThePlayersMachinePlaysTheBottomRow) {
+    SetPhase(GameState::PlayersTurn);
+    PutFaceDown(dealer.Pile, {31, 32});
+    Put(dealer.Center, {5});
+    Put(dealer.PlayerHand, {6, 7, 12, 23, 34, 18, 29, 40, 11});
+    Put(dealer.EnemyHand, {13, 14, 24, 26, 37, 38, 19, 21, 22});
+
+    PlayTurn(player);
+
+    EXPECT_EQ(Ids(dealer.PlayerMeld1), (std::vector<int>{5, 6, 7}));
+    EXPECT_EQ(Ids(dealer.Center), (std::vector<int>{23}));
+    EXPECT_EQ(gm.gameState(), GameState::EnemysTurn);
+    EXPECT_TRUE(states.empty());  // the opponent's machine did nothing
+    EXPECT_LT(player.Cursor->WorldPosition().y, -game.room().Height());
+    EXPECT_FALSE(Forced());
+}
