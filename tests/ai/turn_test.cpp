@@ -135,3 +135,71 @@ TEST_F(AiTurn, ThePlayersMachinePlaysTheBottomRow) {
     EXPECT_LT(player.Cursor->WorldPosition().y, -game.room().Height());
     EXPECT_FALSE(Forced());
 }
+
+// With nothing on offer (the opponent forced a card), the combination step lays new melds
+// from the hand; the hand is not offered to the melds again afterwards.
+struct ComboCase {
+    std::vector<int> meld1;
+    std::vector<int> hand;
+    std::vector<int> newMeld;
+    std::vector<int> centre;
+    GameState after;
+};
+
+class Combination : public AiTurn, public ::testing::WithParamInterface<ComboCase> {};
+
+TEST_P(Combination, LaysAMeldFromTheHand) {
+    const ComboCase& c = GetParam();
+    SetPhase(GameState::EnemysTurn);
+    PutFaceDown(dealer.Pile, {39, 40});
+    // The side is at its limit of ten cards: the forced card that started the turn is in.
+    for (int id : c.meld1) {
+        ASSERT_TRUE(dealer.EnemyMeld1->canICameIn(C(id)));
+        dealer.EnemyMeld1->AddCard(&C(id));
+    }
+    Meld(dealer.EnemyMeld2, {31, 32, 33});
+    for (int id : c.hand) dealer.EnemyHand->AddCard(&C(id));
+    Put(dealer.PlayerHand, {13, 14, 26, 27, 37, 38, 19, 11, 16});
+
+    PlayTurn(ai);
+
+    EXPECT_EQ(Ids(dealer.EnemyMeld3), c.newMeld);
+    EXPECT_EQ(Ids(dealer.Center), c.centre);
+    EXPECT_EQ(gm.gameState(), c.after);
+    EXPECT_FALSE(Forced());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hands, Combination,
+    ::testing::Values(
+        // The 8 is paid: hand cards are not offered to the melds after the combination step.
+        ComboCase{{21, 22, 23}, {5, 6, 7, 8}, {5, 6, 7}, {8}, GameState::PlayersTurn},
+        // The hand is empty: the machine wins without paying.
+        ComboCase{{21, 22, 23, 24}, {5, 6, 7}, {5, 6, 7}, {}, GameState::EnemyWins}));
+
+// At turn start, animations still running are stopped, unless the machine's melds already
+// hold all its cards: then it has won and leaves them alone.
+TEST_F(AiTurn, TurnStartStopsRunningAnimationsUnlessTheMachineHasWon) {
+    SetPhase(GameState::EnemysTurn);
+    Meld(dealer.EnemyMeld1, {21, 22, 23, 24});
+    Meld(dealer.EnemyMeld2, {31, 32, 33});
+    Meld(dealer.EnemyMeld3, {1, 2, 3});
+    platform::Node& other = engine.root().AddChild("Other");
+    engine.tweens.DelayedCall(other, 10, [] {});
+
+    ai.SetAiState(AiState::IsAiTurn);
+    Run(1.5f);
+    EXPECT_TRUE(engine.tweens.IsTweening(other));
+    EXPECT_EQ(states, (std::vector<AiState>{AiState::IsAiTurn, AiState::AiWins, AiState::Idle}));
+
+    dealer.EnemyHand->AddCard(&C(3));
+    Run(1);
+    states.clear();
+    ai.SetAiState(AiState::IsAiTurn);
+    Run(1.4f);
+    EXPECT_FALSE(engine.tweens.IsTweening(other));
+    ASSERT_GE(states.size(), 2u);
+    EXPECT_EQ(states[1], AiState::AiWasForced);
+    ai.Abort();
+    other.Destroy();
+}
