@@ -35,7 +35,8 @@ void BuildFlyingCards(platform::Engine& e) {
             std::string(kSuits[i / 10]) + (i % 10 + 1 < 10 ? "0" : "") + std::to_string(i % 10 + 1);
         platform::Node& card = e.root().AddChild(id);
         card.sprite = platform::Sprite{"CardSprites/SpanishDeck/" + id, {2.6f, 4, 0}};
-        card.localPosition = {e.random.Range(-hw + 2, hw - 2), e.random.Range(-hh + 2, hh - 2),
+        // A grid of ten by four, so the round bodies start apart as the dealt deck does.
+        card.localPosition = {(float(i % 10) - 4.5f) * 3.3f, (float(i / 10) - 1.5f) * 2.7f,
                               -0.01f * float(i)};
         card.localEuler = {0, 0, e.random.Range(0, 360)};
         platform::Node& back = card.AddChild("Back");

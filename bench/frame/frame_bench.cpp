@@ -8,6 +8,8 @@
 
 #include "flying_cards.h"
 #include "platform/headless/headless_frontend.h"
+#include "platform/sdl/offscreen.h"
+#include "platform/sdl/scene_renderer.h"
 
 namespace {
 
@@ -39,13 +41,16 @@ BENCHMARK(BM_Step)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggrega
 
 void BM_Draw(benchmark::State& state) {
     Scene s;
+    const long loadsBefore = s.frontend.RenderOffscreen(*s.engine).scene().pictures().Loads();
+    long loads = loadsBefore;
     for (auto _ : state) {
         state.PauseTiming();
         s.engine->Step(1.0f / 60);  // a new pose each frame, as in play
         state.ResumeTiming();
-        s.frontend.RenderOffscreen(*s.engine);
+        loads = s.frontend.RenderOffscreen(*s.engine).scene().pictures().Loads();
     }
     state.counters["resident_MB"] = bench::ResidentMegabytes();
+    state.counters["loads"] = double(loads - loadsBefore);  // 0: nothing rasterised per frame
 }
 BENCHMARK(BM_Draw)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

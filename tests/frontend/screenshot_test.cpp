@@ -8,6 +8,7 @@
 #include "platform/headless/headless_frontend.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/sdl/png_file.h"
+#include "platform/sdl/scene_renderer.h"
 #include "platform/sdl/view.h"
 #include "test_scene.h"
 
@@ -121,4 +122,33 @@ TEST(Screenshot, TextIsDrawnInEveryScript) {
         EXPECT_GT(lit, 40) << lines[i];
         EXPECT_LT(r.PixelAt(10, int(py)).r, 0.1f) << lines[i];
     }
+}
+
+TEST(Screenshot, TheSideOfACardFacingAwayIsSkippedAndTheRightSideShows) {
+    fetest::TestEngine t;
+    auto& e = *t.engine;
+    auto card = [&](float x, float turn) {
+        platform::Node& face = fetest::AddSquare(e, "Test/Red", {x, 0, 0}, 2);
+        face.localEuler = {0, turn, 0};
+        platform::Node& back = face.AddChild("Back");
+        back.sprite = platform::Sprite{"Test/Blue", {2, 2, 0}};
+        back.localEuler = {0, 180, 0};
+        back.localPosition = {0, 0, 0.001f};
+    };
+    card(-3, 0);   // face up
+    card(3, 180);  // face down
+    card(0, 150);  // most of the way through a flip
+    platform::HeadlessFrontend frontend;
+    auto& r = frontend.RenderOffscreen(e);
+    EXPECT_EQ(r.scene().HiddenSides(), 3);
+    EXPECT_EQ(r.scene().DrawnItems(), 3);
+    const platform::View v{5, r.width(), r.height()};
+    auto pixel = [&](float x, float y) {
+        float px, py;
+        v.ToPixels({x, y}, px, py);
+        return r.PixelAt(int(px), int(py));
+    };
+    EXPECT_TRUE(Near(pixel(-3, 0), 255, 0, 0));
+    EXPECT_TRUE(Near(pixel(3, 0), 0, 0, 255));
+    EXPECT_TRUE(Near(pixel(0, 0), 0, 0, 255));
 }

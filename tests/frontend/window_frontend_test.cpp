@@ -99,7 +99,7 @@ TEST(WindowFrontend, DraggingMovesTheHeldCardWithThePointer) {
     area.onDrop = [&dropped] { ++dropped; };
     card.touch = area;
 
-    const platform::View v{5, 800, 600};  // 60 pixels a unit
+    // 60 pixels a unit: (400, 300) is the centre.
     PushMouse(SDL_MOUSEBUTTONDOWN, 400, 300);
     ASSERT_TRUE(f->PumpEvents(e));
     e.Step(1.0f / 60);

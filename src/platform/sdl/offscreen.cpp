@@ -5,31 +5,41 @@
 
 #include "platform/engine.h"
 #include "platform/sdl/scene_renderer.h"
-#include "platform/sdl/view.h"
+#include "platform/sdl/soft_backend.h"
 
 namespace platform {
 
 OffscreenRenderer::OffscreenRenderer(int width, int height, const Resources& resources, Log& log)
-    : width_(width), height_(height), log_(log) {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
-    if (!renderer_) {
-        log_.Line(std::string("TARABEL515: Cannot make an offscreen renderer: ") + SDL_GetError());
-        return;
-    }
-    scene_ = std::make_unique<SceneRenderer>(renderer_, resources, log);
+    : width_(0), height_(0), log_(log), backend_(std::make_unique<SoftBackend>()) {
+    scene_ = std::make_unique<SceneRenderer>(*backend_, resources, log);
+    Resize(width, height);
 }
 
 OffscreenRenderer::~OffscreenRenderer() {
-    scene_.reset();  // its textures belong to the renderer
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    scene_.reset();  // its textures belong to the backend
+    backend_.reset();
     if (surface_) SDL_FreeSurface(surface_);
 }
 
+void OffscreenRenderer::Resize(int width, int height) {
+    if (surface_ && width == width_ && height == height_) return;
+    if (surface_) SDL_FreeSurface(surface_);
+    width_ = width;
+    height_ = height;
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface_) {
+        log_.Line(std::string("TARABEL515: Cannot make an offscreen picture: ") + SDL_GetError());
+        backend_->SetTarget(nullptr, 0, 0, 0);
+        return;
+    }
+    // Every pixel is opaque: copying the picture to a window needs no blending.
+    SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
+    backend_->SetTarget(static_cast<uint32_t*>(surface_->pixels), width, height,
+                        surface_->pitch / 4);
+}
+
 void OffscreenRenderer::Draw(Engine& engine) {
-    if (!renderer_) return;
-    scene_->Draw(engine, View{engine.camera.orthographicSize, width_, height_});
-    SDL_RenderFlush(renderer_);
+    if (surface_) scene_->Draw(engine);
 }
 
 bool OffscreenRenderer::SavePng(const std::string& path) {

@@ -1,13 +1,12 @@
 #pragma once
-// A software renderer drawing into a picture in memory, at a fixed pixel size. Screenshots of
-// both front ends use it, and the headless front end draws nothing else, so it needs neither
-// a display nor a video driver.
+// A picture in memory that the software backend draws frames into, at a fixed pixel size.
+// Screenshots of both front ends use it, the headless front end draws nothing else, and a
+// window without a graphics card shows it; it needs neither a display nor a video driver.
 #include <memory>
 #include <string>
 
 #include "platform/math.h"
 
-struct SDL_Renderer;
 struct SDL_Surface;
 
 namespace platform {
@@ -16,6 +15,7 @@ class Engine;
 class Log;
 class Resources;
 class SceneRenderer;
+class SoftBackend;
 
 class OffscreenRenderer {
   public:
@@ -24,9 +24,11 @@ class OffscreenRenderer {
     OffscreenRenderer(const OffscreenRenderer&) = delete;
     OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
 
-    bool ok() const { return renderer_ != nullptr; }
+    bool ok() const { return surface_ != nullptr; }
     int width() const { return width_; }
     int height() const { return height_; }
+    // Draws at a new size from now on (a resized window); textures are kept.
+    void Resize(int width, int height);
 
     // Draws the frame with the engine camera's half-height over this picture's aspect.
     void Draw(Engine& engine);
@@ -34,6 +36,8 @@ class OffscreenRenderer {
     bool SavePng(const std::string& path);
     // The drawn colour at a pixel (tests).
     Color PixelAt(int x, int y) const;
+    // The picture itself (RGBA32), for showing it in a window.
+    SDL_Surface* surface() const { return surface_; }
 
     SceneRenderer& scene() { return *scene_; }
 
@@ -41,7 +45,7 @@ class OffscreenRenderer {
     int width_, height_;
     Log& log_;
     SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SoftBackend> backend_;
     std::unique_ptr<SceneRenderer> scene_;
 };
 

@@ -41,13 +41,10 @@ struct PictureCache::Job {
     SDL_Surface* surface = nullptr;
 };
 
-PictureCache::PictureCache(SDL_Renderer* renderer, const Resources& resources, Log& log)
-    : renderer_(renderer), resources_(resources), log_(log) {}
+PictureCache::PictureCache(DrawBackend& backend, const Resources& resources, Log& log)
+    : backend_(backend), resources_(resources), log_(log) {}
 
-PictureCache::~PictureCache() {
-    for (auto& [key, e] : entries_) SDL_DestroyTexture(e.texture);
-    if (placeholder_) SDL_DestroyTexture(placeholder_);
-}
+PictureCache::~PictureCache() = default;
 
 int PictureCache::SizeStep(float pixels) {
     if (!(pixels > kMinRaster)) return kMinRaster;
@@ -81,13 +78,10 @@ void PictureCache::Store(const std::string& key, const std::string& file, SDL_Su
         return;
     }
     aspect_[file] = float(surface->w) / float(std::max(1, surface->h));
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    if (texture) {
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-        Entry e{texture, size_t(surface->w) * size_t(surface->h) * 4, frame_};
+    if (auto texture = backend_.MakeTexture(surface)) {
+        Entry e{std::move(texture), size_t(surface->w) * size_t(surface->h) * 4, frame_};
         bytes_ += e.bytes;
-        entries_[key] = e;
+        entries_[key] = std::move(e);
     } else {
         failed_[file] = true;
         log_.Line("TARABEL515: Cannot make a texture of " + file + ": " + SDL_GetError());
@@ -123,7 +117,7 @@ void PictureCache::Prepare(const std::vector<Need>& needs) {
     for (Job& job : jobs) Store(job.key, job.file, job.surface);
 }
 
-SDL_Texture* PictureCache::Get(const Need& need) {
+const BackendTexture* PictureCache::Get(const Need& need) {
     std::string file;
     int rasterHeight = 0;
     std::string key = KeyFor(need, &file, &rasterHeight);
@@ -142,21 +136,20 @@ SDL_Texture* PictureCache::Get(const Need& need) {
         }
     }
     it->second.lastUsed = frame_;
-    return it->second.texture;
+    return it->second.texture.get();
 }
 
-SDL_Texture* PictureCache::Placeholder() {
-    if (placeholder_) return placeholder_;
+const BackendTexture* PictureCache::Placeholder() {
+    if (placeholder_) return placeholder_.get();
     constexpr int w = 130, h = 200, border = 2;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) return nullptr;
     SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0x5A, 0x50, 0x46, 0xFF));
     SDL_Rect inner{border, border, w - 2 * border, h - 2 * border};
     SDL_FillRect(s, &inner, SDL_MapRGBA(s->format, 0xF4, 0xEC, 0xD8, 0xFF));
-    placeholder_ = SDL_CreateTextureFromSurface(renderer_, s);
+    placeholder_ = backend_.MakeTexture(s);
     SDL_FreeSurface(s);
-    if (placeholder_) SDL_SetTextureScaleMode(placeholder_, SDL_ScaleModeLinear);
-    return placeholder_;
+    return placeholder_.get();
 }
 
 void PictureCache::EndFrame() {
@@ -170,7 +163,6 @@ void PictureCache::EndFrame() {
         }
         if (oldest == entries_.end()) break;  // everything left is on screen now
         bytes_ -= oldest->second.bytes;
-        SDL_DestroyTexture(oldest->second.texture);
         entries_.erase(oldest);
     }
     ++frame_;

@@ -1,15 +1,16 @@
 #pragma once
-// Pictures as textures of one renderer. An SVG is rasterised at the size its sprite covers on
+// Pictures as textures of one backend. An SVG is rasterised at the size its sprite covers on
 // screen, rounded up to a size step so small changes of scale reuse one texture; a PNG is
 // loaded once. Textures unused for a while are dropped when the cache outgrows its budget.
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
-struct SDL_Renderer;
+#include "platform/sdl/draw_backend.h"
+
 struct SDL_Surface;
-struct SDL_Texture;
 
 namespace platform {
 
@@ -18,7 +19,7 @@ class Resources;
 
 class PictureCache {
   public:
-    PictureCache(SDL_Renderer* renderer, const Resources& resources, Log& log);
+    PictureCache(DrawBackend& backend, const Resources& resources, Log& log);
     ~PictureCache();
     PictureCache(const PictureCache&) = delete;
     PictureCache& operator=(const PictureCache&) = delete;
@@ -32,9 +33,9 @@ class PictureCache {
     // threads (a new scene can ask for forty card faces in one frame).
     void Prepare(const std::vector<Need>& needs);
     // The texture for the need; null when the picture is missing or unreadable (logged once).
-    SDL_Texture* Get(const Need& need);
+    const BackendTexture* Get(const Need& need);
     // A cream card with a thin border, drawn in place of a missing picture.
-    SDL_Texture* Placeholder();
+    const BackendTexture* Placeholder();
 
     // Called after each frame: evicts the least recently used textures above the budget.
     void EndFrame();
@@ -49,7 +50,7 @@ class PictureCache {
 
   private:
     struct Entry {
-        SDL_Texture* texture = nullptr;
+        std::unique_ptr<BackendTexture> texture;
         size_t bytes = 0;
         long lastUsed = 0;
     };
@@ -57,13 +58,13 @@ class PictureCache {
     std::string KeyFor(const Need& need, std::string* file, int* rasterHeight);
     void Store(const std::string& key, const std::string& file, SDL_Surface* surface);
 
-    SDL_Renderer* renderer_;
+    DrawBackend& backend_;
     const Resources& resources_;
     Log& log_;
     std::map<std::string, Entry> entries_;
     std::map<std::string, float> aspect_;  // width / height of each loaded file
     std::map<std::string, bool> failed_;   // files that exist but would not load
-    SDL_Texture* placeholder_ = nullptr;
+    std::unique_ptr<BackendTexture> placeholder_;
     size_t bytes_ = 0;
     long frame_ = 0;
     long loads_ = 0;

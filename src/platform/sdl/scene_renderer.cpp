@@ -1,9 +1,8 @@
 #include "platform/sdl/scene_renderer.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "platform/engine.h"
 #include "platform/node.h"
@@ -11,12 +10,8 @@
 namespace platform {
 namespace {
 
-Uint8 Channel(float v) {
-    return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
-}
-
-SDL_Color ToSdl(const Color& c) {
-    return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
+uint8_t Channel(float v) {
+    return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
 }
 
 // Pixels a world-space axis of the item covers: the length of the matrix column times the
@@ -26,72 +21,155 @@ float AxisPixels(const Mat4& m, int column, float length, const View& view) {
     return axis.Length() * std::abs(length) * view.PixelsPerUnit();
 }
 
-// Draws the rectangle [x0, x1] x [y0, y1] of the node's local plane, projected through its
-// world matrix, with the texture's corners on the rectangle's corners. Both windings are
-// drawn, so a quad seen from behind still shows (mirrored) until something nearer covers it.
-void DrawQuad(SDL_Renderer* r, const Mat4& m, const View& view, float x0, float y0, float x1,
-              float y1, SDL_Texture* texture, SDL_Color color) {
+PictureCache::Need NeedOf(const DrawItem& item, const View& view) {
+    const Sprite& s = *item.node->sprite;
+    return {s.picture, AxisPixels(item.world, 0, s.size.x, view),
+            AxisPixels(item.world, 1, s.size.y, view)};
+}
+
+// The rectangle [x0, x1] x [y0, y1] of the node's local plane projected through its world
+// matrix: the texture's top-left, top-right, bottom-right and bottom-left corners.
+void Project(const Mat4& m, const View& view, float x0, float y0, float x1, float y1,
+             PixelPoint out[4]) {
     const Vec3 corners[4] = {{x0, y1, 0}, {x1, y1, 0}, {x1, y0, 0}, {x0, y0, 0}};
-    const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) view.ToPixels(m.TransformPoint(corners[i]), out[i].x, out[i].y);
+}
+
+// Same place on screen: every corner of one has a corner of the other within half a pixel.
+bool SameCorners(const PixelPoint a[4], const PixelPoint b[4]) {
     for (int i = 0; i < 4; ++i) {
-        float px, py;
-        view.ToPixels(m.TransformPoint(corners[i]), px, py);
-        v[i].position = {px, py};
-        v[i].color = color;
-        v[i].tex_coord = {uv[i][0], uv[i][1]};
+        bool found = false;
+        for (int j = 0; j < 4 && !found; ++j) {
+            found = std::abs(a[i].x - b[j].x) < 0.5f && std::abs(a[i].y - b[j].y) < 0.5f;
+        }
+        if (!found) return false;
     }
-    static const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(r, texture, v, 4, indices, 6);
+    return true;
+}
+
+// Centres in 2-pixel cells: a face and its back fall in the same cell or a neighbour.
+struct Cell {
+    long x, y;
+};
+
+Cell CellOf(const PixelPoint c[4]) {
+    return {std::lround((c[0].x + c[2].x) * 0.25f), std::lround((c[0].y + c[2].y) * 0.25f)};
+}
+
+long long Key(long x, long y) {
+    return (static_cast<long long>(x) << 32) ^ (y & 0xFFFFFFFFll);
 }
 
 }  // namespace
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const Resources& resources, Log& log)
-    : renderer_(renderer), pictures_(renderer, resources, log), texts_(renderer, log) {}
+SceneRenderer::SceneRenderer(DrawBackend& backend, const Resources& resources, Log& log)
+    : backend_(backend), pictures_(backend, resources, log), texts_(backend, log) {}
 
 SceneRenderer::~SceneRenderer() = default;
 
-void SceneRenderer::Draw(Engine& engine, const View& view) {
+void SceneRenderer::Draw(Engine& engine) {
+    int width = 0, height = 0;
+    backend_.Begin(width, height);
+    const View view{engine.camera.orthographicSize, std::max(1, width), std::max(1, height)};
     BuildDrawList(engine, items_);
+    Place(view);
+    HideCoveredSides();
 
     needs_.clear();
-    for (const DrawItem& item : items_) {
-        if (item.kind != DrawItem::Kind::Sprite || item.node->sprite->picture.empty()) continue;
-        const Sprite& s = *item.node->sprite;
-        needs_.push_back({s.picture, AxisPixels(item.world, 0, s.size.x, view),
-                          AxisPixels(item.world, 1, s.size.y, view)});
+    for (size_t i = 0; i < items_.size(); ++i) {
+        const DrawItem& item = items_[i];
+        if (item.kind == DrawItem::Kind::Sprite && !placed_[i].hidden &&
+            !item.node->sprite->picture.empty()) {
+            needs_.push_back(NeedOf(item, view));
+        }
     }
     pictures_.Prepare(needs_);
 
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
     drawn_ = 0;
-    for (const DrawItem& item : items_) {
-        if (item.kind == DrawItem::Kind::Sprite) {
-            DrawSprite(item, view);
+    for (size_t i = 0; i < items_.size(); ++i) {
+        if (items_[i].kind == DrawItem::Kind::Sprite) {
+            if (!placed_[i].hidden) DrawSprite(items_[i], placed_[i], view);
         } else {
-            DrawText(item, view);
+            DrawText(items_[i], view);
         }
     }
+    backend_.End();
     pictures_.EndFrame();
     texts_.EndFrame();
 }
 
-void SceneRenderer::DrawSprite(const DrawItem& item, const View& view) {
+void SceneRenderer::Place(const View& view) {
+    placed_.assign(items_.size(), Placed{});
+    for (size_t i = 0; i < items_.size(); ++i) {
+        if (items_[i].kind != DrawItem::Kind::Sprite) continue;
+        const Sprite& s = *items_[i].node->sprite;
+        Placed& p = placed_[i];
+        Project(items_[i].world, view, -s.size.x / 2, -s.size.y / 2, s.size.x / 2, s.size.y / 2,
+                p.corners);
+        // Screen y points down: an unmirrored quad has a positive cross product of its top
+        // edge and its left edge.
+        const float ex = p.corners[1].x - p.corners[0].x, ey = p.corners[1].y - p.corners[0].y;
+        const float fx = p.corners[3].x - p.corners[0].x, fy = p.corners[3].y - p.corners[0].y;
+        p.front = ex * fy - ey * fx >= 0;
+    }
+}
+
+// A card is a face and a back lying a hair apart, so one of the two is always drawn over
+// the other in exactly the same place. The one seen from behind cannot show: skipping it
+// halves the work of a table full of cards. Only an opaque front hides its other side.
+void SceneRenderer::HideCoveredSides() {
+    hidden_ = 0;
+    std::unordered_map<long long, std::vector<size_t>> fronts;
+    for (size_t i = 0; i < items_.size(); ++i) {
+        if (items_[i].kind == DrawItem::Kind::Sprite && placed_[i].front &&
+            items_[i].node->sprite->tint.a >= 1.0f) {
+            const Cell c = CellOf(placed_[i].corners);
+            fronts[Key(c.x, c.y)].push_back(i);
+        }
+    }
+    if (fronts.empty()) return;
+    for (size_t i = 0; i < items_.size(); ++i) {
+        if (items_[i].kind != DrawItem::Kind::Sprite || placed_[i].front) continue;
+        const Cell c = CellOf(placed_[i].corners);
+        bool covered = false;
+        for (long dx = -1; dx <= 1 && !covered; ++dx) {
+            for (long dy = -1; dy <= 1 && !covered; ++dy) {
+                auto it = fronts.find(Key(c.x + dx, c.y + dy));
+                if (it == fronts.end()) continue;
+                for (size_t j : it->second) {
+                    // The front must be drawn later, that is nearer.
+                    if (j > i && SameCorners(placed_[i].corners, placed_[j].corners)) {
+                        covered = true;
+                        break;
+                    }
+                }
+            }
+        }
+        if (covered) {
+            placed_[i].hidden = true;
+            ++hidden_;
+        }
+    }
+}
+
+void SceneRenderer::Emit(const PixelPoint corners[4], const BackendTexture* texture,
+                         const Color& color) {
+    backend_.Quad(corners, texture,
+                  {Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)});
+    ++drawn_;
+}
+
+void SceneRenderer::DrawSprite(const DrawItem& item, const Placed& placed, const View& view) {
     const Sprite& s = *item.node->sprite;
-    SDL_Texture* texture = nullptr;
+    const BackendTexture* texture = nullptr;
     if (!s.picture.empty()) {
-        const PictureCache::Need need{s.picture, AxisPixels(item.world, 0, s.size.x, view),
-                                      AxisPixels(item.world, 1, s.size.y, view)};
-        texture = pictures_.Get(need);
+        texture = pictures_.Get(NeedOf(item, view));
         // A missing picture still shows where its card is, so the table stays readable.
         if (!texture) texture = pictures_.Placeholder();
     }
-    // No picture at all: a plain rectangle in the tint colour (panels, fades).
-    DrawQuad(renderer_, item.world, view, -s.size.x / 2, -s.size.y / 2, s.size.x / 2, s.size.y / 2,
-             texture, ToSdl(s.tint));
-    ++drawn_;
+    // No picture at all: a plain rectangle in the tint colour (blockers, fades). Both
+    // windings are drawn, so a quad seen from behind shows mirrored.
+    Emit(placed.corners, texture, s.tint);
 }
 
 void SceneRenderer::DrawText(const DrawItem& item, const View& view) {
@@ -104,8 +182,9 @@ void SceneRenderer::DrawText(const DrawItem& item, const View& view) {
     float x0 = -w / 2;
     if (t.align == HAlign::Left) x0 = 0;
     if (t.align == HAlign::Right) x0 = -w;
-    DrawQuad(renderer_, item.world, view, x0, -h / 2, x0 + w, h / 2, r->texture, ToSdl(t.color));
-    ++drawn_;
+    PixelPoint corners[4];
+    Project(item.world, view, x0, -h / 2, x0 + w, h / 2, corners);
+    Emit(corners, r->texture.get(), t.color);
 }
 
 }  // namespace platform

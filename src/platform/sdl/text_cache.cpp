@@ -35,14 +35,14 @@ int TtfAlign(HAlign a) {
 
 }  // namespace
 
-TextCache::TextCache(SDL_Renderer* renderer, Log& log) : renderer_(renderer), log_(log) {
+TextCache::TextCache(DrawBackend& backend, Log& log) : backend_(backend), log_(log) {
     // TTF_Init counts its callers, so every cache may init and quit it.
     ttfReady_ = TTF_Init() == 0;
     if (!ttfReady_) log_.Line(std::string("TARABEL515: Text is off: ") + TTF_GetError());
 }
 
 TextCache::~TextCache() {
-    for (auto& [key, e] : entries_) SDL_DestroyTexture(e.rendered.texture);
+    entries_.clear();
     for (auto& [key, font] : fonts_) {
         if (font) TTF_CloseFont(font);
     }
@@ -87,19 +87,15 @@ const TextCache::Rendered* TextCache::Get(const Text& text, float linePixels) {
                                                         SDL_Color{255, 255, 255, 255}, 0);
         Entry e;
         if (s) {
-            e.rendered.texture = SDL_CreateTextureFromSurface(renderer_, s);
+            e.rendered.texture = backend_.MakeTexture(s);
             e.rendered.width = s->w;
             e.rendered.height = s->h;
             e.bytes = size_t(s->w) * size_t(s->h) * 4;
             SDL_FreeSurface(s);
         }
         e.rendered.linePixels = float(std::max(1, TTF_FontLineSkip(font)));
-        if (e.rendered.texture) {
-            SDL_SetTextureBlendMode(e.rendered.texture, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(e.rendered.texture, SDL_ScaleModeLinear);
-        }
         bytes_ += e.bytes;
-        it = entries_.emplace(std::move(key), e).first;
+        it = entries_.emplace(std::move(key), std::move(e)).first;
     }
     it->second.lastUsed = frame_;
     return it->second.rendered.texture ? &it->second.rendered : nullptr;
@@ -111,7 +107,6 @@ void TextCache::EndFrame() {
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (frame_ - it->second.lastUsed > 600) {
             bytes_ -= it->second.bytes;
-            SDL_DestroyTexture(it->second.rendered.texture);
             it = entries_.erase(it);
         } else {
             ++it;
@@ -127,7 +122,6 @@ void TextCache::EndFrame() {
         }
         if (oldest == entries_.end()) break;
         bytes_ -= oldest->second.bytes;
-        SDL_DestroyTexture(oldest->second.rendered.texture);
         entries_.erase(oldest);
     }
     ++frame_;

@@ -1,16 +1,16 @@
 #pragma once
-// Rendered text as textures of one renderer. Each string is rendered white once per font,
+// Rendered text as textures of one backend. Each string is rendered white once per font,
 // alignment and size step, then tinted by the vertex colour when drawn, so fading or
 // recolouring a text never renders it again.
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/node.h"
+#include "platform/sdl/draw_backend.h"
 #include "platform/sdl/fonts.h"
 
-struct SDL_Renderer;
-struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
 
 namespace platform {
@@ -19,13 +19,13 @@ class Log;
 
 class TextCache {
   public:
-    TextCache(SDL_Renderer* renderer, Log& log);
+    TextCache(DrawBackend& backend, Log& log);
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
     struct Rendered {
-        SDL_Texture* texture = nullptr;
+        std::unique_ptr<BackendTexture> texture;
         int width = 0, height = 0;  // pixels of the whole block of lines
         float linePixels = 0;       // pixels from one line to the next in that texture
     };
@@ -44,7 +44,7 @@ class TextCache {
     };
     TTF_Font* Font(FontFamily family, bool bold);
 
-    SDL_Renderer* renderer_;
+    DrawBackend& backend_;
     Log& log_;
     bool ttfReady_ = false;
     std::map<std::string, Entry> entries_;

@@ -5,7 +5,7 @@
 #include "platform/engine.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/sdl/scene_renderer.h"
-#include "platform/sdl/view.h"
+#include "platform/sdl/sdl_backend.h"
 
 namespace platform {
 
@@ -27,18 +27,18 @@ std::unique_ptr<WindowFrontend> WindowFrontend::Open(int width, int height,
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     f->renderer_ =
         SDL_CreateRenderer(f->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!f->renderer_) {
-        f->renderer_ = SDL_CreateRenderer(f->window_, -1, SDL_RENDERER_SOFTWARE);
-        f->software_ = true;
+    SDL_RendererInfo info;
+    if (f->renderer_ && SDL_GetRendererInfo(f->renderer_, &info) == 0 &&
+        (info.flags & SDL_RENDERER_SOFTWARE)) {
+        // SDL's software triangles are far slower than our rasteriser: use that instead.
+        SDL_DestroyRenderer(f->renderer_);
+        f->renderer_ = nullptr;
     }
-    if (!f->renderer_) {
+    if (!f->renderer_ && !SDL_GetWindowSurface(f->window_)) {
         if (error) *error = SDL_GetError();
         return nullptr;  // the destructor closes the window
     }
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(f->renderer_, &info) == 0) {
-        f->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    }
+    if (f->renderer_) f->backend_ = std::make_unique<SdlRendererBackend>(f->renderer_);
     SDL_DisplayMode mode;
     const int display = SDL_GetWindowDisplayIndex(f->window_);
     if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
@@ -50,8 +50,11 @@ std::unique_ptr<WindowFrontend> WindowFrontend::Open(int width, int height,
 }
 
 WindowFrontend::~WindowFrontend() {
+    // Textures before their backend, the backend before its renderer.
     shot_.reset();
-    scene_.reset();  // textures before their renderer
+    software_.reset();
+    scene_.reset();
+    backend_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) {
         SDL_DestroyWindow(window_);
@@ -83,17 +86,37 @@ bool WindowFrontend::PumpEvents(Engine& engine) {
 }
 
 void WindowFrontend::Present(Engine& engine) {
-    if (!scene_ || sceneEngine_ != &engine) {
-        scene_ = std::make_unique<SceneRenderer>(renderer_, engine.resources, engine.log);
-        sceneEngine_ = &engine;
+    if (drawEngine_ != &engine) {
+        scene_.reset();
+        software_.reset();
+        drawEngine_ = &engine;
     }
-    int w = width_, h = height_;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    scene_->Draw(engine, View{engine.camera.orthographicSize, w, h});
-    SDL_RenderPresent(renderer_);
+    if (renderer_) {
+        if (!scene_)
+            scene_ = std::make_unique<SceneRenderer>(*backend_, engine.resources, engine.log);
+        scene_->Draw(engine);
+        SDL_RenderPresent(renderer_);
+    } else {
+        // The window's surface changes with its size; ask for it every frame.
+        SDL_Surface* screen = SDL_GetWindowSurface(window_);
+        if (screen) {
+            if (!software_) {
+                software_ = std::make_unique<OffscreenRenderer>(screen->w, screen->h,
+                                                                engine.resources, engine.log);
+            }
+            software_->Resize(screen->w, screen->h);
+            software_->Draw(engine);
+            if (software_->surface())
+                SDL_BlitSurface(software_->surface(), nullptr, screen, nullptr);
+            SDL_UpdateWindowSurface(window_);
+        }
+    }
+    Pace();
+}
 
-    // Vsync paces an accelerated renderer; a software one (or a driver that ignores vsync)
-    // is held to the display's rate here.
+// Vsync paces an accelerated renderer; software drawing (or a driver that ignores vsync) is
+// held to the display's rate here.
+void WindowFrontend::Pace() {
     const Uint64 freq = SDL_GetPerformanceFrequency();
     const double elapsed = double(SDL_GetPerformanceCounter() - lastPresent_) / double(freq);
     const double wait = frameSeconds_ - elapsed;

@@ -1,8 +1,9 @@
 #pragma once
-// The window front end: a resizable window drawn by SDL's renderer (accelerated when there is
-// one, software otherwise), mouse and touch fed to the engine's touch layer, frames paced to
-// the display's rate. The window's size is the camera's screen: resizing keeps the camera's
-// half-height and recomputes its width.
+// The window front end: a resizable window, mouse and touch fed to the engine's touch layer,
+// frames paced to the display's rate. With a graphics card the frame is drawn by SDL's
+// renderer; without one (or with SDL_RENDER_DRIVER=software) our software rasteriser draws
+// it into memory and it is copied to the window. The window's size is the camera's screen:
+// resizing keeps the camera's half-height and recomputes its width.
 #include <memory>
 #include <string>
 
@@ -16,6 +17,7 @@ namespace platform {
 
 class OffscreenRenderer;
 class SceneRenderer;
+class SdlRendererBackend;
 
 class WindowFrontend : public Frontend {
   public:
@@ -33,21 +35,25 @@ class WindowFrontend : public Frontend {
 
     int width() const { return width_; }
     int height() const { return height_; }
-    bool software() const { return software_; }
+    // True when our software rasteriser draws the window.
+    bool software() const { return renderer_ == nullptr; }
 
   private:
     WindowFrontend() = default;
     void FitCamera(Engine& engine) const;
+    void Pace();
 
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    bool software_ = false;
+    SDL_Renderer* renderer_ = nullptr;  // null: software drawing into the window's surface
     int width_ = 0, height_ = 0;
     double frameSeconds_ = 1.0 / 60;
     unsigned long long lastPresent_ = 0;  // performance counter
     PointerInput input_;
-    const Engine* sceneEngine_ = nullptr;  // the caches hold that engine's resources
+    // The caches hold one engine's resources; a different engine gets fresh ones.
+    const Engine* drawEngine_ = nullptr;
+    std::unique_ptr<SdlRendererBackend> backend_;
     std::unique_ptr<SceneRenderer> scene_;
+    std::unique_ptr<OffscreenRenderer> software_;
     const Engine* shotEngine_ = nullptr;
     std::unique_ptr<OffscreenRenderer> shot_;
 };

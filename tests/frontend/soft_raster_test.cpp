@@ -1,0 +1,135 @@
+// The software rasteriser: coverage of a quad's pixels, source-over blending of premultiplied
+// colours, tints, filtering between texels, and bands giving the same picture as one pass.
+#include "platform/sdl/soft_raster.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using platform::PixelPoint;
+using platform::RasterQuad;
+using platform::RasterTarget;
+using platform::RasterTexture;
+
+namespace {
+
+struct Canvas {
+    Canvas(int w, int h) : pixels(size_t(w) * h), target{pixels.data(), w, h, w} {
+        platform::ClearRows(target, 0, h);
+    }
+    uint32_t At(int x, int y) const { return pixels[size_t(y) * target.width + x]; }
+    std::vector<uint32_t> pixels;
+    RasterTarget target;
+};
+
+uint32_t Rgba(int r, int g, int b, int a) {
+    return uint32_t(r) | (uint32_t(g) << 8) | (uint32_t(b) << 16) | (uint32_t(a) << 24);
+}
+
+int Ch(uint32_t p, int i) {
+    return int((p >> (8 * i)) & 0xFF);
+}
+
+RasterQuad Rect(float x0, float y0, float x1, float y1) {
+    RasterQuad q;
+    q.corners[0] = {x0, y0};
+    q.corners[1] = {x1, y0};
+    q.corners[2] = {x1, y1};
+    q.corners[3] = {x0, y1};
+    return q;
+}
+
+}  // namespace
+
+TEST(SoftRaster, APlainQuadCoversThePixelsWhoseCentresItHolds) {
+    Canvas c(20, 20);
+    RasterQuad q = Rect(2, 3, 12, 8);
+    q.color = {255, 0, 0, 255};
+    platform::FillQuad(c.target, 0, 20, q);
+    int covered = 0;
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 20; ++x) covered += c.At(x, y) == Rgba(255, 0, 0, 255);
+    }
+    EXPECT_EQ(covered, 10 * 5);
+    EXPECT_EQ(c.At(2, 3), Rgba(255, 0, 0, 255));
+    EXPECT_EQ(c.At(11, 7), Rgba(255, 0, 0, 255));
+    EXPECT_EQ(c.At(12, 7), Rgba(0, 0, 0, 255));
+    EXPECT_EQ(c.At(1, 3), Rgba(0, 0, 0, 255));
+}
+
+TEST(SoftRaster, AMirroredQuadIsDrawnTooAndAnEdgeOnOneIsNot) {
+    Canvas c(20, 20);
+    RasterQuad mirrored = Rect(12, 3, 2, 8);  // right and left swapped: seen from behind
+    mirrored.color = {0, 255, 0, 255};
+    platform::FillQuad(c.target, 0, 20, mirrored);
+    EXPECT_EQ(c.At(5, 5), Rgba(0, 255, 0, 255));
+
+    Canvas d(20, 20);
+    RasterQuad edgeOn = Rect(5, 3, 5, 8);
+    edgeOn.color = {0, 255, 0, 255};
+    platform::FillQuad(d.target, 0, 20, edgeOn);
+    for (uint32_t p : d.pixels) EXPECT_EQ(p, Rgba(0, 0, 0, 255));
+}
+
+TEST(SoftRaster, HalfOpaqueColourBlendsOverWhatIsThere) {
+    Canvas c(8, 8);
+    RasterQuad white = Rect(0, 0, 8, 8);
+    white.color = {255, 255, 255, 255};
+    platform::FillQuad(c.target, 0, 8, white);
+    RasterQuad red = Rect(0, 0, 4, 8);
+    red.color = {255, 0, 0, 128};
+    platform::FillQuad(c.target, 0, 8, red);
+    const uint32_t p = c.At(1, 1);
+    EXPECT_EQ(Ch(p, 0), 255);
+    EXPECT_NEAR(Ch(p, 1), 127, 2);
+    EXPECT_NEAR(Ch(p, 2), 127, 2);
+    EXPECT_EQ(Ch(p, 3), 255);  // the picture stays opaque
+    EXPECT_EQ(c.At(6, 1), Rgba(255, 255, 255, 255));
+}
+
+TEST(SoftRaster, TexturesAreTintedAndTransparentTexelsLeaveTheBackground) {
+    RasterTexture tex;
+    tex.width = 2;
+    tex.height = 1;
+    tex.texels = {Rgba(255, 255, 255, 255), Rgba(255, 255, 255, 0)};
+    platform::Premultiply(tex.texels);
+    EXPECT_EQ(tex.texels[1], 0u);  // premultiplied: fully clear is all zero
+
+    Canvas c(40, 10);
+    RasterQuad q = Rect(0, 0, 40, 10);
+    q.texture = &tex;
+    q.color = {0, 0, 255, 255};
+    platform::FillQuad(c.target, 0, 10, q);
+    EXPECT_EQ(c.At(3, 5), Rgba(0, 0, 255, 255));  // the opaque half, tinted blue
+    EXPECT_EQ(c.At(36, 5), Rgba(0, 0, 0, 255));   // the clear half shows the black below
+    // Filtering: the middle falls between the two texels.
+    const uint32_t mid = c.At(20, 5);
+    EXPECT_GT(Ch(mid, 2), 60);
+    EXPECT_LT(Ch(mid, 2), 200);
+}
+
+TEST(SoftRaster, BandsDrawTheSamePictureAsOnePass) {
+    RasterTexture tex;
+    tex.width = 16;
+    tex.height = 16;
+    for (int i = 0; i < 256; ++i) tex.texels.push_back(Rgba(i, 255 - i, (i * 7) & 255, 200));
+    platform::Premultiply(tex.texels);
+    RasterQuad q;
+    const float a = 0.4f, cx = 50, cy = 40;
+    auto at = [&](float x, float y) {
+        return PixelPoint{cx + std::cos(a) * x - std::sin(a) * y,
+                          cy + std::sin(a) * x + std::cos(a) * y};
+    };
+    q.corners[0] = at(-30, -20);
+    q.corners[1] = at(30, -20);
+    q.corners[2] = at(30, 20);
+    q.corners[3] = at(-30, 20);
+    q.texture = &tex;
+    q.color = {255, 200, 100, 230};
+
+    Canvas whole(100, 80), banded(100, 80);
+    platform::FillQuad(whole.target, 0, 80, q);
+    for (int r = 0; r < 80; r += 7) platform::FillQuad(banded.target, r, r + 7, q);
+    EXPECT_EQ(whole.pixels, banded.pixels);
+    EXPECT_NE(whole.At(50, 40), Rgba(0, 0, 0, 255));
+}
