@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "ai/selfplay.h"
 #include "app/game.h"
 #include "platform/engine.h"
 #include "platform/headless/headless_frontend.h"
@@ -28,7 +29,8 @@ struct Options {
     std::string log;
     std::string assets = TARABEL_ASSET_DIR;
     GameOptions game;
-    // Later options (--selfplay N, ...) are added here and in AddOptions.
+    int selfplay = 0;  // --selfplay N
+    // Later options are added here and in AddOptions.
 };
 
 // "1280x720" -> width and height; empty on success, else what is wrong.
@@ -68,6 +70,9 @@ void AddOptions(CLI::App& app, Options& o) {
         ->check(CLI::ExistingDirectory);
     app.add_flag("--hotseat", o.game.hotseat, "Developer: you move the opponent's cards too");
     app.add_flag("--autoplay", o.game.autoplay, "Developer: the computer plays your side too");
+    app.add_option("--selfplay", o.selfplay,
+                   "Play N games with the computer on both sides, headless, and report them")
+        ->check(CLI::PositiveNumber);
 }
 
 }  // namespace
@@ -77,6 +82,10 @@ int main(int argc, char** argv) {
     Options o;
     AddOptions(app, o);
     CLI11_PARSE(app, argc, argv);
+    if (o.selfplay > 0) {
+        o.headless = true;
+        o.game.autoplay = true;
+    }
 
     // The window first: without a display the game falls back to the headless front end,
     // so screenshots work on a machine with no screen at all.
@@ -103,7 +112,10 @@ int main(int argc, char** argv) {
     config.screenHeight = o.height;
     config.seed = o.seed ? *o.seed : platform::Random::SystemSeed();
     config.assetDir = o.assets;
-    config.prefsDir = o.prefs.empty() ? platform::DefaultPrefsDir() : o.prefs;
+    // Self-play keeps its settings in memory so that the stored ones cannot change its games.
+    config.prefsDir = !o.prefs.empty()  ? o.prefs
+                      : o.selfplay > 0 ? ""
+                                       : platform::DefaultPrefsDir();
     if (!o.prefs.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(o.prefs, ec);
@@ -119,6 +131,7 @@ int main(int argc, char** argv) {
     engine.camera.screenHeight = o.height;
 
     Game game(engine, o.game);
+    if (o.selfplay > 0) return SelfPlayMain(game, o.selfplay);
     game.Start();
 
     platform::LoopOptions loop;

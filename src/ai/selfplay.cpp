@@ -1,0 +1,184 @@
+#include "ai/selfplay.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <functional>
+#include <iostream>
+#include <ostream>
+#include <vector>
+
+#include "ai/ai.h"
+#include "ai/ai_player.h"
+#include "app/game.h"
+#include "platform/engine.h"
+#include "settings/game_settings.h"
+#include "settings/scene_manager.h"
+#include "table/card.h"
+#include "table/card_slot.h"
+#include "table/dealer.h"
+#include "table/deck.h"
+#include "table/game_manager.h"
+
+namespace {
+
+constexpr float kFrame = 1 / 60.f;
+constexpr double kLongestGame = 30 * 60;  // simulated seconds
+constexpr double kLongestWait = 60;       // for a scene to open, or the exit to take effect
+// The result is shown (board, revealed cards) before the player leaves.
+constexpr double kResultViewing = 8;
+
+class SelfPlay {
+  public:
+    SelfPlay(Game& game, std::ostream& out)
+        : game_(game), engine_(game.engine()), gm_(game.gameManager()), out_(out) {}
+
+    SelfPlayReport Run(int games) {
+        const double start = engine_.clock.Now();
+        if (!StepUntil([this] { return OnMainMenu(); }, kLongestWait)) {
+            out_ << "self-play: the main menu never opened\n";
+            report_.broken = games;
+            return report_;
+        }
+        for (int i = 1; i <= games; ++i) PlayOne(i);
+        report_.simulatedSeconds = engine_.clock.Now() - start;
+        out_ << fmt::format(
+            "{} games: {} player wins, {} enemy wins, {} ties, {} broken; {} turns; {:.1f} "
+            "simulated s\n",
+            report_.games, report_.playerWins, report_.enemyWins, report_.ties, report_.broken,
+            report_.turns, report_.simulatedSeconds);
+        return report_;
+    }
+
+  private:
+    bool OnMainMenu() const {
+        return game_.scenes().CurrentScene() == GameScene::_03_Main_Menu_ &&
+               game_.scenes().HasLoadedAScene();
+    }
+
+    // Steps frames until `done` holds or `seconds` of simulated time have passed.
+    bool StepUntil(const std::function<bool()>& done, double seconds) {
+        const double until = engine_.clock.Now() + seconds;
+        while (!done()) {
+            if (engine_.clock.Now() >= until) return false;
+            Frame();
+        }
+        return true;
+    }
+
+    void Frame() {
+        engine_.Step(kFrame);
+        const GameState s = gm_.gameState();
+        if ((s == GameState::PlayersTurn || s == GameState::EnemysTurn) && s != lastTurn_) ++turns_;
+        lastTurn_ = IsDuringATurn(s) ? s : GameState::Idle;
+        if (s >= GameState::Swapping && s <= GameState::GameFinished && problem_.empty()) {
+            problem_ = CheckCards();
+        }
+    }
+
+    // Every card in exactly one of the table's places, and knowing it.
+    std::string CheckCards() const {
+        const Dealer& dealer = game_.dealer();
+        const std::vector<CardSlot*> places = dealer.AllPlaces();
+        for (const Card* card : game_.deck().CardsList) {
+            int holders = 0;
+            for (const CardSlot* place : places) holders += place->CardExist(*card) ? 1 : 0;
+            if (holders != 1) {
+                return fmt::format("card {} in {} places at {:.2f} s", card->CardID, holders,
+                                   engine_.clock.Now() - gameStart_);
+            }
+            const CardSlot* parent = card->parentSlot;
+            if (!parent || !parent->CardExist(*card)) {
+                return fmt::format("card {} does not know its place at {:.2f} s", card->CardID,
+                                   engine_.clock.Now() - gameStart_);
+            }
+        }
+        return {};
+    }
+
+    void PlayOne(int number) {
+        ++report_.games;
+        turns_ = 0;
+        lastTurn_ = GameState::Idle;
+        problem_.clear();
+        gameStart_ = engine_.clock.Now();
+        Game_Settings& settings = game_.settings();
+        const int32_t wins = settings.WinCount(), losses = settings.LoseCount(),
+                      ties = settings.DrawCount();
+
+        // What the local-game button does: a game against the computer on the play scene.
+        gm_.gameLocation = GameLocation::Local;
+        game_.scenes().GoToSceneWithDelay(GameScene::_08_Playing_, 0);
+        const bool finished = StepUntil(
+            [this] { return gm_.gameState() == GameState::GameFinished || !problem_.empty(); },
+            kLongestGame);
+        const double seconds = engine_.clock.Now() - gameStart_;
+        if (!finished && problem_.empty()) problem_ = "not finished within 30 minutes";
+        report_.turns += turns_;
+        // The result counted by the game itself.
+        const char* result = "no result";
+        if (settings.WinCount() == wins + 1) result = "PlayerWins";
+        if (settings.LoseCount() == losses + 1) result = "EnemyWins";
+        if (settings.DrawCount() == ties + 1) result = "NoWinner";
+        if (finished && problem_.empty() &&
+            settings.WinCount() + settings.LoseCount() + settings.DrawCount() !=
+                wins + losses + ties + 1) {
+            problem_ = "the game finished without counting one result";
+        }
+        // The player looks at the result, then leaves.
+        if (problem_.empty()) StepUntil([] { return false; }, kResultViewing);
+        Leave();
+
+        if (!problem_.empty()) {
+            ++report_.broken;
+            out_ << fmt::format("game {}: BROKEN, {}, {} turns, {:.2f} s\n", number, problem_,
+                                turns_, seconds);
+            return;
+        }
+        report_.playerWins += settings.WinCount() - wins;
+        report_.enemyWins += settings.LoseCount() - losses;
+        report_.ties += settings.DrawCount() - ties;
+        out_ << fmt::format("game {}: {}, {} turns, {:.2f} s\n", number, result, turns_, seconds);
+    }
+
+    // The exit button after the game: the computers stop, the table empties, the main menu.
+    void Leave() {
+        game_.ai().Abort();
+        game_.aiPlayer().Abort();
+        gm_.SetGameState(GameState::Idle);
+        game_.scenes().GoToSceneWithDelay(GameScene::_03_Main_Menu_, 0);
+        if (!StepUntil([this] { return OnMainMenu(); }, kLongestWait) && problem_.empty()) {
+            problem_ = "the main menu did not open after the exit";
+        }
+    }
+
+    Game& game_;
+    platform::Engine& engine_;
+    Game_Manager& gm_;
+    std::ostream& out_;
+    SelfPlayReport report_;
+    int turns_ = 0;
+    GameState lastTurn_ = GameState::Idle;
+    double gameStart_ = 0;
+    std::string problem_;
+};
+
+}  // namespace
+
+SelfPlayReport RunSelfPlay(Game& game, int games, std::ostream& out) {
+    return SelfPlay(game, out).Run(games);
+}
+
+int SelfPlayMain(Game& game, int games) {
+    platform::Engine& engine = game.engine();
+    engine.log.SetEchoToStderr(false);
+    const auto wallStart = std::chrono::steady_clock::now();
+    game.Start();
+    const SelfPlayReport report = RunSelfPlay(game, games, std::cout);
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    std::cerr << fmt::format("self-play: {:.1f} simulated s in {:.2f} wall s ({:.0f} x)\n",
+                             report.simulatedSeconds, wall,
+                             wall > 0 ? report.simulatedSeconds / wall : 0.0);
+    return report.broken > 0 ? 1 : 0;
+}
