@@ -1,0 +1,39 @@
+// Self-play speed: whole local games with the computer on both sides, headless, on one core,
+// in simulated seconds per wall second. Goal: at least 300 (a five-minute game in a second).
+#include <benchmark/benchmark.h>
+
+#include <sstream>
+
+#include "ai/selfplay.h"
+#include "app/game.h"
+#include "platform/engine.h"
+
+namespace {
+
+void BM_SelfPlay(benchmark::State& state) {
+    double simulated = 0;
+    int broken = 0;
+    for (auto _ : state) {
+        platform::RecordingAudio audio;
+        platform::EngineConfig config;
+        config.seed = 7;
+        platform::Engine engine(config, audio);
+        engine.log.SetEchoToStderr(false);
+        GameOptions options;
+        options.autoplay = true;
+        Game game(engine, options);
+        game.Start();
+        std::ostringstream lines;
+        const SelfPlayReport report = RunSelfPlay(game, int(state.range(0)), lines);
+        simulated += report.simulatedSeconds;
+        broken += report.broken;
+    }
+    state.counters["sim_s_per_wall_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+    state.counters["goal"] = 300;
+    state.counters["broken"] = broken;
+}
+BENCHMARK(BM_SelfPlay)->Arg(5)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
