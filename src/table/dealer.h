@@ -104,10 +104,58 @@ class Dealer {
     // Starts the routine that waits for the deck to settle and then enables the right cards.
     void UpdatePlayingCardsStatus();
 
+    // --- the shuffle and the deal ---
+    void ShuffleJumping();
+    void ShufflePro();
+    void ShufflePile();
+    // Deals MaxNumberOfCards to each hand, one pair every 0.2 s, and turns the hands up
+    // 2.5 s after it started.
+    void DealCardsToPlayers();
+    // The hand places are turned over while their cards arrive.
+    void EnemyHandCardSlotUp();
+    void EnemyHandCardSlotDown();
+    void PlayerHandCardSlotUp();
+    void PlayerHandCardSlotDown();
+
     // --- the swap ---
+    void EnableSwap();
     void DoCardsSwap();
     void DoCardsSwapAction();
     void HideSwapKeepSortButtons();
+
+    // --- showing and hiding places ---
+    void HideSwapCenterAndMeldSlots();
+    void HideAllSlots(bool andButtons);
+    void HideAllMleds();
+    // After `delay` seconds both rows are laid out and the six melds go on line.
+    void ShowAllMleds(float delay);
+    void EnableCenter();
+    void HideCenter();
+    void HideTrash();
+    void ToggleSortEnemyHand();
+    void ToggleSortPlayerHand();
+    void MakeCardsFly();
+    void GoToMainMenu(float delay);
+
+    // --- the stock and the end of a game ---
+    // Turns up the top stock card beside the stock; the first one after the swap starts
+    // the first turn.
+    void FlipTopPileCard();
+    void RevealCardsInEnemyHand(float wait);
+    void RevealCardsInPile(float wait);
+
+    // --- diagnostics (a developer screen) ---
+    void ShowSlotLabels();
+    void HideSlotLabels();
+    void ShowSlotIcons();
+    void HideSlotIcons();
+    void FlipEnemyHandCardSlot();
+    void FlipPlayerHandCardSlot();
+    void SpreadCardsInEnemyHand();
+    void SpreadCardsInPlayerHand();
+    void MakeCardsEnable();
+    void MakeCardsDisaled();
+    void TopCardPileToCenter();
 
     // --- layout of each side's row ---
     void ResizeAndMovePlayerSlots();
@@ -137,6 +185,9 @@ class Dealer {
     void SplitMeldInto(CardSlot& source, CardSlot& target);
     platform::Routine WaitUntilDeckIsReady();
     platform::Routine WaitForSwapCards();
+    // The deal's last steps, 2.5 s after it started.
+    void TurnHandsUp();
+    void ShowBadge(const std::string& picture);
 
     Game& game_;
     platform::Engine& engine_;

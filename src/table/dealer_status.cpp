@@ -1,4 +1,4 @@
-// Which cards may be picked up once the deck has settled, and the exchange of the swap phase.
+// Which cards may be picked up once the deck has settled.
 #include "app/game.h"
 #include "platform/engine.h"
 #include "table/card.h"
@@ -37,52 +37,5 @@ platform::Routine Dealer::WaitUntilDeckIsReady() {
         for (Card* card : PlayerHand->CardsList) card->SetState(CardState::Enable);
         for (CardSlot* meld : {PlayerMeld1, PlayerMeld2, PlayerMeld3})
             meld->UpdateCardsStatInMeld();
-    }
-}
-
-void Dealer::DoCardsSwap() {
-    if (Swap->Count() > 1) engine_.routines.Start(node_, WaitForSwapCards());
-}
-
-// The exchange waits until both swap cards have stopped moving.
-platform::Routine Dealer::WaitForSwapCards() {
-    while (true) {
-        co_await platform::Seconds{engine_.random.Range(0.5f, 1.5f)};
-        if (Swap->Count() < 2) co_return;
-        if (!engine_.tweens.IsTweening(Swap->CardsList[0]->node()) &&
-            !engine_.tweens.IsTweening(Swap->CardsList[1]->node())) {
-            DoCardsSwapAction();
-            co_return;
-        }
-    }
-}
-
-void Dealer::DoCardsSwapAction() {
-    TableHooks::Call(hooks.hideSwapHint);
-    Swap->ShowFrame(false);
-    engine_.tweens.DelayedCall(node_, Swap->AddSpeed + 0.333f, [this] {
-        // A second wait that saw both cards too finds them gone.
-        if (Swap->Count() < 2) return;
-        Card* first = Swap->CardsList[0];
-        Card* second = Swap->CardsList[1];
-        const bool secondFromPlayer = second->previousParentSlot == PlayerHand;
-        Card* toEnemy = secondFromPlayer ? second : first;
-        Card* toPlayer = secondFromPlayer ? first : second;
-        EnemyHand->AddCard(toEnemy);
-        PlayerHand->AddCard(toPlayer);
-        game_.gameManager().SetGameState(GameState::SwappingDone);
-        engine_.tweens.DelayedCall(node_, 2 * Swap->AddSpeed, [this] {
-            EnemyHand->SpreadCardsInHandKeepSortBy();
-            PlayerHand->SpreadCardsInHandKeepSortBy();
-            HideSwapKeepSortButtons();
-        });
-    });
-}
-
-void Dealer::HideSwapKeepSortButtons() {
-    Swap->OffLine();
-    for (CardSlot* meld :
-         {EnemyMeld1, EnemyMeld2, EnemyMeld3, PlayerMeld1, PlayerMeld2, PlayerMeld3}) {
-        meld->OffLine();
     }
 }

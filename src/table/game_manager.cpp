@@ -1,27 +1,211 @@
+// The phase machine: the setter, the state text, each phase's entry action, the shuffle watch
+// and the deal routine, and the change of turns.
+//
+// Lines marked "Still to wire" name a call into a widget around the table that is not built
+// yet (hints, stock counter and button, result display, play-screen buttons, leaderboards,
+// the online layer); the phase works without it.
 #include "table/game_manager.h"
 
-#include "app/game.h"
-#include "table/dealer.h"
+#include <string>
 
-Game_Manager::Game_Manager(Game& game) : game_(game) {}
+#include "ai/ai.h"
+#include "ai/ai_player.h"
+#include "app/game.h"
+#include "platform/engine.h"
+#include "settings/game_settings.h"
+#include "settings/sound_manager.h"
+#include "table/dealer.h"
+#include "table/deck.h"
+#include "table/room.h"
+
+namespace {
+
+// Seconds between two looks of the shuffle watch, and from the deal to the swap.
+constexpr float kShuffleWatchStep = 0.1f;
+constexpr float kDealToSwap = 4;
+
+}  // namespace
+
+Game_Manager::Game_Manager(Game& game)
+    : game_(game),
+      engine_(game.engine()),
+      node_(game.engine().root().AddChild("Game_Manager")),
+      nodeLife_(node_.LifeToken()) {
+    _gameStateText = &node_.AddChild("GameStateText");
+    _gameStateText->localPosition = {-game.room().WorldScreenWidth + 0.2f,
+                                     game.room().WorldScreenHeight - 0.3f, -30};
+    _gameStateText->text =
+        platform::Text{.text = "", .height = 0.3f, .align = platform::HAlign::Left};
+    // At the first start only the text is written; no entry action runs until a game starts.
+    _gameStateText->text->text =
+        SHOW_GAME_STATE_TEXT ? std::string("Game: ") + Name(_gameState) : "";
+}
+
+Game_Manager::~Game_Manager() {
+    if (!nodeLife_.expired()) node_.Destroy();
+}
 
 void Game_Manager::SetGameState(GameState state) {
     _gameState = state;
     GameFlow();
 }
 
+GameState Game_Manager::FirstTurnForDraw(float draw) {
+    return draw > 0.5f ? GameState::PlayersTurn : GameState::EnemysTurn;
+}
+
 void Game_Manager::GameFlow() {
-    // Each phase's entry action (table, hints, buttons, the computer opponent) goes here, and
-    // only here, so that setting a phase always runs it.
+    _gameStateText->text->text =
+        SHOW_GAME_STATE_TEXT ? std::string("Game: ") + Name(_gameState) : "";
+    switch (_gameState) {
+        case GameState::Idle:
+            return OnIdle();
+        case GameState::ShuffleCards:
+            return OnShuffleCards();
+        case GameState::Dealing:
+            return OnDealing();
+        case GameState::Swapping:
+            return OnSwapping();
+        case GameState::SwappingDone:
+            return OnSwappingDone();
+        case GameState::FlipTheCoin:
+            return OnFlipTheCoin();
+        case GameState::PlayersTurn:
+            return OnPlayersTurn();
+        case GameState::EnemysTurn:
+            return OnEnemysTurn();
+        case GameState::PlayerWins:
+        case GameState::EnemyWins:
+        case GameState::NoWinner:
+            return OnResult(_gameState);
+        case GameState::GameFinished:
+            return OnGameFinished();
+        case GameState::GameRematch:
+            return OnGameRematch();
+        case GameState::Pause:
+            return;  // no entry action: see SetGameState
+    }
 }
 
 void Game_Manager::ChangeTurns() {
     TableHooks::Call(game_.dealer().hooks.refreshPileCounter);
     if (_gameState == GameState::PlayersTurn) {
-        _gameState = GameState::EnemysTurn;
-        GameFlow();
+        SetGameState(GameState::EnemysTurn);
     } else if (_gameState == GameState::EnemysTurn) {
-        _gameState = GameState::PlayersTurn;
-        GameFlow();
+        SetGameState(GameState::PlayersTurn);
     }
+}
+
+void Game_Manager::OnIdle() {
+    Dealer& dealer = game_.dealer();
+    dealer.MakeCardsFly();
+    // Still to wire: TurnHint shows Nobody; PileHint and SwapHint hide.
+    TableHooks::Call(dealer.hooks.hidePileCounter);
+    // Still to wire: FlipTopPileCard.DisableButtonFlipTopPileCard.
+    dealer.HideAllSlots(true);
+    // Still to wire: Winderr.Hide; Buttons_Manager_Playing.HideButtons(2, false) and the
+    // rematch dialog hidden.
+}
+
+void Game_Manager::OnShuffleCards() {
+    Dealer& dealer = game_.dealer();
+    TableHooks::Call(dealer.hooks.hidePileCounter);
+    if (engine_.random.Range(0, 1) > 0.5f) {
+        dealer.ShuffleJumping();
+    } else {
+        dealer.ShufflePro();
+    }
+    // Still to wire: FlipTopPileCard.DisableButtonFlipTopPileCard.
+    engine_.routines.Start(node_, ShuffleWatch());
+}
+
+platform::Routine Game_Manager::ShuffleWatch() {
+    do {
+        co_await platform::Seconds{kShuffleWatchStep};
+    } while (game_.deck().deckIsBusy);
+    SetGameState(GameState::Dealing);
+}
+
+void Game_Manager::OnDealing() {
+    engine_.routines.Start(node_, DealRoutine());
+}
+
+platform::Routine Game_Manager::DealRoutine() {
+    // Still to wire (online): the connection status picture moves to its place.
+    game_.dealer().DealCardsToPlayers();
+    co_await platform::Seconds{kDealToSwap};
+    SetGameState(GameState::Swapping);
+}
+
+void Game_Manager::OnSwapping() {
+    Dealer& dealer = game_.dealer();
+    dealer.EnableSwap();
+    if (dealer.EnemyIsAI) game_.ai().SetAiState(AiState::Swap);
+    if (game_.options().autoplay) game_.aiPlayer().SetAiState(AiState::Swap);
+    // Still to wire (online): DeleteShuffledCardsToPlayOnline.
+}
+
+void Game_Manager::OnSwappingDone() {
+    // Still to wire: PileHint shows; FlipTopPileCard.EnableButtonFlipTopPileCard.
+}
+
+void Game_Manager::OnFlipTheCoin() {
+    // Still to wire (online): the room's owner plays first (RoomOwner of the online layer).
+    const GameState first = FirstTurnForDraw(engine_.random.Range(0, 1));
+    // Still to wire: TurnHint shows Player or Enemy.
+    SetGameState(first);
+    // Still to wire: PileCounter.ShowCounter.
+    game_.dealer().EnableCenter();
+}
+
+void Game_Manager::OnPlayersTurn() {
+    // Still to wire: TurnHint shows Player; FlipTopPileCard.EnableButtonFlipTopPileCard.
+    game_.dealer().ShowAllMleds(1.333f);
+    if (game_.options().autoplay) game_.aiPlayer().SetAiState(AiState::IsAiTurn);
+}
+
+void Game_Manager::OnEnemysTurn() {
+    Dealer& dealer = game_.dealer();
+    // Still to wire: TurnHint shows Enemy.
+    if (dealer.EnemyIsAI) game_.ai().SetAiState(AiState::IsAiTurn);
+    dealer.ShowAllMleds(1.333f);
+}
+
+void Game_Manager::OnResult(GameState result) {
+    Game_Settings& settings = game_.settings();
+    Sound_Manager& sound = game_.sound();
+    switch (result) {
+        case GameState::PlayerWins:
+            sound.PlayAudioWithDelay(Audio::YouWin, 0.333f);
+            settings.SetWinCount(settings.WinCount() + 1);
+            // Still to wire: UpdateMisVictorias(-1).
+            break;
+        case GameState::EnemyWins:
+            sound.PlayAudioWithDelay(Audio::NoWin, 0.333f);
+            settings.SetLoseCount(settings.LoseCount() + 1);
+            // Still to wire: UpdateMisDerrotas(-1).
+            break;
+        default:
+            sound.PlayAudioWithDelay(Audio::NoWin, 0.333f);
+            settings.SetDrawCount(settings.DrawCount() + 1);
+            // Still to wire: UpdateMisTablas(-1).
+            break;
+    }
+    game_.deck().DisableDeck();
+    // Still to wire: Winderr.PlayerWins, EnemyWins or NoWinner.
+    SetGameState(GameState::GameFinished);
+}
+
+void Game_Manager::OnGameFinished() {
+    game_.dealer().HideAllMleds();
+    // Still to wire: Buttons_Manager_Playing.GameFinishedShowButtons.
+}
+
+void Game_Manager::OnGameRematch() {
+    Dealer& dealer = game_.dealer();
+    // Still to wire: TurnHint shows Nobody; PileHint and SwapHint hide.
+    TableHooks::Call(dealer.hooks.hidePileCounter);
+    // Still to wire: FlipTopPileCard.DisableButtonFlipTopPileCard.
+    dealer.HideAllSlots(true);
+    // Still to wire: Winderr.Hide.
 }

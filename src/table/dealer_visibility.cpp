@@ -1,0 +1,90 @@
+// Which places are on line in each phase: the deal, the swap, the turns, the end of a game
+// and the way back to the main menu; the hands' sort toggles and the flying deck.
+#include "ai/ai.h"
+#include "app/game.h"
+#include "platform/engine.h"
+#include "settings/scene_manager.h"
+#include "table/card.h"
+#include "table/card_slot.h"
+#include "table/dealer.h"
+#include "table/deck.h"
+
+namespace {
+
+void AllOffLine(std::initializer_list<CardSlot*> places) {
+    for (CardSlot* place : places) place->OffLine();
+}
+
+}  // namespace
+
+void Dealer::HideSwapCenterAndMeldSlots() {
+    // Still to wire: Buttons_Manager_Playing.HideButtons(0.125, true).
+    AllOffLine(
+        {Swap, Center, EnemyMeld1, EnemyMeld2, EnemyMeld3, PlayerMeld1, PlayerMeld2, PlayerMeld3});
+}
+
+void Dealer::HideAllSlots(bool andButtons) {
+    if (andButtons) {
+        // Still to wire: Buttons_Manager_Playing.HideButtons(0.125, false).
+    }
+    AllOffLine({Swap, Center, PlayerHand, EnemyHand, Trash, EnemyMeld1, EnemyMeld2, EnemyMeld3,
+                PlayerMeld1, PlayerMeld2, PlayerMeld3});
+    // The badge belongs to the play table: it leaves with the hands.
+    EnemyHandIcon->sprite->visible = false;
+}
+
+void Dealer::HideAllMleds() {
+    AllOffLine({EnemyMeld1, EnemyMeld2, EnemyMeld3, PlayerMeld1, PlayerMeld2, PlayerMeld3});
+}
+
+void Dealer::ShowAllMleds(float delay) {
+    engine_.tweens.DelayedCall(node_, delay, [this] {
+        ResizeAndMoveEnemySlots();
+        ResizeAndMovePlayerSlots();
+        // A meld the layout has just parked beside the screen stays there, on line.
+        for (CardSlot* meld :
+             {EnemyMeld1, EnemyMeld2, EnemyMeld3, PlayerMeld1, PlayerMeld2, PlayerMeld3}) {
+            meld->OnLine();
+        }
+    });
+}
+
+void Dealer::EnableCenter() {
+    // Still to wire: Buttons_Manager_Playing.HideButtons(0.125, true).
+    Swap->OffLine();
+    TableHooks::Call(hooks.hideSwapHint);
+    Center->OnLine();
+    Center->ShowFrame(false);
+    EnemyHand->ShowIcon(false);
+    PlayerHand->ShowIcon(false);
+    ShowAllMleds(1.333f);
+}
+
+void Dealer::HideCenter() {
+    Center->OffLine();
+}
+
+void Dealer::HideTrash() {
+    Trash->OffLine();
+}
+
+void Dealer::ToggleSortEnemyHand() {
+    EnemyHand->ToogleSortHand();
+}
+
+void Dealer::ToggleSortPlayerHand() {
+    PlayerHand->ToogleSortHand();
+    for (Card* card : PlayerHand->CardsList) card->SetState(CardState::Enable);
+}
+
+void Dealer::MakeCardsFly() {
+    Deck& deck = game_.deck();
+    deck.FaceUp();
+    deck.FlyingDeck();
+}
+
+void Dealer::GoToMainMenu(float delay) {
+    game_.ai().Abort();
+    HideAllSlots(true);
+    game_.scenes().GoToSceneWithDelay(GameScene::_03_Main_Menu_, delay);
+}
