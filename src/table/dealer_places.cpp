@@ -17,10 +17,12 @@ namespace {
 
 // Rows of the table: the opponent's at the top, the player's at the bottom, the stock, the
 // centre and the trash between them.
-constexpr float kEnemyRowY = 3.3f;
-constexpr float kPlayerRowY = -3.3f;
-// Cards in play are drawn at three quarters of their full size.
+constexpr float kEnemyRowY = 3.45f;
+constexpr float kPlayerRowY = -3.45f;
+// Cards in the hands and melds are drawn at three quarters of their full size; the stock and
+// the centre show them whole, as a card turned up settles at its rest scale.
 constexpr float kPlayScale = 0.75f;
+constexpr float kOfferScale = 1;
 // Face down: turned half a turn about y.
 constexpr Vec3 kFaceDown{0, 180, 0};
 
@@ -77,7 +79,7 @@ void Dealer::MakePlaces() {
 
     // The stock lies face down and deepens away from the viewer, its top card nearest; its
     // frame sits behind a full stock.
-    CardSlotConfig pile = Place(T::Pile, {-6.9f, 0, 0}, kPlayScale);
+    CardSlotConfig pile = Place(T::Pile, {-6.9f, 0, 0}, kOfferScale);
     pile.euler = kFaceDown;
     pile.acceptDrops = false;
     pile.decorDepth = 20.5f;
@@ -99,7 +101,7 @@ void Dealer::MakePlaces() {
     swap.frameSize = {6.0f, 4, 0};
     Swap = MakePlace("Swap", swap);
 
-    CardSlotConfig center = Place(T::Center, {-3.0f, 0, 0}, kPlayScale);
+    CardSlotConfig center = Place(T::Center, {-2.6f, 0, 0}, kOfferScale);
     center.AddSpeed = 0.333f;
     center.iconPicture = "Table/CoinCenter";
     Center = MakePlace("Center", center);
