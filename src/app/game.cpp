@@ -10,8 +10,14 @@
 #include "settings/table.h"
 #include "table/dealer.h"
 #include "table/deck.h"
+#include "table/flip_top_pile_card.h"
 #include "table/game_manager.h"
+#include "table/pile_counter.h"
+#include "table/reject_card.h"
 #include "table/room.h"
+#include "table/sort_hand.h"
+#include "table/undo_meld.h"
+#include "table/winderr.h"
 
 Game::Game(platform::Engine& engine, GameOptions options)
     : engine_(engine), options_(options), sceneData_(std::make_unique<SceneData>()) {
@@ -23,6 +29,12 @@ Game::Game(platform::Engine& engine, GameOptions options)
     deck_ = std::make_unique<Deck>(*this);
     dealer_ = std::make_unique<Dealer>(*this);
     gameManager_ = std::make_unique<Game_Manager>(*this);
+    undoMeld_ = std::make_unique<UndoMeld>(*this);
+    rejectCard_ = std::make_unique<::rejectCard>(*this);
+    winderr_ = std::make_unique<Winderr>(*this);
+    pileCounter_ = std::make_unique<PileCounter>(*this);
+    flipTopPileCard_ = std::make_unique<::FlipTopPileCard>(*this);
+    sortHand_ = std::make_unique<SortHand>(*this);
     ai_ = std::make_unique<Ai>(*this);
     aiPlayer_ = std::make_unique<Ai_Player>(*this);
     RegisterScenes(*this);

@@ -23,6 +23,12 @@ class Scene_Manager;
 class Sound_Manager;
 class Ai;
 class Ai_Player;
+class UndoMeld;
+class rejectCard;
+class Winderr;
+class PileCounter;
+class FlipTopPileCard;
+class SortHand;
 struct SceneData;
 
 // Developer and test switches given on the command line.
@@ -57,6 +63,14 @@ class Game {
     // The computer opponent, and the computer that plays the player's side with --autoplay.
     Ai& ai() { return *ai_; }
     Ai_Player& aiPlayer() { return *aiPlayer_; }
+    // The widgets beside the table: the undo and reject buttons, the result display, the
+    // stock counter, the stock button and the sort action.
+    UndoMeld& undoMeld() { return *undoMeld_; }
+    ::rejectCard& rejectCard() { return *rejectCard_; }
+    Winderr& winderr() { return *winderr_; }
+    PileCounter& pileCounter() { return *pileCounter_; }
+    ::FlipTopPileCard& flipTopPileCard() { return *flipTopPileCard_; }
+    SortHand& sortHand() { return *sortHand_; }
 
     // This build's version and the newest published one (filled by the call-home).
     Versions& versions() { return versions_; }
@@ -77,6 +91,12 @@ class Game {
     std::unique_ptr<Deck> deck_;
     std::unique_ptr<Dealer> dealer_;
     std::unique_ptr<Game_Manager> gameManager_;
+    std::unique_ptr<UndoMeld> undoMeld_;
+    std::unique_ptr<::rejectCard> rejectCard_;
+    std::unique_ptr<Winderr> winderr_;
+    std::unique_ptr<PileCounter> pileCounter_;
+    std::unique_ptr<::FlipTopPileCard> flipTopPileCard_;
+    std::unique_ptr<SortHand> sortHand_;
     std::unique_ptr<Ai> ai_;
     std::unique_ptr<Ai_Player> aiPlayer_;
 };

@@ -100,6 +100,15 @@ class Dealer {
     void MoveCardToTrash(Card* card);
     void DoWeHaveAWinner();
 
+    // --- undo and rejection ---
+    // Sends every card of the meld back where it came from (a stock card to its turned-up
+    // place); online is true when the other device made the undo (or in a local game).
+    void UndoMeld(CardSlot* Meld, bool online);
+    // Throws the forced card back onto the opponent's meld and gives the opponent the turn.
+    void RejectCard(CardSlot* Meld, bool online);
+    // The first opponent meld holding cards that would take the reject button's forced card.
+    CardSlot* RejectedDestinationCardSlot();
+
     // --- which cards may be touched ---
     // Starts the routine that waits for the deck to settle and then enables the right cards.
     void UpdatePlayingCardsStatus();
@@ -185,6 +194,7 @@ class Dealer {
     void SplitMeldInto(CardSlot& source, CardSlot& target);
     platform::Routine WaitUntilDeckIsReady();
     platform::Routine WaitForSwapCards();
+    void ReturnToTurnedUpPlace(Card& card);
     // The deal's last steps, 2.5 s after it started.
     void TurnHandsUp();
     void ShowBadge(const std::string& picture);

@@ -86,8 +86,8 @@ TEST_F(SlotTest, TheStockCardOnTheCentreEndsTheTurn) {
     EXPECT_EQ(gm.gameState(), GameState::EnemysTurn);
     EXPECT_EQ(Played("CardToCenter"), 1);
     EXPECT_GT(counterRefreshes, 0);
-    // In the computer's turn the centre card lies untouchable.
-    EXPECT_EQ(C(38).State(), CardState::Disabled);
+    // Without a computer opponent the next side may take the centre card.
+    EXPECT_EQ(C(38).State(), CardState::Enable);
 }
 
 TEST_F(SlotTest, TheCentreCardOnOnesOwnMeldKeepsTheTurn) {

@@ -76,14 +76,18 @@ TEST_F(DealerTest, ASideWinsAtItsLimitWithOnlyCompleteMelds) {
     Put(dealer.Trash, {21, 22});
     Meld(dealer.PlayerMeld2, {14, 15});
     ASSERT_TRUE(dealer.PlayerReachedLimitOfCards());
+    const int wins = game.settings().WinCount();
     dealer.DoWeHaveAWinner();
-    EXPECT_EQ(gm.gameState(), GameState::PlayerWins);  // 4 and 5
+    EXPECT_EQ(game.settings().WinCount(), wins + 1);  // 4 and 5
+    EXPECT_EQ(gm.gameState(), GameState::GameFinished);
 }
 
 TEST_F(DealerTest, AnEmptyStockAndCentreIsATieAtOnceLocallyAndASecondLaterOnline) {
+    Game_Settings& settings = game.settings();
+    const int ties = settings.DrawCount();
     SetState(GameState::PlayersTurn);
     dealer.DoWeHaveAWinner();
-    EXPECT_EQ(gm.gameState(), GameState::NoWinner);
+    EXPECT_EQ(settings.DrawCount(), ties + 1);
 
     gm.gameLocation = GameLocation::OnLine;
     SetState(GameState::PlayersTurn);
@@ -91,10 +95,9 @@ TEST_F(DealerTest, AnEmptyStockAndCentreIsATieAtOnceLocallyAndASecondLaterOnline
     dealer.DoWeHaveAWinner();
     EXPECT_EQ(gm.gameState(), GameState::PlayersTurn);
     Run(1.05f);
-    EXPECT_EQ(gm.gameState(), GameState::NoWinner);
-    SetState(GameState::PlayersTurn);
+    EXPECT_EQ(settings.DrawCount(), ties + 2);
     Run(1.5f);
-    EXPECT_EQ(gm.gameState(), GameState::PlayersTurn) << "the tie is declared once";
+    EXPECT_EQ(settings.DrawCount(), ties + 2) << "the tie is declared once";
 }
 
 TEST_F(DealerTest, NoTieWhileASideIsAtItsLimit) {
@@ -137,13 +140,13 @@ TEST_F(DealerTest, ALongMeldIsSplitFromItsRightEnd) {
 TEST_F(DealerTest, TheComputersUnplacedCardIsNotSentBack) {
     SetState(GameState::EnemysTurn);
     Put(dealer.EnemyHand, {1, 2, 3});
+    dealer.EnemyIsAI = true;  // after the phase began, so no computer turn is running
     DragTo(C(2), 0, 0.5f);
     EXPECT_EQ(Played("WhistleOut"), 0);
     EXPECT_NEAR(C(2).node().WorldPosition().y, 0.5f, 1e-4);
 }
 
 TEST_F(DealerTest, InTheOpponentsTurnOnlyItsCardsAndTheOfferAreTouchable) {
-    dealer.EnemyIsAI = false;  // both sides moved on this device
     SetState(GameState::EnemysTurn);
     Put(dealer.EnemyHand, {1, 2});
     Put(dealer.PlayerHand, {11, 12});

@@ -91,6 +91,7 @@ TEST_F(LayoutTest, CardsLandUntouchableWhileDealingAndInTheComputersHand) {
     Put(dealer.PlayerHand, {1});
     EXPECT_EQ(C(1).State(), CardState::Disabled);
     SetState(GameState::PlayersTurn);
+    dealer.EnemyIsAI = true;
     Put(dealer.PlayerHand, {2});
     Put(dealer.EnemyHand, {3});
     EXPECT_EQ(C(2).State(), CardState::Enable);

@@ -37,8 +37,13 @@ struct FakeOnline : OnlineLink {
 
 class TableTest : public ::testing::Test {
   public:
+    // Both sides are moved by the test (no computer opponent acts on a phase change) unless
+    // a test sets the dealer's EnemyIsAI itself.
     explicit TableTest(platform::EngineConfig cfg = TableConfig())
-        : config(cfg), engine(config, audio), quiet(Quiet(engine)), game(engine) {}
+        : config(cfg),
+          engine(config, audio),
+          quiet(Quiet(engine)),
+          game(engine, GameOptions{.hotseat = true}) {}
 
     static bool Quiet(platform::Engine& e) {
         e.log.SetEchoToStderr(false);

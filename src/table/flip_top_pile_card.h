@@ -1,0 +1,34 @@
+#pragma once
+// The stock button: an invisible touch area over the stock. A tap turns up the stock's top
+// card (unless the deck is busy) and disables the button until the next turn enables it.
+// The computer opponent and the online layer press it through OnFlipTopPileCard too.
+#include <memory>
+
+namespace platform {
+class Node;
+class Engine;
+}  // namespace platform
+class Game;
+
+class FlipTopPileCard {
+  public:
+    explicit FlipTopPileCard(Game& game);
+    ~FlipTopPileCard();
+    FlipTopPileCard(const FlipTopPileCard&) = delete;
+    FlipTopPileCard& operator=(const FlipTopPileCard&) = delete;
+
+    // Hides the picture and puts the button over the stock for the screen type.
+    void OnSceneStart();
+    void OnFlipTopPileCard();
+    void EnableButtonFlipTopPileCard();
+    void DisableButtonFlipTopPileCard();
+    bool ButtonEnabled() const;
+
+    platform::Node& node() { return node_; }
+
+  private:
+    Game& game_;
+    platform::Engine& engine_;
+    platform::Node& node_;
+    std::weak_ptr<void> nodeLife_;
+};

@@ -1,0 +1,106 @@
+#include "table/pile_counter.h"
+
+#include <cmath>
+
+#include "app/game.h"
+#include "platform/engine.h"
+#include "settings/table.h"
+#include "table/dealer.h"
+#include "table/room.h"
+
+using platform::Ease;
+
+namespace {
+
+// Over the lower left corner of the stock, in front of every card lying on the table.
+constexpr float kY = -1.05f;
+constexpr float kDepth = -26;
+// The number's right edge: two digits are centred on the counter's x.
+constexpr float kNumberRight = 0.5f;
+constexpr float kNumberHeight = 0.8f;
+const platform::Color kNumberColor{0.984f, 0.965f, 0.914f, 1};  // card stock cream
+
+}  // namespace
+
+PileCounter::PileCounter(Game& game)
+    : game_(game),
+      engine_(game.engine()),
+      node_(game.engine().root().AddChild("PileCounter")),
+      nodeLife_(node_.LifeToken()) {
+    node_.localPosition = {HideX, kY, kDepth};
+    Capsule = &node_.AddChild("Capsule");
+    Capsule->localPosition = {0, 0, 0.05f};
+    Capsule->sprite = platform::Sprite{
+        .picture = "PlayScreen/PileCounterCapsule", .size = {1.4f, 0.7f, 0}, .visible = false};
+    number_ = &node_.AddChild("Number");
+    number_->localPosition = {kNumberRight, 0.02f, 0};
+    number_->text = platform::Text{.text = "",
+                                   .height = kNumberHeight,
+                                   .color = kNumberColor,
+                                   .align = platform::HAlign::Right,
+                                   .bold = true};
+    OnSceneStart();
+}
+
+PileCounter::~PileCounter() {
+    if (!nodeLife_.expired()) node_.Destroy();
+}
+
+void PileCounter::OnSceneStart() {
+    ShowX = -7.2f;
+    HideX = -5.5f;
+    if (game_.table().SCREEN_TYPE == Table::ScreenType::Tablet) {
+        // The stock stands further in on a tablet.
+        const bool eightWide = std::abs(game_.room().WorldScreenWidth - 8) < 1e-4f;
+        ShowX = eightWide ? -6.4f : -5.4f;
+        HideX = eightWide ? -4.7f : -3.7f;
+    }
+    engine_.tweens.Kill(node_);
+    node_.localPosition.x = HideX;
+    SetText("");
+    Capsule->sprite->visible = false;
+}
+
+void PileCounter::ShowCounter() {
+    showing = true;
+    engine_.tweens.Kill(*Capsule);
+    Capsule->localPosition.x = 0;
+    engine_.tweens.Kill(node_);
+    engine_.tweens.MoveX(node_, ShowX, 0.5f).SetEase(Ease::OutSine);
+    UpdateCounter();
+}
+
+void PileCounter::HideCounter() {
+    showing = false;
+    engine_.tweens.Kill(node_);
+    node_.localPosition.x = HideX;
+    SetText("");
+    Capsule->sprite->visible = false;
+}
+
+void PileCounter::UpdateCounter() {
+    const int n = game_.dealer().CardsInPile();
+    if (n <= 9) {
+        engine_.tweens.LocalMoveX(*Capsule, kOneDigitShift, 0.5f).SetEase(Ease::OutSine);
+        if (n <= 0) {
+            SetText("");
+            Capsule->sprite->visible = false;
+            return;
+        }
+    }
+    if (!showing) {
+        SetText("");
+        Capsule->sprite->visible = false;
+        return;
+    }
+    SetText(std::to_string(n));
+    Capsule->sprite->visible = true;
+}
+
+const std::string& PileCounter::Text() const {
+    return number_->text->text;
+}
+
+void PileCounter::SetText(const std::string& text) {
+    number_->text->text = text;
+}

@@ -1,0 +1,48 @@
+#include "table/reject_card.h"
+
+#include "app/game.h"
+#include "table/card_slot.h"
+#include "table/dealer.h"
+#include "table/game_manager.h"
+
+rejectCard::rejectCard(Game& game)
+    : game_(game),
+      button_(game, "RejectCard", "PlayScreen/ButtonReject", [this] { OnClick(false); }) {}
+
+rejectCard::~rejectCard() = default;
+
+void rejectCard::PopForMeld(CardSlot& meld) {
+    Dealer& dealer = game_.dealer();
+    if (!dealer.RejectedDestinationCardSlot()) {
+        Hide();
+        return;
+    }
+    if (dealer.EnemyIsAI && game_.gameManager().gameState() == GameState::EnemysTurn) return;
+    button_.ResetRotation();
+    // The count is taken before the forced card joins: only a meld that stays complete
+    // without it may give it back.
+    if (meld.Count() > 2) {
+        button_.PopBeside(meld, &meld == currentMeld);
+        currentMeld = &meld;
+        hintShowingNow = true;
+        return;
+    }
+    Hide();
+}
+
+void rejectCard::Hide() {
+    if (currentMeld) button_.SlideAway(*currentMeld);
+    currentMeld = nullptr;
+    hintShowingNow = false;
+}
+
+void rejectCard::OnClick(bool online) {
+    if (!game_.gameManager().IsOnline()) online = true;
+    if (!currentMeld) return;
+    button_.ClickAway(*currentMeld, [this, online] {
+        CardSlot* meld = currentMeld;
+        currentMeld = nullptr;
+        hintShowingNow = false;
+        game_.dealer().RejectCard(meld, online);
+    });
+}

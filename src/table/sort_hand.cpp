@@ -1,0 +1,15 @@
+#include "table/sort_hand.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "app/game.h"
+#include "table/dealer.h"
+
+void SortHand::DoSortHand(const std::string& owner) {
+    std::string lower = owner;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    (void)lower;
+    (void)game_;
+}

@@ -1,0 +1,266 @@
+#include "table/winderr.h"
+
+#include <algorithm>
+
+#include "app/game.h"
+#include "platform/engine.h"
+#include "settings/game_settings.h"
+#include "table/dealer.h"
+#include "table/room.h"
+
+using platform::Ease;
+using platform::Vec3;
+
+namespace {
+
+// The board's picture is 720 x 300: one world unit is 120 of its pixels.
+constexpr float kBoardWidth = 6;
+constexpr float kBoardHeight = 2.5f;
+// The three white boxes of the picture, relative to its centre.
+constexpr float kCountX = 230.f / 120.f;
+constexpr float kCountY = -34.f / 120.f;
+constexpr float kCountHeight = 0.62f;
+const platform::Color kInk{0.169f, 0.141f, 0.125f, 1};  // #2B2420
+
+// In front of the cards; the particles fly in front of the board, the board covers the coin.
+constexpr float kBoardDepth = -30;
+constexpr float kParticleDepth = -35;
+constexpr float kCoinRestScale = 1.525f;
+constexpr float kCoinSize = 2;
+constexpr float kCoinHiddenDepth = 50;  // behind the baize
+constexpr float kCoinDepth = -20;
+// A tie leaves the board to the left of the middle, over the empty stock and centre.
+constexpr float kAsideX = -4.5f;
+
+const char* const kSpark = "Particles/ParticleSpark";
+
+platform::ParticleBurst Pips(const std::string& picture, int count, float size) {
+    platform::ParticleBurst b;
+    b.pictures = {picture};
+    b.count = count;
+    b.size = {size, size, 0};
+    b.minSpeed = 5;
+    b.maxSpeed = 9.5f;
+    b.minAngle = 62;  // a fountain, mostly upwards
+    b.maxAngle = 118;
+    b.minSpin = -200;
+    b.maxSpin = 200;
+    b.minLife = 1.4f;
+    b.maxLife = 2.3f;
+    b.gravity = {0, -7, 0};
+    return b;
+}
+
+platform::ParticleBurst Sparks(int count, float minSpeed, float maxSpeed) {
+    platform::ParticleBurst b;
+    b.pictures = {kSpark};
+    b.count = count;
+    b.size = {0.38f, 0.38f, 0};
+    b.minSpeed = minSpeed;
+    b.maxSpeed = maxSpeed;
+    b.minSpin = -360;
+    b.maxSpin = 360;
+    b.minLife = 0.6f;
+    b.maxLife = 1.3f;
+    b.gravity = {0, -1.5f, 0};
+    return b;
+}
+
+}  // namespace
+
+Winderr::Winderr(Game& game)
+    : game_(game),
+      engine_(game.engine()),
+      node_(game.engine().root().AddChild("Winderr")),
+      nodeLife_(node_.LifeToken()) {
+    steps_ = &node_.AddChild("Steps");
+    MakeBoard();
+    coin = &node_.AddChild("Coin");
+    coin->sprite =
+        platform::Sprite{.picture = "PlayScreen/Coin", .size = {kCoinSize, kCoinSize, 0}};
+    MakeEffects();
+    Hide();
+}
+
+Winderr::~Winderr() {
+    if (!nodeLife_.expired()) node_.Destroy();
+}
+
+platform::Node& Winderr::AddCount(const std::string& name, float x) {
+    platform::Node& count = Board->AddChild(name);
+    count.localPosition = {x, kCountY, -0.05f};
+    count.text = platform::Text{.text = "0", .height = kCountHeight, .color = kInk, .bold = true};
+    return count;
+}
+
+void Winderr::MakeBoard() {
+    Board = &node_.AddChild("Board");
+    Board->localPosition = {0, kBoardLowY, kBoardDepth};
+    // Small enough to stay on screen when it stands aside for a tie.
+    const float W = game_.room().WorldScreenWidth;
+    const float fit = std::clamp((W - std::abs(kAsideX) - 0.05f) / (kBoardWidth / 2), 0.5f, 1.f);
+    Board->localScale = {fit, fit, 1};
+    platform::Node& panel = Board->AddChild("Panel");
+    panel.sprite = platform::Sprite{.picture = "PlayScreen/ResultBoard",
+                                    .size = {kBoardWidth, kBoardHeight, 0}};
+    WinCount = &AddCount("WinCount", -kCountX);
+    LoseCount = &AddCount("LoseCount", 0);
+    DrawCount = &AddCount("DrawCount", kCountX);
+}
+
+void Winderr::MakeEffects() {
+    const float W = game_.room().WorldScreenWidth;
+    const float z = kParticleDepth;
+    struct Suit {
+        ParticleEffect* effect;
+        const char* name;
+    };
+    const Suit suits[] = {{&particleOros, "Oros"},       {&particleCopas, "Copas"},
+                          {&particleEspadas, "Espadas"}, {&particleBastos, "Bastos"},
+                          {&particleClubs, "Clubs"},     {&particleHearts, "Hearts"},
+                          {&particleSpades, "Spades"},   {&particleDiamonds, "Diamonds"}};
+    for (const Suit& s : suits) {
+        ParticleEffect& e = *s.effect;
+        e.node = &node_.AddChild(std::string("particle") + s.name);
+        const std::string pip = std::string("Particles/Particle") + s.name;
+        // Three fountains of the suit's pips with sparks, then a last one in the middle.
+        const std::vector<Vec3> three{{-0.55f * W, -2.2f, z}, {0, -2.6f, z}, {0.55f * W, -2.2f, z}};
+        e.waves = {
+            {0, three, Pips(pip, 9, 0.75f)},
+            {0, three, Sparks(14, 2, 6)},
+            {0.45f, {{-0.28f * W, -1.8f, z}, {0.28f * W, -1.8f, z}}, Pips(pip, 10, 0.65f)},
+            {0.9f, {{0, -1.2f, z}}, Pips(pip, 12, 0.85f)},
+            {0.9f, {{0, -1.2f, z}}, Sparks(30, 3, 8)},
+        };
+    }
+
+    // The crown: a gold burst from the middle, rings of sparks, crowns raining down.
+    particleCorona.node = &node_.AddChild("particleCorona");
+    platform::ParticleBurst crowns;
+    crowns.pictures = {"Particles/ParticleCorona"};
+    crowns.count = 12;
+    crowns.size = {1.1f, 1.1f, 0};
+    crowns.minSpeed = 3;
+    crowns.maxSpeed = 7;
+    crowns.minSpin = -90;
+    crowns.maxSpin = 90;
+    crowns.minLife = 1.6f;
+    crowns.maxLife = 2.6f;
+    crowns.gravity = {0, -3, 0};
+    platform::ParticleBurst ring = Sparks(44, 6.5f, 7.5f);
+    ring.gravity = {0, 0, 0};
+    ring.minLife = 0.9f;
+    ring.maxLife = 1.1f;
+    platform::ParticleBurst rain = crowns;
+    rain.count = 8;
+    rain.size = {0.8f, 0.8f, 0};
+    rain.minAngle = 65;
+    rain.maxAngle = 115;
+    rain.minSpeed = 6;
+    rain.maxSpeed = 9;
+    rain.gravity = {0, -8, 0};
+    const Vec3 middle{0, 0.3f, z};
+    particleCorona.waves = {
+        {0, {middle}, crowns},
+        {0, {middle}, Sparks(50, 3, 10)},
+        {0.35f, {middle}, ring},
+        {0.7f, {{-0.5f * W, -2.5f, z}, {0.5f * W, -2.5f, z}}, rain},
+        {0.7f, {{-0.5f * W, -2.5f, z}, {0.5f * W, -2.5f, z}}, Sparks(20, 2, 6)},
+        {1.05f, {middle}, ring},
+        {1.05f, {middle}, crowns},
+    };
+}
+
+ParticleEffect& Winderr::EffectFor(const std::string& key) {
+    if (key == "Oros") return particleOros;
+    if (key == "Copas") return particleCopas;
+    if (key == "Espadas") return particleEspadas;
+    if (key == "Bastos") return particleBastos;
+    if (key == "Clubs") return particleClubs;
+    if (key == "Hearts") return particleHearts;
+    if (key == "Spades") return particleSpades;
+    if (key == "Diamonds") return particleDiamonds;
+    return particleCorona;
+}
+
+void Winderr::Play(ParticleEffect& effect) {
+    for (const ParticleEffect::Wave& wave : effect.waves) {
+        platform::Node* emitter = effect.node;
+        const ParticleEffect::Wave* w = &wave;
+        engine_.tweens.DelayedCall(*emitter, wave.delay, [this, emitter, w] {
+            for (const Vec3& point : w->points) engine_.particles.Emit(*emitter, point, w->burst);
+        });
+    }
+}
+
+void Winderr::PlayerWins() {
+    Dealer& dealer = game_.dealer();
+    const bool tenth = game_.settings().WinCount() % 10 == 0;
+    Play(EffectFor(tenth ? "Corona" : dealer.LastMovedSuit));
+    engine_.tweens.DelayedCall(*steps_, 1.5f, [this] {
+        ShowBoard(true, true);
+        engine_.tweens.DelayedCall(*steps_, 3.333f, [this] { HideBoard(false); });
+    });
+}
+
+void Winderr::EnemyWins() {
+    auto& tweens = engine_.tweens;
+    tweens.Kill(*coin);
+    // Upright again: the last loss left it edge-on.
+    coin->localEuler = {0, 0, 0};
+    coin->localScale = {kCoinRestScale, kCoinRestScale, 1};
+    coin->localPosition = {0, 0, kCoinDepth};
+    // Three turns the long way while it tips over, grows, and bounces away upwards.
+    tweens.LocalRotate(*coin, {90, 0, 1080}, 3, platform::RotateMode::FastBeyond360)
+        .SetDelay(1)
+        .SetEase(Ease::OutQuad);
+    tweens.Scale(*coin, 3.5f, 1).SetDelay(1.25f).SetEase(Ease::OutQuad);
+    tweens.LocalMove(*coin, {0, 20, kCoinDepth}, 2).SetDelay(1.5f).SetEase(Ease::OutBounce);
+
+    tweens.DelayedCall(*steps_, 2, [this] {
+        ShowBoard(false, true);
+        engine_.tweens.DelayedCall(*steps_, 2.333f, [this] { HideBoard(false); });
+    });
+}
+
+void Winderr::NoWinner() {
+    engine_.tweens.DelayedCall(*steps_, 2.333f, [this] { ShowBoard(false, false); });
+}
+
+void Winderr::ShowBoard(bool quick, bool centered) {
+    Game_Settings& settings = game_.settings();
+    WinCount->text->text = std::to_string(settings.WinCount());
+    LoseCount->text->text = std::to_string(settings.LoseCount());
+    DrawCount->text->text = std::to_string(settings.DrawCount());
+    engine_.tweens.Kill(*Board);
+    Board->SetActive(true);
+    if (quick) {
+        Board->localPosition.x = 0;
+        Board->localPosition.y = 0;
+        return;
+    }
+    Board->localPosition.x = centered ? 0 : kAsideX;
+    Board->localPosition.y = kBoardLowY;
+    engine_.tweens.LocalMoveY(*Board, 0, 0.333f).SetEase(Ease::OutBack);
+}
+
+void Winderr::HideBoard(bool quick) {
+    engine_.tweens.Kill(*Board);
+    if (quick) {
+        Board->SetActive(false);
+        return;
+    }
+    engine_.tweens.LocalMoveY(*Board, kBoardLowY, 0.333f).SetEase(Ease::InBack).OnComplete([this] {
+        Board->SetActive(false);
+    });
+}
+
+void Winderr::Hide() {
+    // Steps still pending from the last result would show the board over the next scene.
+    engine_.tweens.Kill(*steps_);
+    engine_.tweens.Kill(*coin);
+    coin->localPosition = {0, 0, kCoinHiddenDepth};
+    coin->localScale = {kCoinRestScale, kCoinRestScale, 1};
+    engine_.tweens.Kill(*Board);
+    Board->SetActive(false);
+}
