@@ -70,6 +70,7 @@ void AddOptions(CLI::App& app, Options& o) {
         ->check(CLI::ExistingDirectory);
     app.add_flag("--hotseat", o.game.hotseat, "Developer: you move the opponent's cards too");
     app.add_flag("--autoplay", o.game.autoplay, "Developer: the computer plays your side too");
+    app.add_flag("--play", o.game.play, "Developer: start a local game as soon as the main menu opens");
     app.add_option("--selfplay", o.selfplay,
                    "Play N games with the computer on both sides, headless, and report them")
         ->check(CLI::PositiveNumber);

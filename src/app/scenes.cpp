@@ -7,6 +7,7 @@
 #include "settings/scene_manager.h"
 #include "settings/setup.h"
 #include "settings/splash.h"
+#include "table/play_scene.h"
 
 namespace {
 
@@ -39,9 +40,14 @@ void RegisterScenes(Game& game) {
         return std::shared_ptr<void>(menu);
     });
 
-    for (GameScene later :
-         {GameScene::_04_Misc_Menu_, GameScene::_05_Hostess_, GameScene::_06_Lobby_,
-          GameScene::_07_Server_, GameScene::_08_Playing_}) {
+    scenes.AddBuilder(GameScene::_08_Playing_, [&game] {
+        auto play = std::make_shared<PlayScene>(game, game.sceneData().play);
+        play->Start();
+        return std::shared_ptr<void>(play);
+    });
+
+    for (GameScene later : {GameScene::_04_Misc_Menu_, GameScene::_05_Hostess_,
+                            GameScene::_06_Lobby_, GameScene::_07_Server_}) {
         scenes.AddBuilder(later, Empty());
     }
 }

@@ -3,6 +3,7 @@
 // sets on them. Everything that lives the whole run is made by Game instead.
 #include "settings/setup.h"
 #include "settings/splash.h"
+#include "table/play_scene.h"
 
 class Game;
 
@@ -11,6 +12,7 @@ class Game;
 struct SceneData {
     SplashFields splash;
     SetupFields setup;
+    GameStartFields play;
 };
 
 // Registers every scene's builders with the game's scene manager. Called once by Game.

@@ -1,0 +1,169 @@
+#pragma once
+// A whole local game on the headless engine, played from the play scene with both sides moved
+// by hand (the opponent's cards too), through the same pick-up, drag and drop a finger uses,
+// advancing the clock one 1/60 s frame at a time. Set PHASES_SHOTS to a folder to have Shot()
+// save screenshots of the table there.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "app/game.h"
+#include "platform/engine.h"
+#include "platform/headless/headless_frontend.h"
+#include "settings/game_settings.h"
+#include "settings/scene_manager.h"
+#include "table/card.h"
+#include "table/card_slot.h"
+#include "table/dealer.h"
+#include "table/deck.h"
+#include "table/game_manager.h"
+
+struct Screen {
+    int width = 1280;
+    int height = 720;
+};
+
+class PhasesTest : public ::testing::Test {
+  public:
+    explicit PhasesTest(Screen screen = {}, uint64_t seed = 515)
+        : config(Config(screen, seed)),
+          engine(config, audio),
+          quiet(Quiet(engine)),
+          game(engine, Hotseat()) {}
+
+    static platform::EngineConfig Config(Screen screen, uint64_t seed) {
+        platform::EngineConfig c;
+        c.screenWidth = screen.width;
+        c.screenHeight = screen.height;
+        c.seed = seed;
+        return c;
+    }
+    static GameOptions Hotseat() {
+        GameOptions o;
+        o.hotseat = true;
+        return o;
+    }
+    static bool Quiet(platform::Engine& e) {
+        e.log.SetEchoToStderr(false);
+        return true;
+    }
+
+    GameState State() const { return const_cast<Game&>(game).gameManager().gameState(); }
+
+    void Run(float seconds) {
+        const int frames = int(seconds * 60 + 0.5f);
+        for (int i = 0; i < frames; ++i) engine.Step(1 / 60.f);
+    }
+    // Steps until `done` holds; false if `limit` seconds pass first.
+    bool RunUntil(const std::function<bool()>& done, float limit = 30) {
+        for (int i = 0; i < int(limit * 60); ++i) {
+            if (done()) return true;
+            engine.Step(1 / 60.f);
+        }
+        return done();
+    }
+    bool RunUntilState(GameState s, float limit = 30) {
+        return RunUntil([&] { return State() == s; }, limit);
+    }
+
+    Card& C(int id) { return *deck.GetCardWithID(id); }
+
+    // Opens the play scene, which shuffles and deals; returns once the swap is open and the
+    // hands lie face up.
+    void PlayToSwap(bool eightCards = false) {
+        game.settings().SetDeal8Cards(eightCards);
+        game.scenes().LoadScene(GameScene::_08_Playing_);
+        ASSERT_TRUE(RunUntilState(GameState::Swapping)) << Name(State());
+        Run(0.5f);
+    }
+
+    // Each side lays the first card of its hand on the swap place.
+    void SwapFirstCards() {
+        Drag(*dealer.PlayerHand->CardsList.front(), dealer.Swap);
+        Drag(*dealer.EnemyHand->CardsList.front(), dealer.Swap);
+        ASSERT_TRUE(RunUntilState(GameState::SwappingDone, 5)) << Name(State());
+        Run(2);
+    }
+
+    // Through the deal and the swap to the first turn: the first stock card lies face up.
+    void PlayToFirstTurn(bool eightCards = false) {
+        PlayToSwap(eightCards);
+        SwapFirstCards();
+        dealer.FlipTopPileCard();
+        Run(2);
+        ASSERT_TRUE(IsDuringATurn(State())) << Name(State());
+    }
+
+    // Pick-up, a drag ending at (x, y), the drop; then `settle` seconds pass.
+    void DragTo(Card& card, float x, float y, float settle = 1.5f) {
+        card.OnCardPickup();
+        Run(0.25f);
+        card.node().SetWorldPosition({x, y, card.node().WorldPosition().z});
+        card.OnCardDrag();
+        card.OnCardDrop();
+        Run(settle);
+    }
+    void Drag(Card& card, CardSlot* target, float settle = 1.5f) {
+        const platform::Rect r = target->GetRectangle();
+        DragTo(card, r.x + r.width / 2, r.y + r.height / 2, settle);
+    }
+
+    // Test set-up, not play: the cards are put straight into the place.
+    void Put(CardSlot* slot, std::initializer_list<int> ids) {
+        for (int id : ids) slot->AddCard(&C(id));
+    }
+    // Empties a side's hand and melds into the trash, so a test can lay out its own cards.
+    void ClearSide(bool player) {
+        for (CardSlot* slot : Side(player)) {
+            while (slot->Count() > 0) dealer.Trash->AddCard(slot->CardsList.back());
+        }
+    }
+    std::vector<CardSlot*> Side(bool player) const {
+        const Dealer& d = dealer;
+        if (player) return {d.PlayerHand, d.PlayerMeld1, d.PlayerMeld2, d.PlayerMeld3};
+        return {d.EnemyHand, d.EnemyMeld1, d.EnemyMeld2, d.EnemyMeld3};
+    }
+
+    // Turns up the stock card with the given id: it is put on top of the stock first.
+    Card& TurnUp(int id) {
+        Card& card = C(id);
+        card.Facing = CardFacing::Down;
+        dealer.Pile->AddCard(&card);
+        Run(1);
+        // Nearest the viewer is the top of the stock.
+        platform::Vec3 p = card.node().WorldPosition();
+        p.z = dealer.Pile->TopCard()->node().WorldPosition().z - deck.cardsGap;
+        card.node().SetWorldPosition(p);
+        EXPECT_EQ(dealer.Pile->TopCard(), &card);
+        dealer.FlipTopPileCard();
+        Run(1);
+        return card;
+    }
+
+    int Played(const std::string& clip) const {
+        int n = 0;
+        for (const std::string& c : audio.played) n += c == clip;
+        return n;
+    }
+
+    void Shot(const std::string& name) {
+        const char* dir = std::getenv("PHASES_SHOTS");
+        if (!dir) return;
+        platform::HeadlessFrontend frontend;
+        frontend.SaveScreenshot(engine, (std::filesystem::path(dir) / (name + ".png")).string());
+    }
+
+    platform::EngineConfig config;
+    platform::RecordingAudio audio;
+    platform::Engine engine;
+    bool quiet;
+    Game game;
+    Deck& deck = game.deck();
+    Dealer& dealer = game.dealer();
+    Game_Manager& gm = game.gameManager();
+};
