@@ -31,8 +31,8 @@ bool Card::FacesViewer() const {
     return node_.WorldMatrix().TransformVector(Vec3{0, 0, 1}).z > 0;
 }
 
-// The shadow is a child, so it would swing in front of a card lying face down; it is put
-// back behind whichever side shows.
+// The shadow is a child, so it would swing in front of a card turned over (by a flip or by
+// the rotation of the place it lies in); it is kept behind whichever side shows.
 void Card::KeepShadowBehind() {
     shadow_->localPosition.z = FacesViewer() ? kShadowDepth : -kShadowDepth;
 }
@@ -59,7 +59,6 @@ void Card::Flip(CardFacing end_facing, float delay, bool and_down, float half_wa
             .SetDelay(delay + half)
             .SetEase(Ease::OutSine);
     }
-    tweens.DelayedCall(node_, delay + half, [this] { KeepShadowBehind(); });
 }
 
 float Card::ReturnCardToWhereItWas() {

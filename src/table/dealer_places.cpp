@@ -9,6 +9,7 @@
 #include "platform/engine.h"
 #include "table/card_slot.h"
 #include "table/dealer.h"
+#include "table/room.h"
 
 using platform::Ease;
 using platform::Vec3;
@@ -122,7 +123,8 @@ void Dealer::MakePlaces() {
     PileRevealed = MakePlace("PileRevealed", revealed);
 
     EnemyHandIcon = &node_.AddChild("EnemyHandIcon");
+    // In the top left corner, just clear of the opponent's first card.
     EnemyHandIcon->sprite =
-        platform::Sprite{.picture = PixelatedHandSprite, .size = {1.2f, 1.2f, 0}, .visible = false};
-    EnemyHandIcon->localPosition = {-7.9f, 4.4f, -0.5f};
+        platform::Sprite{.picture = PixelatedHandSprite, .size = {0.9f, 0.9f, 0}, .visible = false};
+    EnemyHandIcon->localPosition = {-game_.room().WorldScreenWidth + 0.55f, 4.45f, -0.5f};
 }
