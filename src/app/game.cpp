@@ -4,6 +4,11 @@
 #include "ai/ai_player.h"
 #include "app/scenes.h"
 #include "platform/engine.h"
+#include "playscreen/buttons_manager_playing.h"
+#include "playscreen/meld_hint.h"
+#include "playscreen/pile_hint.h"
+#include "playscreen/swap_hint.h"
+#include "playscreen/turn_hint.h"
 #include "settings/game_settings.h"
 #include "settings/scene_manager.h"
 #include "settings/sound_manager.h"
@@ -37,6 +42,11 @@ Game::Game(platform::Engine& engine, GameOptions options)
     sortHand_ = std::make_unique<SortHand>(*this);
     ai_ = std::make_unique<Ai>(*this);
     aiPlayer_ = std::make_unique<Ai_Player>(*this);
+    turnHint_ = std::make_unique<TurnHint>(*this);
+    pileHint_ = std::make_unique<PileHint>(*this);
+    swapHint_ = std::make_unique<SwapHint>(*this);
+    meldHint_ = std::make_unique<MeldHint>(*this);
+    buttonsManagerPlaying_ = std::make_unique<Buttons_Manager_Playing>(*this);
     RegisterScenes(*this);
 }
 

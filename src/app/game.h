@@ -23,6 +23,11 @@ class Scene_Manager;
 class Sound_Manager;
 class Ai;
 class Ai_Player;
+class TurnHint;
+class PileHint;
+class SwapHint;
+class MeldHint;
+class Buttons_Manager_Playing;
 class UndoMeld;
 class rejectCard;
 class Winderr;
@@ -64,6 +69,13 @@ class Game {
     // The computer opponent, and the computer that plays the player's side with --autoplay.
     Ai& ai() { return *ai_; }
     Ai_Player& aiPlayer() { return *aiPlayer_; }
+    // The play screen's hints (turn arrow, stock ring, swap arrows, meld flash) and its
+    // buttons (exit, sort, the rematch dialog and the good-game bubble).
+    TurnHint& turnHint() { return *turnHint_; }
+    PileHint& pileHint() { return *pileHint_; }
+    SwapHint& swapHint() { return *swapHint_; }
+    MeldHint& meldHint() { return *meldHint_; }
+    Buttons_Manager_Playing& buttonsManagerPlaying() { return *buttonsManagerPlaying_; }
     // The widgets beside the table: the undo and reject buttons, the result display, the
     // stock counter, the stock button and the sort action.
     UndoMeld& undoMeld() { return *undoMeld_; }
@@ -100,4 +112,9 @@ class Game {
     std::unique_ptr<SortHand> sortHand_;
     std::unique_ptr<Ai> ai_;
     std::unique_ptr<Ai_Player> aiPlayer_;
+    std::unique_ptr<TurnHint> turnHint_;
+    std::unique_ptr<PileHint> pileHint_;
+    std::unique_ptr<SwapHint> swapHint_;
+    std::unique_ptr<MeldHint> meldHint_;
+    std::unique_ptr<Buttons_Manager_Playing> buttonsManagerPlaying_;
 };

@@ -1,0 +1,119 @@
+#pragma once
+// The controls at the right edge of the play screen: the exit button (two taps during play,
+// one after a game, with its pulsing ring), the two sort buttons of the swap phase, and, for
+// online play, the rematch dialog with its two swords and the good-game bubble shown when
+// the opponent leaves. Everything slides in and out horizontally; every pending step is a
+// tween on the node it moves, so stopping that node's tweens cancels it. The exit button's
+// state is read from its x alone: at rest on the edge (half visible), armed further in, or
+// moving. It lives the whole run.
+//
+// The source is split by concern: buttons_manager_playing.cpp (the nodes, showing and hiding,
+// the sort buttons, the end of a game), buttons_exit.cpp (the exit button and its ring),
+// rematch_dialog.cpp (the rematch dialog and the good-game bubble).
+#include <functional>
+
+#include "platform/tween.h"
+#include "playscreen/playscreen_nodes.h"
+
+namespace platform {
+class Node;
+class Engine;
+}  // namespace platform
+class Game;
+
+class Buttons_Manager_Playing {
+    // First: the nodes below are made under root_.
+    Game& game_;
+    platform::Engine& engine_;
+    playscreen::OwnedNode root_;
+
+  public:
+    explicit Buttons_Manager_Playing(Game& game);
+    ~Buttons_Manager_Playing();
+    Buttons_Manager_Playing(const Buttons_Manager_Playing&) = delete;
+    Buttons_Manager_Playing& operator=(const Buttons_Manager_Playing&) = delete;
+
+    // --- the nodes ---
+    platform::Node& ButtonSortEnemyHandCards;
+    platform::Node& ButtonExitGame;
+    platform::Node& ButtonSortPlayerHandCards;
+    platform::Node& ExitHint;  // the ring over the exit button (its child)
+    platform::Node& GoodGameByeMessageBubble;
+    platform::Node& RematchDialogBox;
+    platform::Node& RematchTitleText;
+    platform::Node& RematchButtonYes;
+    platform::Node& RematchButtonNo;
+    platform::Node& RematchPlayerSword;
+    platform::Node& RematchEnemySword;
+    platform::Node& remotePlayerPleaseWaitSpinImage;
+
+    bool ShowingExitHint = false;
+    bool NowSortingPlayerHand = false;  // the player's sort button is being pushed
+
+    // Button scale at rest and at the top of a push (smaller on tablets), how far in from the
+    // right edge a shown button stands and how far beyond it a hidden one waits, and the half
+    // width and half height of the screen, all fixed at start.
+    float ScaleNormal = 1;
+    float ScalePush = 1.2f;
+    float InsideScreen = 1.5f;
+    float OutsideScreen = 1.5f;
+    float worldScreenWidth = 0;
+    float worldScreenHeight = 0;
+
+    // --- showing and hiding ---
+    void ShowButtons(float delay);
+    void HideButtons(float delay, bool sortOnly);
+
+    // --- the sort buttons (swap phase only) ---
+    void OnSortEnemyHandCards();
+    void OnSortPlayerHandCards();
+
+    // --- the exit button ---
+    // During play the first tap arms the button for 2 s and a second tap leaves; once the
+    // button stands armed (after a game) one tap leaves. A tap while it moves does nothing.
+    void OnExitGame();
+    void ShowExitHint();
+    void HideExitHint();
+    // Out of the way of the undo and reject pop-ups, and back when they go.
+    void MoveExitButtonOutOfTheScreen();
+    void ShowExitButtonForUndoMeld();
+    // Back to rest on the edge if it stands further in.
+    void MoveExitButtonBackToScreenEdge();
+
+    // The end-of-game controls: locally the exit button armed with its ring; online the
+    // rematch dialog.
+    void GameFinishedShowButtons();
+
+    // --- the rematch dialog and the good-game bubble (online play) ---
+    void PlayerWantRematch();
+    void PlayerDoNotWantRematch();
+    // A rematch wish arrived (isMine: the local player's own).
+    void RematchRequested(bool isMine);
+    // The two halves of RematchRequested, once it is known whether both players want it.
+    void ShowBothWantRematch(bool isMine);
+    void ShowFirstRematchWish(bool isMine);
+    void EnemyDoNotWantRematch();
+    void ShowGoodGameByeMessageBubble();
+    void HideGoodGameByeMessageBubble(float hideDelay);
+    void HideRematchDialogBox();
+
+    // The exit button's three places.
+    float ExitRestX() const { return worldScreenWidth; }
+    float ExitArmedX() const { return worldScreenWidth - InsideScreen; }
+    float HiddenX() const { return worldScreenWidth + OutsideScreen; }
+
+  private:
+    void BuildRematchDialog();
+    void BindTaps();
+    // Plays the push sound and pulses the button's scale; `done` runs when it is back.
+    platform::Tween PushAnimation(platform::Node& button, std::function<void()> done = {});
+    platform::Tween SlideX(platform::Node& node, float x, float duration = 0.5f);
+    void LeaveGame();
+    void LeaveAfterNoRematch();
+    bool IsOnline() const;
+    // The chat button belongs to online play; nothing to show or hide in a local game.
+    void ShowChatButton();
+    void HideChatButton();
+
+    platform::Tween playerSortPush_;
+};

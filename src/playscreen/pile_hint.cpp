@@ -1,0 +1,63 @@
+#include "playscreen/pile_hint.h"
+
+#include "app/game.h"
+#include "platform/engine.h"
+#include "settings/sound_manager.h"
+#include "settings/table.h"
+#include "table/card_slot.h"
+#include "table/dealer.h"
+#include "table/room.h"
+
+using platform::Ease;
+
+namespace {
+
+constexpr platform::Vec3 kRingSize{3.8f, 3.8f, 0};
+constexpr float kDepth = -6;  // over the stock's top card, which is lifted to -5
+constexpr float kPulse = 2;
+constexpr float kAlpha = 0.333f;
+
+}  // namespace
+
+PileHint::PileHint(Game& game)
+    : game_(game),
+      engine_(game.engine()),
+      owner_(game.engine().root(), "PileHint"),
+      circle_(*owner_) {
+    circle_.sprite =
+        platform::Sprite{.picture = "PlayScreen/PileRing", .size = kRingSize, .visible = false};
+    // Around the stock as it lies on a phone; a tablet moves the stock in from the edge.
+    const platform::Vec3 pile = game.dealer().Pile->node().WorldPosition();
+    float x = pile.x;
+    if (game.table().SCREEN_TYPE != Table::ScreenType::Mobile) {
+        x = game.room().WorldScreenWidth == 8 ? -5.25f : -4.25f;
+    }
+    circle_.localPosition = {x, pile.y, kDepth};
+}
+
+PileHint::~PileHint() = default;
+
+void PileHint::Show() {
+    // Shown again (a phase entered a second time) it starts over rather than pulse twice.
+    engine_.tweens.Kill(circle_);
+    // The scale tween is only the 1 s wait: the ring is still hidden.
+    engine_.tweens.Scale(circle_, 1, 1).OnComplete([this] {
+        circle_.sprite->visible = true;
+        Showing = true;
+        Pulse();
+    });
+}
+
+void PileHint::Pulse() {
+    circle_.localScale = {1, 1, 1};
+    circle_.SetAlpha(kAlpha);
+    game_.sound().PlayAudioWithDelay(Audio::ZSoftPop, 0);
+    engine_.tweens.Scale(circle_, 1.5f, kPulse);
+    engine_.tweens.Fade(circle_, 0, kPulse).SetEase(Ease::OutSine).OnComplete([this] { Pulse(); });
+}
+
+void PileHint::Hide() {
+    Showing = false;
+    circle_.sprite->visible = false;
+    engine_.tweens.Kill(circle_);
+}

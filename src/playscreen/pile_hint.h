@@ -1,0 +1,35 @@
+#pragma once
+// The ring that pulses around the stock from the end of the swap until the first card is
+// turned up, with a soft pop at each pulse. It lives the whole run and takes no input.
+#include "playscreen/playscreen_nodes.h"
+
+namespace platform {
+class Node;
+class Engine;
+}  // namespace platform
+class Game;
+
+class PileHint {
+  public:
+    explicit PileHint(Game& game);
+    ~PileHint();
+    PileHint(const PileHint&) = delete;
+    PileHint& operator=(const PileHint&) = delete;
+
+    bool Showing = false;
+
+    // After 1 s the ring appears and pulses until Hide.
+    void Show();
+    void Hide();
+
+    platform::Node& Circle() { return circle_; }
+
+  private:
+    // One 2 s pulse: the ring grows and fades out; the next begins as it ends.
+    void Pulse();
+
+    Game& game_;
+    platform::Engine& engine_;
+    playscreen::OwnedNode owner_;
+    platform::Node& circle_;
+};

@@ -1,0 +1,41 @@
+#pragma once
+// Small builders shared by the play screen's widgets: a node showing a picture, a round
+// button, and the node that owns a widget's tree for the whole run.
+#include <memory>
+#include <string>
+
+#include "platform/math.h"
+
+namespace platform {
+class Node;
+}
+
+namespace playscreen {
+
+// A child of `parent` drawing `picture` at `size` world units (scale 1), at `position`.
+platform::Node& PictureNode(platform::Node& parent, const std::string& name,
+                            const std::string& picture, platform::Vec3 size,
+                            platform::Vec3 position, bool visible = true);
+
+// A picture with a circular touch area of the picture's half width.
+platform::Node& RoundButton(platform::Node& parent, const std::string& name,
+                            const std::string& picture, float diameter, platform::Vec3 position);
+
+// The widget's top node under the engine's root; destroyed with the widget unless the
+// engine already took it down.
+class OwnedNode {
+  public:
+    OwnedNode(platform::Node& parent, const std::string& name);
+    ~OwnedNode();
+    OwnedNode(const OwnedNode&) = delete;
+    OwnedNode& operator=(const OwnedNode&) = delete;
+
+    platform::Node& operator*() const { return node_; }
+    platform::Node* operator->() const { return &node_; }
+
+  private:
+    platform::Node& node_;
+    std::weak_ptr<void> life_;
+};
+
+}  // namespace playscreen

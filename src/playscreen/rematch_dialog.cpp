@@ -1,0 +1,170 @@
+// The rematch dialog of an online game, with the two swords that cross when both players
+// want another game, and the good-game bubble shown when the opponent leaves.
+#include "ai/ai.h"
+#include "ai/ai_player.h"
+#include "app/game.h"
+#include "platform/engine.h"
+#include "playscreen/buttons_manager_playing.h"
+#include "playscreen/pile_hint.h"
+#include "settings/sound_manager.h"
+#include "table/dealer.h"
+#include "table/game_manager.h"
+#include "table/winderr.h"
+
+using platform::Ease;
+using platform::Node;
+using platform::Vec3;
+
+namespace {
+
+constexpr Vec3 kSwordSize{0.6f, 2.25f, 0};
+// Where the swords stand in the dialog: the player's at rest at local x 0, the opponent's
+// waiting unseen at -4, both in the band between the title and the buttons.
+constexpr Vec3 kSwordsPlace{1.05f, 0.3f, -0.01f};
+constexpr float kAway = 5;  // the dialog leaves to this far beyond the right edge
+
+void Sword(Node& sword, const char* picture, float x) {
+    sword.localPosition = {x, 0, 0};
+    sword.sprite = platform::Sprite{.picture = picture, .size = kSwordSize};
+}
+
+}  // namespace
+
+void Buttons_Manager_Playing::BuildRematchDialog() {
+    RematchDialogBox.localPosition.x = worldScreenWidth + kAway;
+    RematchTitleText.localPosition = {0, 1.72f, -0.01f};
+    RematchTitleText.text = platform::Text{
+        .text = "", .height = 0.42f, .color = platform::Color::FromHex(0x2B2420), .bold = true};
+    RematchDialogBox.Find("Swords")->localPosition = kSwordsPlace;
+    Sword(RematchPlayerSword, "PlayScreen/SwordPlayer", 0);
+    Sword(RematchEnemySword, "PlayScreen/SwordEnemy", -4);
+    RematchEnemySword.SetAlpha(0);
+}
+
+void Buttons_Manager_Playing::PlayerWantRematch() {
+    RematchButtonYes.touch->enabled = false;
+    ButtonExitGame.localPosition.x = worldScreenWidth + kAway;
+    PushAnimation(RematchButtonYes, [] {
+        // The wish goes to the other device here once the online layer exists.
+    });
+}
+
+void Buttons_Manager_Playing::PlayerDoNotWantRematch() {
+    RematchButtonYes.touch->enabled = false;
+    // A second tap on No while the first is being answered would leave the game twice.
+    RematchButtonNo.touch->enabled = false;
+    ButtonExitGame.localPosition.x = worldScreenWidth + kAway;
+    PushAnimation(RematchButtonNo, [this] { LeaveAfterNoRematch(); });
+}
+
+void Buttons_Manager_Playing::LeaveAfterNoRematch() {
+    // Online, the refusal is reported and the room left here once the online layer exists.
+    game_.ai().Abort();
+    game_.aiPlayer().Abort();
+    game_.gameManager().SetGameState(GameState::Idle);
+    game_.pileHint().Hide();
+    game_.dealer().HideAllSlots(true);
+    game_.winderr().HideBoard(true);
+    HideChatButton();
+    engine_.tweens.LocalMoveX(RematchDialogBox, worldScreenWidth + kAway, 0.5f)
+        .SetEase(Ease::InBack)
+        .OnComplete([this] { game_.dealer().GoToMainMenu(0); });
+}
+
+void Buttons_Manager_Playing::RematchRequested(bool isMine) {
+    // Whether both players want it is the online layer's to tell (IsRoomReadyToRematch); it
+    // then calls ShowBothWantRematch or ShowFirstRematchWish. Without it there is no rematch.
+    (void)isMine;
+}
+
+void Buttons_Manager_Playing::ShowBothWantRematch(bool isMine) {
+    // The shared stock order of the next game is fetched here once the online layer exists.
+    platform::Tweens& tweens = engine_.tweens;
+    RematchButtonYes.touch->enabled = false;
+    RematchButtonNo.touch->enabled = false;
+    if (isMine) {
+        game_.sound().PlayAudioWithDelay(Audio::SwordsCross, 0.25f);
+        tweens.Fade(RematchButtonYes, 0, 0.5f);
+        tweens.LocalMoveX(RematchPlayerSword, -0.8f, 0.5f).SetEase(Ease::OutBack);
+        tweens.LocalRotate(RematchPlayerSword, {0, 0, 40}, 0.5f).SetEase(Ease::OutSine);
+        tweens.LocalMoveX(RematchEnemySword, -1.3f, 0.5f).SetEase(Ease::OutBack);
+    } else {
+        tweens.Fade(RematchEnemySword, 1, 0.5f).OnComplete([this] {
+            game_.sound().PlayAudioWithDelay(Audio::SwordsCross, 0.25f);
+            engine_.tweens.LocalMoveX(RematchEnemySword, -1.3f, 0.5f).SetEase(Ease::OutBack);
+            engine_.tweens.LocalRotate(RematchEnemySword, {0, 0, -40}, 0.5f).SetEase(Ease::OutSine);
+        });
+    }
+    Node& spinner = remotePlayerPleaseWaitSpinImage;
+    tweens.Fade(spinner, 0, 0.5f).OnComplete([this, &spinner] {
+        engine_.tweens.Kill(spinner);
+        spinner.sprite->visible = false;
+    });
+    tweens.DelayedCall(RematchDialogBox, 1.5f, [this] {
+        engine_.tweens.LocalMoveX(RematchDialogBox, worldScreenWidth + kAway, 0.5f)
+            .SetEase(Ease::InOutBack)
+            .OnComplete([] {
+                // The online layer starts the new game here (ReportStartRematch).
+            });
+    });
+}
+
+void Buttons_Manager_Playing::ShowFirstRematchWish(bool isMine) {
+    platform::Tweens& tweens = engine_.tweens;
+    game_.sound().PlayAudioWithDelay(Audio::SwordSlash, 0.5f);
+    if (isMine) {
+        tweens.Fade(RematchButtonYes, 0, 0.5f);
+        tweens.LocalMoveX(RematchPlayerSword, -0.8f, 0.5f).SetEase(Ease::OutBack);
+        tweens.LocalRotate(RematchPlayerSword, {0, 0, 40}, 0.5f).SetEase(Ease::OutSine);
+        // The spinner waits with the player for the opponent's answer.
+        Node& spinner = remotePlayerPleaseWaitSpinImage;
+        engine_.tweens.Kill(spinner);
+        spinner.localEuler = {0, 0, 0};
+        spinner.SetAlpha(0);
+        spinner.sprite->visible = true;
+        tweens.Fade(spinner, 1, 0.5f);
+        tweens.LocalRotate(spinner, {0, 0, -360}, 1, platform::RotateMode::LocalAxisAdd)
+            .SetEase(Ease::Linear)
+            .SetLoops(-1, platform::LoopType::Restart)
+            .SetDelay(0.333f);
+    } else {
+        tweens.Fade(RematchEnemySword, 1, 0.5f);
+        tweens.LocalMoveX(RematchEnemySword, -2.5f, 0.5f).SetEase(Ease::OutBack);
+        tweens.LocalRotate(RematchEnemySword, {0, 0, -40}, 0.5f).SetEase(Ease::OutSine);
+    }
+}
+
+void Buttons_Manager_Playing::EnemyDoNotWantRematch() {
+    HideChatButton();
+    ShowGoodGameByeMessageBubble();
+    engine_.tweens.Kill(RematchDialogBox);
+    engine_.tweens.LocalMoveX(RematchDialogBox, worldScreenWidth + kAway, 0.5f)
+        .SetEase(Ease::InBack)
+        .OnComplete([this] {
+            SlideX(ButtonExitGame, ExitRestX());
+            ShowExitHint();
+        });
+}
+
+void Buttons_Manager_Playing::HideRematchDialogBox() {
+    engine_.tweens.Kill(RematchDialogBox);
+    engine_.tweens.LocalMoveX(RematchDialogBox, worldScreenWidth + kAway, 0.5f)
+        .SetEase(Ease::InOutBack)
+        .SetDelay(1.5f);
+}
+
+void Buttons_Manager_Playing::ShowGoodGameByeMessageBubble() {
+    Node& bubble = GoodGameByeMessageBubble;
+    engine_.tweens.Kill(bubble);
+    bubble.localPosition.x = worldScreenWidth - 2.2f;
+    bubble.localPosition.y = worldScreenHeight + 2;
+    engine_.tweens.LocalMoveY(bubble, worldScreenHeight - 1.2f, 0.5f).SetEase(Ease::OutBack);
+}
+
+void Buttons_Manager_Playing::HideGoodGameByeMessageBubble(float hideDelay) {
+    Node& bubble = GoodGameByeMessageBubble;
+    engine_.tweens.Kill(bubble);
+    engine_.tweens.LocalMoveY(bubble, worldScreenHeight + 2, 0.5f)
+        .SetEase(Ease::InBack)
+        .SetDelay(hideDelay);
+}

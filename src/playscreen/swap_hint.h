@@ -1,0 +1,36 @@
+#pragma once
+// Two arrows at the swap place during the swap phase: one rises into it from the player's
+// hand, the other sinks into it from the opponent's, over and over until the exchange. It
+// lives the whole run and takes no input.
+#include "playscreen/playscreen_nodes.h"
+
+namespace platform {
+class Node;
+class Engine;
+}  // namespace platform
+class Game;
+
+class SwapHint {
+  public:
+    explicit SwapHint(Game& game);
+    ~SwapHint();
+    SwapHint(const SwapHint&) = delete;
+    SwapHint& operator=(const SwapHint&) = delete;
+
+    bool Showing = false;
+
+    // After `delay` seconds the arrows appear and keep moving into the swap place.
+    void Show(float delay);
+    void Hide();
+
+    platform::Node& ArrowUp() { return arrowUp_; }
+    platform::Node& ArrowDown() { return arrowDown_; }
+
+  private:
+    Game& game_;
+    platform::Engine& engine_;
+    playscreen::OwnedNode owner_;
+    // Each arrow moves in local y under a node at its resting place.
+    platform::Node& arrowUp_;
+    platform::Node& arrowDown_;
+};

@@ -1,0 +1,95 @@
+// The exit button: during play one tap only arms it and a second tap within its hold leaves
+// the game; after a game one tap leaves.
+#include "playscreen_fixture.h"
+
+namespace {
+
+struct SecondTap {
+    float after;  // seconds after the first tap
+    bool leaves;
+};
+
+class ExitDuringPlay : public ::testing::TestWithParam<SecondTap> {
+  protected:
+    ExitDuringPlay() {
+        t.SetState(GameState::PlayersTurn);
+        t.buttons().ShowButtons(0);
+        t.Run(3);
+    }
+    PlayScreen t;
+};
+
+TEST_F(ExitDuringPlay, OneTapOnlyArmsItForTwoSeconds) {
+    platform::Node& exit = t.buttons().ButtonExitGame;
+    ASSERT_EQ(exit.localPosition.x, t.buttons().ExitRestX());
+    t.Tap(exit);
+    t.Run(0.6f);
+    EXPECT_EQ(exit.localPosition.x, t.buttons().ExitArmedX());
+    t.Run(2);
+    EXPECT_EQ(exit.localPosition.x, t.buttons().ExitRestX());
+    EXPECT_EQ(t.State(), GameState::PlayersTurn);
+    EXPECT_EQ(t.game->scenes().LoadCount(), 0);
+}
+
+TEST_P(ExitDuringPlay, SecondTapLeavesOnlyWhileArmedAndStill) {
+    platform::Node& exit = t.buttons().ButtonExitGame;
+    t.Tap(exit);
+    t.Run(GetParam().after);
+    t.Tap(exit);
+    t.Run(3);
+    if (GetParam().leaves) {
+        EXPECT_EQ(t.State(), GameState::Idle);
+        EXPECT_EQ(t.game->scenes().CurrentScene(), GameScene::_03_Main_Menu_);
+        EXPECT_GE(t.Played("ButtonPush"), 1);
+        EXPECT_GT(exit.localPosition.x, t.W());
+    } else {
+        EXPECT_EQ(t.State(), GameState::PlayersTurn);
+        EXPECT_EQ(t.game->scenes().LoadCount(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Times, ExitDuringPlay,
+                         ::testing::Values(SecondTap{0.25f, false},   // sliding in
+                                           SecondTap{0.6f, true},     // hold begins
+                                           SecondTap{1.9f, true},     // hold ends
+                                           SecondTap{2.3f, false},    // sliding back
+                                           SecondTap{2.8f, false}));  // at rest: arms again
+
+TEST(ExitAfterTheGame, OneTapLeaves) {
+    PlayScreen t;
+    t.SetState(GameState::PlayersTurn);
+    t.buttons().ShowButtons(0);
+    t.Run(3);
+    t.buttons().GameFinishedShowButtons();
+    t.Run(0.6f);
+    platform::Node& exit = t.buttons().ButtonExitGame;
+    EXPECT_EQ(exit.localPosition.x, t.buttons().ExitArmedX());
+    t.Run(1.5f);
+    EXPECT_TRUE(t.buttons().ShowingExitHint);
+    EXPECT_TRUE(t.buttons().ExitHint.sprite->visible);
+
+    t.Tap(exit);
+    t.Run(1);
+    EXPECT_EQ(t.State(), GameState::Idle);
+    EXPECT_FALSE(t.buttons().ShowingExitHint);
+    EXPECT_FALSE(exit.touch->enabled);
+    EXPECT_EQ(t.game->scenes().CurrentScene(), GameScene::_03_Main_Menu_);
+}
+
+TEST(ExitButton, StepsAsideForAPopUpAndComesBackOneSecondAfter) {
+    PlayScreen t;
+    t.SetState(GameState::PlayersTurn);
+    t.buttons().ShowButtons(0);
+    t.Run(3);
+    platform::Node& exit = t.buttons().ButtonExitGame;
+    t.buttons().MoveExitButtonOutOfTheScreen();
+    t.Run(0.6f);
+    EXPECT_EQ(exit.localPosition.x, t.buttons().HiddenX());
+    t.buttons().ShowExitButtonForUndoMeld();
+    t.Run(0.9f);
+    EXPECT_EQ(exit.localPosition.x, t.buttons().HiddenX());
+    t.Run(0.7f);
+    EXPECT_EQ(exit.localPosition.x, t.buttons().ExitRestX());
+}
+
+}  // namespace
