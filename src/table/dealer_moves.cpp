@@ -11,6 +11,7 @@
 #include "table/card_slot.h"
 #include "table/dealer.h"
 #include "table/game_manager.h"
+#include "table/reject_card.h"
 
 namespace {
 
@@ -72,13 +73,14 @@ bool Dealer::ValidateCardDirectionAndMove(Card& card, CardSlot* from, CardSlot& 
         game_.sound().PlayAudioWithDelay(Audio::PumPumPum, 0);
         engine_.log.Line("TARABEL515: CardSlot=" + to.node().name() +
                          "       Card=" + card.node().name());
-        TableHooks::Call(hooks.showRejectButton, card, to);
+        game_.rejectCard().cardForced = &card;
+        game_.rejectCard().PopForMeld(to);
     }
     if (f == CardSlotType::Center) return true;
     if (t == CardSlotType::Center) gm.ChangeTurns();
     // The player answered a forced card by playing from the hand.
-    if (f == CardSlotType::PlayerHand && hooks.rejectButtonShowing && hooks.rejectButtonShowing()) {
-        TableHooks::Call(hooks.hideRejectButton);
+    if (f == CardSlotType::PlayerHand && game_.rejectCard().hintShowingNow) {
+        game_.rejectCard().Hide();
     }
     return true;
 }
@@ -110,9 +112,14 @@ bool Dealer::SplitMelds(CardSlot& meld1, CardSlot& meld2, CardSlot& meld3) {
 }
 
 // The rightmost three cards move over, four when that leaves five behind: a run of 7 becomes
-// 4 + 3, one of 8 becomes 4 + 4.
+// 4 + 3, one of 8 becomes 4 + 4. Right after a drop the cards are still on their way to their
+// places (the dropped one may lie anywhere over the meld), so "rightmost" is read from the
+// order the meld lays its cards out in, by rank, not from where they are this moment.
 void Dealer::SplitMeldInto(CardSlot& source, CardSlot& target) {
-    const std::vector<Card*> cards = source.SortCardsInX();
+    std::vector<Card*> cards = source.CardsList;
+    std::stable_sort(cards.begin(), cards.end(), [](const Card* a, const Card* b) {
+        return a->Rank != b->Rank ? a->Rank < b->Rank : a->CardID < b->CardID;
+    });
     const size_t n = cards.size();
     target.AddCard(cards[n - 1]);
     target.AddCard(cards[n - 2]);
@@ -147,5 +154,5 @@ void Dealer::DoWeHaveAWinner() {
             });
         }
     }
-    if (decided) TableHooks::Call(hooks.hideRejectButton);
+    if (decided) game_.rejectCard().Hide();
 }

@@ -101,6 +101,8 @@ class PhasesTest : public ::testing::Test {
 
     // Pick-up, a drag ending at (x, y), the drop; then `settle` seconds pass.
     void DragTo(Card& card, float x, float y, float settle = 1.5f) {
+        // A finger can take only a card the table lets be touched.
+        EXPECT_EQ(card.State(), CardState::Enable) << card.node().name() << " is not touchable";
         card.OnCardPickup();
         Run(0.25f);
         card.node().SetWorldPosition({x, y, card.node().WorldPosition().z});
@@ -113,9 +115,17 @@ class PhasesTest : public ::testing::Test {
         DragTo(card, r.x + r.width / 2, r.y + r.height / 2, settle);
     }
 
-    // Test set-up, not play: the cards are put straight into the place.
+    // Test set-up, not play: the cards are put straight into the place (a meld first asks
+    // its meld rule, which fixes the meld's kind).
     void Put(CardSlot* slot, std::initializer_list<int> ids) {
-        for (int id : ids) slot->AddCard(&C(id));
+        for (int id : ids) {
+            if (IsMeld(slot->SlotType)) {
+                ASSERT_TRUE(slot->canICameIn(C(id))) << "card " << id;
+            }
+            slot->AddCard(&C(id));
+            // The meld rule reads the cards' x order: let the meld lay itself out.
+            if (IsMeld(slot->SlotType)) Run(0.4f);
+        }
     }
     // Empties a side's hand and melds into the trash, so a test can lay out its own cards.
     void ClearSide(bool player) {
@@ -127,6 +137,12 @@ class PhasesTest : public ::testing::Test {
         const Dealer& d = dealer;
         if (player) return {d.PlayerHand, d.PlayerMeld1, d.PlayerMeld2, d.PlayerMeld3};
         return {d.EnemyHand, d.EnemyMeld1, d.EnemyMeld2, d.EnemyMeld3};
+    }
+
+    // Sets the turn (its entry action runs) and lets the melds come on line.
+    void Turn(GameState s) {
+        gm.SetGameState(s);
+        Run(1.5f);
     }
 
     // Turns up the stock card with the given id: it is put on top of the stock first.
