@@ -70,7 +70,8 @@ void AddOptions(CLI::App& app, Options& o) {
         ->check(CLI::ExistingDirectory);
     app.add_flag("--hotseat", o.game.hotseat, "Developer: you move the opponent's cards too");
     app.add_flag("--autoplay", o.game.autoplay, "Developer: the computer plays your side too");
-    app.add_flag("--play", o.game.play, "Developer: start a local game as soon as the main menu opens");
+    app.add_flag("--play", o.game.play,
+                 "Developer: start a local game as soon as the main menu opens");
     app.add_option("--selfplay", o.selfplay,
                    "Play N games with the computer on both sides, headless, and report them")
         ->check(CLI::PositiveNumber);
@@ -114,7 +115,7 @@ int main(int argc, char** argv) {
     config.seed = o.seed ? *o.seed : platform::Random::SystemSeed();
     config.assetDir = o.assets;
     // Self-play keeps its settings in memory so that the stored ones cannot change its games.
-    config.prefsDir = !o.prefs.empty()  ? o.prefs
+    config.prefsDir = !o.prefs.empty() ? o.prefs
                       : o.selfplay > 0 ? ""
                                        : platform::DefaultPrefsDir();
     if (!o.prefs.empty()) {

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+#include "platform/sdl/occlusion.h"
+
 using platform::PixelPoint;
 using platform::RasterQuad;
 using platform::RasterTarget;
@@ -132,4 +134,54 @@ TEST(SoftRaster, BandsDrawTheSamePictureAsOnePass) {
     for (int r = 0; r < 80; r += 7) platform::FillQuad(banded.target, r, r + 7, q);
     EXPECT_EQ(whole.pixels, banded.pixels);
     EXPECT_NE(whole.At(50, 40), Rgba(0, 0, 0, 255));
+}
+
+TEST(SoftRaster, SkippingHiddenTilesLeavesThePictureUnchanged) {
+    // Cards: opaque inside, rounded clear corners; lying over each other at angles.
+    RasterTexture card;
+    card.width = 26;
+    card.height = 40;
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 26; ++x) {
+            const bool corner = (x < 3 || x > 22) && (y < 3 || y > 36);
+            card.texels.push_back(corner ? 0u : Rgba(200 + x, 100 + y, 50, 255));
+        }
+    }
+    platform::Premultiply(card.texels);
+    platform::Analyse(card);
+    ASSERT_FALSE(card.opaque.Empty());
+    EXPECT_GT(card.opaque.s1 - card.opaque.s0, 0.6f);
+    EXPECT_GT(card.opaque.t1 - card.opaque.t0, 0.6f);
+
+    std::vector<RasterQuad> quads;
+    RasterQuad table = Rect(0, 0, 320, 200);
+    table.color = {20, 90, 40, 255};
+    quads.push_back(table);
+    for (int i = 0; i < 12; ++i) {
+        RasterQuad q;
+        const float a = 0.37f * float(i), cx = 40 + 21.0f * float(i),
+                    cy = 60 + float((i * 37) % 90);
+        auto at = [&](float x, float y) {
+            return PixelPoint{cx + std::cos(a) * x - std::sin(a) * y,
+                              cy + std::sin(a) * x + std::cos(a) * y};
+        };
+        q.corners[0] = at(-39, -60);
+        q.corners[1] = at(39, -60);
+        q.corners[2] = at(39, 60);
+        q.corners[3] = at(-39, 60);
+        q.texture = &card;
+        q.color = i == 5 ? platform::Rgba8{255, 255, 255, 120}
+                         : platform::Rgba8{};  // one half-transparent card
+        quads.push_back(q);
+    }
+    platform::OcclusionGrid grid;
+    grid.Build(320, 200, quads);
+    EXPECT_GT(grid.HiddenTiles(), 20);
+
+    Canvas plain(320, 200), culled(320, 200);
+    for (size_t i = 0; i < quads.size(); ++i) {
+        platform::FillQuad(plain.target, 0, 200, quads[i]);
+        platform::FillQuad(culled.target, 0, 200, quads[i], &grid, int(i));
+    }
+    EXPECT_EQ(plain.pixels, culled.pixels);
 }

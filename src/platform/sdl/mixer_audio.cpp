@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <unistd.h>
 
 #include "platform/log.h"
 #include "platform/resources.h"
@@ -13,6 +14,11 @@ constexpr int kChannels = 24;
 }  // namespace
 
 MixerAudio::MixerAudio() {
+    // A machine without sound hardware (a server, CI) has no /dev/snd: ALSA would only fill
+    // stderr with its complaints, so only the sound servers are tried there.
+    if (!SDL_getenv("SDL_AUDIODRIVER") && access("/dev/snd", F_OK) != 0) {
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "pipewire,pulseaudio");
+    }
     subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (!subsystem_) {
         error_ = SDL_GetError();

@@ -26,6 +26,7 @@ std::unique_ptr<BackendTexture> SoftBackend::MakeTexture(SDL_Surface* surface) {
     }
     SDL_FreeSurface(s);
     Premultiply(t->texels);
+    Analyse(*t);
     return t;
 }
 
@@ -46,11 +47,14 @@ void SoftBackend::Quad(const PixelPoint corners[4], const BackendTexture* textur
 
 void SoftBackend::End() {
     if (!target_.pixels) return;
-    // Bands of 16 rows: small enough to balance the threads, large enough to skip most quads
-    // quickly by their bounds.
-    workers_.Run(target_.height, 16, [this](int r0, int r1) {
+    // Bands of one tile row: small enough to balance the threads, large enough to skip most
+    // quads quickly by their bounds.
+    occlusion_.Build(target_.width, target_.height, quads_);
+    workers_.Run(target_.height, OcclusionGrid::kTileHeight, [this](int r0, int r1) {
         ClearRows(target_, r0, r1);
-        for (const RasterQuad& q : quads_) FillQuad(target_, r0, r1, q);
+        for (size_t i = 0; i < quads_.size(); ++i) {
+            FillQuad(target_, r0, r1, quads_[i], &occlusion_, int(i));
+        }
     });
 }
 

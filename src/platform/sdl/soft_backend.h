@@ -6,6 +6,7 @@
 
 #include "platform/sdl/band_workers.h"
 #include "platform/sdl/draw_backend.h"
+#include "platform/sdl/occlusion.h"
 #include "platform/sdl/soft_raster.h"
 
 namespace platform {
@@ -23,9 +24,13 @@ class SoftBackend : public DrawBackend {
     void Quad(const PixelPoint corners[4], const BackendTexture* texture, Rgba8 color) override;
     void End() override;
 
+    // Tiles skipped in the last frame because nearer opaque quads hid them (tests).
+    int HiddenTiles() const { return occlusion_.HiddenTiles(); }
+
   private:
     RasterTarget target_;
     std::vector<RasterQuad> quads_;
+    OcclusionGrid occlusion_;
     BandWorkers workers_;
 };
 

@@ -4,6 +4,8 @@
 #include <bit>
 #include <cmath>
 
+#include "platform/sdl/occlusion.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -16,8 +18,12 @@ static_assert(std::endian::native == std::endian::little,
 
 constexpr uint32_t kBlack = 0xFF000000u;
 
+// The per-pixel helpers must inline into the span loops; GCC at -O2 otherwise keeps the
+// filter a call, which costs more than the filtering.
+#define TARABEL_INLINE inline __attribute__((always_inline))
+
 // p * f / 255 on all four 8-bit channels at once, rounded.
-inline uint32_t Scale(uint32_t p, uint32_t f) {
+TARABEL_INLINE uint32_t Scale(uint32_t p, uint32_t f) {
     uint32_t rb = (p & 0x00FF00FFu) * f + 0x00800080u;
     uint32_t ag = ((p >> 8) & 0x00FF00FFu) * f + 0x00800080u;
     rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
@@ -25,17 +31,17 @@ inline uint32_t Scale(uint32_t p, uint32_t f) {
     return rb | (ag << 8);
 }
 
-inline uint32_t Channel(uint32_t p, int shift, uint32_t f) {
+TARABEL_INLINE uint32_t Channel(uint32_t p, int shift, uint32_t f) {
     return ((((p >> shift) & 0xFFu) * f + 127) / 255) << shift;
 }
 
 // Each channel by its own factor: a tint.
-inline uint32_t Tint(uint32_t p, const uint32_t f[4]) {
+TARABEL_INLINE uint32_t Tint(uint32_t p, const uint32_t f[4]) {
     return Channel(p, 0, f[0]) | Channel(p, 8, f[1]) | Channel(p, 16, f[2]) | Channel(p, 24, f[3]);
 }
 
 // Source-over with a premultiplied source.
-inline void Blend(uint32_t& dst, uint32_t src) {
+TARABEL_INLINE void Blend(uint32_t& dst, uint32_t src) {
     const uint32_t a = src >> 24;
     if (a == 255) {
         dst = src;
@@ -45,7 +51,7 @@ inline void Blend(uint32_t& dst, uint32_t src) {
 }
 
 // a + (b - a) * w / 256 on all four channels at once.
-inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t w) {
+TARABEL_INLINE uint32_t Lerp(uint32_t a, uint32_t b, uint32_t w) {
     const uint32_t rb =
         (((a & 0x00FF00FFu) * (256 - w) + (b & 0x00FF00FFu) * w) >> 8) & 0x00FF00FFu;
     const uint32_t ag =
@@ -60,7 +66,7 @@ struct Texels {
 
 // Filters between two adjacent texels of an upper row (a[0], a[1]) and of the row below
 // (b[0], b[1]) with weights 0..255 across and down.
-inline uint32_t Filter2x2(const uint32_t* a, const uint32_t* b, uint32_t wx, uint32_t wy) {
+TARABEL_INLINE uint32_t Filter2x2(const uint32_t* a, const uint32_t* b, uint32_t wx, uint32_t wy) {
 #if defined(__SSE2__)
     // All four channels of both columns at once, in 16-bit lanes: 255 * 256 still fits.
     const __m128i zero = _mm_setzero_si128();
@@ -83,12 +89,15 @@ inline uint32_t Filter2x2(const uint32_t* a, const uint32_t* b, uint32_t wx, uin
 
 // The texture at 16.16 texel coordinates (relative to texel centres), filtered between the
 // four nearest texels; the edges repeat outwards.
-inline uint32_t Bilinear(const Texels& t, int32_t u, int32_t v) {
+TARABEL_INLINE uint32_t Bilinear(const Texels& t, int32_t u, int32_t v) {
     const int x = u >> 16, y = v >> 16;
     const uint32_t wx = (uint32_t(u) >> 8) & 0xFFu, wy = (uint32_t(v) >> 8) & 0xFFu;
     if (x >= 0 && y >= 0 && x < t.uMax && y < t.vMax) {
         const uint32_t* a = t.texels + size_t(y) * size_t(t.width) + size_t(x);
-        return Filter2x2(a, a + t.width, wx, wy);
+        const uint32_t* b = a + t.width;
+        // Flat areas (most of a card's face) need no filtering.
+        if (a[0] == a[1] && b[0] == b[1] && a[0] == b[0]) return a[0];
+        return Filter2x2(a, b, wx, wy);
     }
     const int xA = std::clamp(x, 0, t.uMax), xB = std::clamp(x + 1, 0, t.uMax);
     const int yA = std::clamp(y, 0, t.vMax), yB = std::clamp(y + 1, 0, t.vMax);
@@ -97,19 +106,59 @@ inline uint32_t Bilinear(const Texels& t, int32_t u, int32_t v) {
     return Lerp(Lerp(a[xA], a[xB], wx), Lerp(b[xA], b[xB], wx), wy);
 }
 
-// Narrows [lo, hi] to the x where v + d * x lies in [0, 1].
-inline void Narrow(float v, float d, float& lo, float& hi) {
+// Narrows [lo, hi] to the x where v + d * x lies in [a, b].
+TARABEL_INLINE void Narrow(float v, float d, float a, float b, float& lo, float& hi) {
     if (std::abs(d) < 1e-12f) {
-        if (v < 0 || v > 1) hi = lo - 1;
+        if (v < a || v > b) hi = lo - 1;
         return;
     }
-    float a = -v / d, b = (1 - v) / d;
-    if (a > b) std::swap(a, b);
-    lo = std::max(lo, a);
-    hi = std::min(hi, b);
+    float x0 = (a - v) / d, x1 = (b - v) / d;
+    if (x0 > x1) std::swap(x0, x1);
+    lo = std::max(lo, x0);
+    hi = std::min(hi, x1);
+}
+
+// What one quad needs for its spans.
+struct SpanPaint {
+    const RasterTexture* texture;
+    Texels texels;
+    int32_t du, dv;  // texel steps per pixel, 16.16
+    uint32_t factor[4];
+    uint32_t solid;
+    bool plainTint;
+};
+
+// n pixels from dst, the texture sampled from (u, v) on.
+void PaintSpan(const SpanPaint& p, uint32_t* dst, int n, int32_t u, int32_t v) {
+    if (!p.texture) {
+        if (p.factor[3] == 255) {
+            std::fill_n(dst, n, p.solid);
+        } else {
+            for (int i = 0; i < n; ++i) Blend(dst[i], p.solid);
+        }
+    } else if (p.plainTint) {
+        for (int i = 0; i < n; ++i, u += p.du, v += p.dv) Blend(dst[i], Bilinear(p.texels, u, v));
+    } else {
+        for (int i = 0; i < n; ++i, u += p.du, v += p.dv) {
+            Blend(dst[i], Tint(Bilinear(p.texels, u, v), p.factor));
+        }
+    }
 }
 
 }  // namespace
+
+QuadMap QuadMap::Of(const RasterQuad& q) {
+    QuadMap m;
+    const PixelPoint& c0 = q.corners[0];
+    const float ex = q.corners[1].x - c0.x, ey = q.corners[1].y - c0.y;  // along s
+    const float fx = q.corners[3].x - c0.x, fy = q.corners[3].y - c0.y;  // along t
+    const float det = ex * fy - ey * fx;
+    if (std::abs(det) < 1e-3f) return m;  // edge-on: nothing to see
+    m.valid = true;
+    m.origin = c0;
+    m.sdx = fy / det, m.sdy = -fx / det, m.tdx = -ey / det, m.tdy = ex / det;
+    return m;
+}
 
 void Premultiply(std::vector<uint32_t>& texels) {
     for (uint32_t& t : texels) {
@@ -119,76 +168,137 @@ void Premultiply(std::vector<uint32_t>& texels) {
     }
 }
 
+void Analyse(RasterTexture& tex) {
+    const int w = tex.width, h = tex.height;
+    tex.visible = {1, 1, 0, 0};
+    tex.opaque = {0, 0, 0, 0};
+    if (w <= 0 || h <= 0 || tex.texels.size() < size_t(w) * size_t(h)) return;
+    auto alpha = [&](int x, int y) { return tex.texels[size_t(y) * size_t(w) + size_t(x)] >> 24; };
+
+    int minX = w, maxX = -1, minY = h, maxY = -1;
+    // Per row, the opaque run through the middle column.
+    std::vector<int> left(size_t(h), w), right(size_t(h), -1);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (alpha(x, y) == 0) continue;
+            minX = std::min(minX, x), maxX = std::max(maxX, x);
+            minY = std::min(minY, y), maxY = std::max(maxY, y);
+        }
+        const int mid = w / 2;
+        if (alpha(mid, y) != 255) continue;
+        int l = mid, r = mid;
+        while (l > 0 && alpha(l - 1, y) == 255) --l;
+        while (r < w - 1 && alpha(r + 1, y) == 255) ++r;
+        left[size_t(y)] = l, right[size_t(y)] = r;
+    }
+    if (maxX < 0) return;  // nothing visible at all
+    // One texel of margin: bilinear filtering reaches half a texel out.
+    tex.visible = {float(std::max(0, minX - 1)) / float(w), float(std::max(0, minY - 1)) / float(h),
+                   float(std::min(w, maxX + 2)) / float(w),
+                   float(std::min(h, maxY + 2)) / float(h)};
+
+    // The largest band of rows [k, h - k) whose common opaque run is widest by area: the
+    // rounded corners of a card cost a few rows and columns.
+    long bestArea = 0;
+    for (int k = 0; k < h / 4; ++k) {
+        int l = 0, r = w - 1;
+        for (int y = k; y < h - k && l <= r; ++y) {
+            l = std::max(l, left[size_t(y)]);
+            r = std::min(r, right[size_t(y)]);
+        }
+        const long area = long(r - l + 1) * long(h - 2 * k);
+        if (r >= l && area > bestArea) {
+            bestArea = area;
+            // Inset by one texel more, for the filter's reach.
+            tex.opaque = {float(l + 1) / float(w), float(k + 1) / float(h), float(r) / float(w),
+                          float(h - k - 1) / float(h)};
+        }
+    }
+}
+
 void ClearRows(const RasterTarget& t, int rowBegin, int rowEnd) {
     for (int y = std::max(0, rowBegin); y < std::min(t.height, rowEnd); ++y) {
         std::fill_n(t.pixels + size_t(y) * t.stride, t.width, kBlack);
     }
 }
 
-void FillQuad(const RasterTarget& t, int rowBegin, int rowEnd, const RasterQuad& q) {
-    const PixelPoint& c0 = q.corners[0];
-    const float ex = q.corners[1].x - c0.x, ey = q.corners[1].y - c0.y;  // along u
-    const float fx = q.corners[3].x - c0.x, fy = q.corners[3].y - c0.y;  // along v
-    const float det = ex * fy - ey * fx;
-    if (std::abs(det) < 1e-3f) return;  // edge-on: nothing to see
-    if (q.color.a == 0) return;
-    // Pixel -> (s, t) in the quad's unit square.
-    const float sdx = fy / det, sdy = -fx / det, tdx = -ey / det, tdy = ex / det;
+void FillQuad(const RasterTarget& t, int rowBegin, int rowEnd, const RasterQuad& q,
+              const OcclusionGrid* occlusion, int index) {
+    const QuadMap m = QuadMap::Of(q);
+    if (!m.valid || q.color.a == 0) return;
+    const RasterTexture* tex = q.texture;
+    const int tw = tex ? tex->width : 1, th = tex ? tex->height : 1;
+    if (tex && (tw <= 0 || th <= 0 || tex->texels.size() < size_t(tw) * size_t(th))) return;
+    const UnitRect area = tex ? tex->visible : UnitRect{};
+    if (area.Empty()) return;
 
-    float minY = c0.y, maxY = c0.y, minX = c0.x, maxX = c0.x;
-    for (const PixelPoint& p : q.corners) {
-        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
-        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+    // Bounds of the visible part on screen.
+    const PixelPoint& c0 = q.corners[0];
+    const float ex = q.corners[1].x - c0.x, ey = q.corners[1].y - c0.y;
+    const float fx = q.corners[3].x - c0.x, fy = q.corners[3].y - c0.y;
+    float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
+    for (float s : {area.s0, area.s1}) {
+        for (float tt : {area.t0, area.t1}) {
+            const float x = c0.x + s * ex + tt * fx, y = c0.y + s * ey + tt * fy;
+            minX = std::min(minX, x), maxX = std::max(maxX, x);
+            minY = std::min(minY, y), maxY = std::max(maxY, y);
+        }
     }
     const int y0 = std::max({rowBegin, 0, int(std::floor(minY))});
     const int y1 = std::min({rowEnd, t.height, int(std::ceil(maxY)) + 1});
     const float xLo = std::max(0.0f, std::floor(minX)), xHi = std::min(float(t.width - 1), maxX);
     if (y0 >= y1 || xLo > xHi) return;
 
+    SpanPaint p;
+    p.texture = tex;
+    p.texels = {tex ? tex->texels.data() : nullptr, tw, tw - 1, th - 1};
     // The colour, premultiplied, as channel factors.
     const uint32_t ca = q.color.a;
-    const uint32_t f[4] = {(q.color.r * ca + 127) / 255, (q.color.g * ca + 127) / 255,
-                           (q.color.b * ca + 127) / 255, ca};
-    const bool plainTint = f[0] == 255 && f[1] == 255 && f[2] == 255 && f[3] == 255;
-    const uint32_t solid = f[0] | (f[1] << 8) | (f[2] << 16) | (f[3] << 24);
-
-    const RasterTexture* tex = q.texture;
-    const int tw = tex ? tex->width : 1, th = tex ? tex->height : 1;
-    if (tex && (tw <= 0 || th <= 0 || tex->texels.size() < size_t(tw) * th)) return;
+    p.factor[0] = (q.color.r * ca + 127) / 255;
+    p.factor[1] = (q.color.g * ca + 127) / 255;
+    p.factor[2] = (q.color.b * ca + 127) / 255;
+    p.factor[3] = ca;
+    p.plainTint = p.factor[0] == 255 && p.factor[1] == 255 && p.factor[2] == 255 && ca == 255;
+    p.solid = p.factor[0] | (p.factor[1] << 8) | (p.factor[2] << 16) | (ca << 24);
     // Texel coordinates in 16.16 fixed point.
     const float fixU = 65536.0f * float(tw), fixV = 65536.0f * float(th);
-    const int32_t du = int32_t(sdx * fixU), dv = int32_t(tdx * fixV);  // per pixel along x
+    p.du = int32_t(m.sdx * fixU);
+    p.dv = int32_t(m.tdx * fixV);
 
     for (int y = y0; y < y1; ++y) {
-        const float py = float(y) + 0.5f - c0.y;
-        // (s, t) at the centre of pixel x is sRow + sdx * x.
-        const float sRow = sdx * (0.5f - c0.x) + sdy * py;
-        const float tRow = tdx * (0.5f - c0.x) + tdy * py;
+        // (s, t) at the centre of pixel x of this row is sRow + sdx * x.
+        float sRow, tRow;
+        m.At(0.5f, float(y) + 0.5f, sRow, tRow);
         float lo = xLo, hi = xHi;
-        Narrow(sRow, sdx, lo, hi);
-        Narrow(tRow, tdx, lo, hi);
+        Narrow(sRow, m.sdx, area.s0, area.s1, lo, hi);
+        Narrow(tRow, m.tdx, area.t0, area.t1, lo, hi);
         const int xa = std::max(0, int(std::ceil(lo)));
         const int xb = std::min(t.width - 1, int(std::floor(hi)));
         if (xa > xb) continue;
-        uint32_t* dst = t.pixels + size_t(y) * t.stride + xa;
-        const int n = xb - xa + 1;
-        if (!tex) {
-            if (f[3] == 255) {
-                std::fill_n(dst, n, solid);
-            } else {
-                for (int i = 0; i < n; ++i) Blend(dst[i], solid);
-            }
+        uint32_t* row = t.pixels + size_t(y) * t.stride;
+        // Sample points relative to texel centres, for bilinear filtering.
+        const int32_t u0 = int32_t((sRow + m.sdx * float(xa)) * fixU) - 32768;
+        const int32_t v0 = int32_t((tRow + m.tdx * float(xa)) * fixV) - 32768;
+        if (!occlusion) {
+            PaintSpan(p, row + xa, xb - xa + 1, u0, v0);
             continue;
         }
-        // Sample points relative to texel centres, for bilinear filtering.
-        int32_t u = int32_t((sRow + sdx * float(xa)) * fixU) - 32768;
-        int32_t v = int32_t((tRow + tdx * float(xa)) * fixV) - 32768;
-        const Texels tx{tex->texels.data(), tw, tw - 1, th - 1};
-        if (plainTint) {
-            for (int i = 0; i < n; ++i, u += du, v += dv) Blend(dst[i], Bilinear(tx, u, v));
-        } else {
-            for (int i = 0; i < n; ++i, u += du, v += dv)
-                Blend(dst[i], Tint(Bilinear(tx, u, v), f));
+        // Paint the runs of tiles that no nearer quad hides.
+        const int* hider = occlusion->Row(y);
+        constexpr int kTile = OcclusionGrid::kTileWidth;
+        for (int x = xa; x <= xb;) {
+            const int tileEnd = std::min(xb, (x / kTile + 1) * kTile - 1);
+            if (hider[x / kTile] > index) {
+                x = tileEnd + 1;
+                continue;
+            }
+            int end = tileEnd;
+            while (end < xb && hider[(end + 1) / kTile] <= index) {
+                end = std::min(xb, end + kTile);
+            }
+            const int32_t k = x - xa;
+            PaintSpan(p, row + x, end - x + 1, u0 + p.du * k, v0 + p.dv * k);
+            x = end + 1;
         }
     }
 }

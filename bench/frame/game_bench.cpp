@@ -1,0 +1,87 @@
+// The game's own scenes: start-up to the first splash frame, and one frame of the main menu
+// with its 40 flying cards at 1920 x 1080 (step and software drawing apart).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "app/game.h"
+#include "flying_cards.h"
+#include "platform/engine.h"
+#include "platform/headless/headless_frontend.h"
+#include "platform/sdl/offscreen.h"
+#include "platform/sdl/scene_renderer.h"
+
+namespace {
+
+platform::EngineConfig FullHd() {
+    platform::EngineConfig config;
+    config.screenWidth = 1920;
+    config.screenHeight = 1080;
+    config.seed = 515;
+    return config;
+}
+
+// From nothing to the first splash frame drawn: engine, game context, splash scene,
+// pictures rasterised, the frame rasterised.
+void BM_GameStartupToFirstSplashFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        platform::RecordingAudio audio;
+        platform::Engine engine(FullHd(), audio);
+        engine.log.SetEchoToStderr(false);
+        platform::HeadlessFrontend frontend;
+        frontend.PumpEvents(engine);
+        Game game(engine);
+        game.Start();
+        engine.Step(1.0f / 60);
+        frontend.RenderOffscreen(engine);
+    }
+    state.counters["resident_MB"] = bench::ResidentMegabytes();
+}
+BENCHMARK(BM_GameStartupToFirstSplashFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A game run on to its main menu, the cards flying.
+struct MainMenu {
+    MainMenu() : engine(FullHd(), audio) {
+        engine.log.SetEchoToStderr(false);
+        frontend.PumpEvents(engine);
+        game = std::make_unique<Game>(engine);
+        game->Start();
+        while (!engine.log.Contains("Load scene _03_Main_Menu_") && engine.clock.Now() < 60) {
+            engine.Step(1.0f / 60);
+        }
+        for (int i = 0; i < 3 * 60; ++i) engine.Step(1.0f / 60);
+        frontend.RenderOffscreen(engine);
+    }
+    platform::RecordingAudio audio;
+    platform::Engine engine;
+    platform::HeadlessFrontend frontend;
+    std::unique_ptr<Game> game;
+};
+
+void BM_MainMenuStep(benchmark::State& state) {
+    MainMenu m;
+    for (auto _ : state) m.engine.Step(1.0f / 60);
+    state.counters["bodies"] = m.engine.physics.DynamicBodyCount();
+}
+BENCHMARK(BM_MainMenuStep)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_MainMenuStepAndDraw(benchmark::State& state) {
+    MainMenu m;
+    platform::SceneRenderer* scene = nullptr;
+    for (auto _ : state) {
+        m.engine.Step(1.0f / 60);
+        scene = &m.frontend.RenderOffscreen(m.engine).scene();
+    }
+    state.counters["resident_MB"] = bench::ResidentMegabytes();
+    state.counters["drawn"] = scene ? scene->DrawnItems() : 0;
+    state.counters["hidden"] = scene ? scene->HiddenSides() : 0;
+}
+BENCHMARK(BM_MainMenuStepAndDraw)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
