@@ -11,6 +11,7 @@
 #include "table/dealer.h"
 #include "table/deck.h"
 #include "table/game_manager.h"
+#include "table/pile_counter.h"
 
 using platform::Vec3;
 
@@ -119,7 +120,7 @@ void CardSlot::RemoveCard(Card& card) {
         engine_.tweens.Scale(*_icon, 0.9f, 0.333f).SetEase(platform::Ease::OutSine);
     }
     if (IsHand(SlotType)) SpreadCardsInHand(SortBy::PositionX);
-    if (DuringATurn()) TableHooks::Call(game_.dealer().hooks.refreshPileCounter);
+    if (DuringATurn()) game_.pileCounter().UpdateCounter();
 }
 
 Card* CardSlot::TopCard() const {

@@ -11,6 +11,7 @@
 #include "table/dealer.h"
 #include "table/deck.h"
 #include "table/game_manager.h"
+#include "table/pile_counter.h"
 
 using platform::Ease;
 using platform::Vec3;
@@ -119,7 +120,7 @@ void CardSlot::PlaceCard(Card& card) {
             _cardOffsetY = 0;
             SetTargetPosition(card);
             ArcMove(card);
-            if (DuringATurn()) TableHooks::Call(dealer.hooks.refreshPileCounter);
+            if (DuringATurn()) game_.pileCounter().UpdateCounter();
             break;
         case CardSlotType::Swap: {
             SetTargetPosition(card);

@@ -11,6 +11,7 @@
 #include "table/deck.h"
 #include "table/game_manager.h"
 #include "table/online_link.h"
+#include "table/undo_meld.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ bool CardSlot::CardDropCheck(Card& card) {
         game_.sound().PlayAudioWithDelay(Audio::CardToCenter, 0.333f);
     } else if (IsMeldSlot()) {
         game_.sound().PlayAudioWithDelay(Audio::CardLocks, 0.333f);
-        TableHooks::Call(dealer.hooks.popForMeld, *this);
+        game_.undoMeld().PopForMeld(*this);
     }
     dealer.DoWeHaveAWinner();
     return true;

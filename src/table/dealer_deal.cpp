@@ -10,6 +10,7 @@
 #include "table/dealer.h"
 #include "table/deck.h"
 #include "table/game_manager.h"
+#include "table/winderr.h"
 
 namespace {
 
@@ -151,6 +152,6 @@ void Dealer::TurnHandsUp() {
         EnemyHand->SpreadCardsInHand(SortBy::PositionX);
         PlayerHand->SpreadCardsInHand(SortBy::PositionX);
         game_.sound().PlayAudioWithDelay(Audio::CardInHandFlip, 0);
-        // Still to wire: Winderr.HideBoard(false).
+        game_.winderr().HideBoard(false);
     });
 }

@@ -7,6 +7,7 @@
 #include "table/card_slot.h"
 #include "table/dealer.h"
 #include "table/game_manager.h"
+#include "table/pile_counter.h"
 
 using platform::Vec3;
 
@@ -34,7 +35,7 @@ void Dealer::FlipTopPileCard() {
         waiting->SetState(CardState::Disabled);
         Trash->AddCard(waiting);
     }
-    if (Pile->Count() == 1) TableHooks::Call(hooks.hidePileCounter);
+    if (Pile->Count() == 1) game_.pileCounter().HideCounter();
     if (card->Facing == CardFacing::Down) {
         game_.sound().PlayAudioWithDelay(Audio::CardSlice, 0);
     }
@@ -71,7 +72,7 @@ void Dealer::RevealCardsInEnemyHand(float wait) {
 }
 
 void Dealer::RevealCardsInPile(float wait) {
-    TableHooks::Call(hooks.hidePileCounter);
+    game_.pileCounter().HideCounter();
     engine_.tweens.DelayedCall(node_, wait, [this] {
         const int32_t n = Pile->Count();
         for (int32_t i = 0; i < n; ++i) {

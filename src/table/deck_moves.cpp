@@ -13,6 +13,7 @@
 #include "table/game_manager.h"
 #include "table/online_link.h"
 #include "table/room.h"
+#include "table/winderr.h"
 
 using platform::Ease;
 using platform::Vec3;
@@ -171,7 +172,7 @@ void Deck::ShuffleJumping(float delay, CardSlot* ShuffledPile, CardSlot* Pile) {
     });
     StackDeck(ShuffledPile, r + 4 * kHalfJump + 1, true);
     tweens.DelayedCall(node_, r + 3.3f, [this] {
-        TableHooks::Call(game_.dealer().hooks.showBoard, true, true);
+        game_.winderr().ShowBoard(true, true);
         engine_.tweens.DelayedCall(node_, 0.85f, [this] { EndBusyAfterShuffle(); });
     });
     MoveDeck(Pile, r + 4 * kHalfJump + 3.33f);
@@ -203,7 +204,7 @@ void Deck::ShufflePro(float delay, CardSlot* Lefthand, CardSlot* RightHand, Card
             engine_.routines.Start(node_, MergeRoutine(left, right, gathered));
             MoveDeck(pile, 1.25f);
             engine_.tweens.DelayedCall(node_, 1.333f, [this] {
-                TableHooks::Call(game_.dealer().hooks.showBoard, true, true);
+                game_.winderr().ShowBoard(true, true);
                 engine_.tweens.DelayedCall(node_, 0.333f, [this] { EndBusyAfterShuffle(); });
             });
         });

@@ -16,7 +16,10 @@
 #include "settings/sound_manager.h"
 #include "table/dealer.h"
 #include "table/deck.h"
+#include "table/flip_top_pile_card.h"
+#include "table/pile_counter.h"
 #include "table/room.h"
+#include "table/winderr.h"
 
 namespace {
 
@@ -88,7 +91,7 @@ void Game_Manager::GameFlow() {
 }
 
 void Game_Manager::ChangeTurns() {
-    TableHooks::Call(game_.dealer().hooks.refreshPileCounter);
+    game_.pileCounter().UpdateCounter();
     if (_gameState == GameState::PlayersTurn) {
         SetGameState(GameState::EnemysTurn);
     } else if (_gameState == GameState::EnemysTurn) {
@@ -100,22 +103,23 @@ void Game_Manager::OnIdle() {
     Dealer& dealer = game_.dealer();
     dealer.MakeCardsFly();
     // Still to wire: TurnHint shows Nobody; PileHint and SwapHint hide.
-    TableHooks::Call(dealer.hooks.hidePileCounter);
-    // Still to wire: FlipTopPileCard.DisableButtonFlipTopPileCard.
+    game_.pileCounter().HideCounter();
+    game_.flipTopPileCard().DisableButtonFlipTopPileCard();
     dealer.HideAllSlots(true);
-    // Still to wire: Winderr.Hide; Buttons_Manager_Playing.HideButtons(2, false) and the
-    // rematch dialog hidden.
+    game_.winderr().Hide();
+    // Still to wire: Buttons_Manager_Playing.HideButtons(2, false) and the rematch dialog
+    // hidden.
 }
 
 void Game_Manager::OnShuffleCards() {
     Dealer& dealer = game_.dealer();
-    TableHooks::Call(dealer.hooks.hidePileCounter);
+    game_.pileCounter().HideCounter();
     if (engine_.random.Range(0, 1) > 0.5f) {
         dealer.ShuffleJumping();
     } else {
         dealer.ShufflePro();
     }
-    // Still to wire: FlipTopPileCard.DisableButtonFlipTopPileCard.
+    game_.flipTopPileCard().DisableButtonFlipTopPileCard();
     engine_.routines.Start(node_, ShuffleWatch());
 }
 
@@ -146,7 +150,8 @@ void Game_Manager::OnSwapping() {
 }
 
 void Game_Manager::OnSwappingDone() {
-    // Still to wire: PileHint shows; FlipTopPileCard.EnableButtonFlipTopPileCard.
+    // Still to wire: PileHint shows.
+    game_.flipTopPileCard().EnableButtonFlipTopPileCard();
 }
 
 void Game_Manager::OnFlipTheCoin() {
@@ -154,12 +159,13 @@ void Game_Manager::OnFlipTheCoin() {
     const GameState first = FirstTurnForDraw(engine_.random.Range(0, 1));
     // Still to wire: TurnHint shows Player or Enemy.
     SetGameState(first);
-    // Still to wire: PileCounter.ShowCounter.
+    game_.pileCounter().ShowCounter();
     game_.dealer().EnableCenter();
 }
 
 void Game_Manager::OnPlayersTurn() {
-    // Still to wire: TurnHint shows Player; FlipTopPileCard.EnableButtonFlipTopPileCard.
+    // Still to wire: TurnHint shows Player.
+    game_.flipTopPileCard().EnableButtonFlipTopPileCard();
     game_.dealer().ShowAllMleds(1.333f);
     if (game_.options().autoplay) game_.aiPlayer().SetAiState(AiState::IsAiTurn);
 }
@@ -192,7 +198,14 @@ void Game_Manager::OnResult(GameState result) {
             break;
     }
     game_.deck().DisableDeck();
-    // Still to wire: Winderr.PlayerWins, EnemyWins or NoWinner.
+    Winderr& winderr = game_.winderr();
+    if (result == GameState::PlayerWins) {
+        winderr.PlayerWins();
+    } else if (result == GameState::EnemyWins) {
+        winderr.EnemyWins();
+    } else {
+        winderr.NoWinner();
+    }
     SetGameState(GameState::GameFinished);
 }
 
@@ -204,8 +217,8 @@ void Game_Manager::OnGameFinished() {
 void Game_Manager::OnGameRematch() {
     Dealer& dealer = game_.dealer();
     // Still to wire: TurnHint shows Nobody; PileHint and SwapHint hide.
-    TableHooks::Call(dealer.hooks.hidePileCounter);
-    // Still to wire: FlipTopPileCard.DisableButtonFlipTopPileCard.
+    game_.pileCounter().HideCounter();
+    game_.flipTopPileCard().DisableButtonFlipTopPileCard();
     dealer.HideAllSlots(true);
-    // Still to wire: Winderr.Hide.
+    game_.winderr().Hide();
 }

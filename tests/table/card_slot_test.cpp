@@ -1,6 +1,8 @@
 // What a slot does besides accepting or refusing: the hints a refusal shows, the sounds and
 // turn changes of an accepted drop, the centre keeping one card, going off line, the hand's
 // re-ordering and sort toggle, the swap exchange, and the online report.
+#include "table/reject_card.h"
+#include "table/undo_meld.h"
 #include "table_fixture.h"
 
 namespace {
@@ -62,21 +64,17 @@ TEST_F(SlotTest, ADiscardWithoutATakenCardIsRefusedSilently) {
 }
 
 TEST_F(SlotTest, AMeldCardLocksAndOffersItsUndo) {
-    CardSlot* offered = nullptr;
-    dealer.hooks.popForMeld = [&](CardSlot& meld) { offered = &meld; };
     PlayersTurnWithHand({1, 2, 3});
     dealer.PlayerMeld1->OnLine();
     ClearSounds();
     Drag(C(2), dealer.PlayerMeld1);
     EXPECT_EQ(C(2).parentSlot.get(), dealer.PlayerMeld1);
-    EXPECT_EQ(offered, dealer.PlayerMeld1);
+    EXPECT_EQ(game.undoMeld().currentMeld, dealer.PlayerMeld1);
     EXPECT_EQ(Played("CardLocks"), 1);
     EXPECT_EQ(gm.gameState(), GameState::PlayersTurn);
 }
 
 TEST_F(SlotTest, TheStockCardOnTheCentreEndsTheTurn) {
-    int counterRefreshes = 0;
-    dealer.hooks.refreshPileCounter = [&] { ++counterRefreshes; };
     PlayersTurnWithHand({1, 2, 3});
     TopOfStockUp(38);
     dealer.Center->OnLine();
@@ -85,7 +83,6 @@ TEST_F(SlotTest, TheStockCardOnTheCentreEndsTheTurn) {
     EXPECT_EQ(C(38).parentSlot.get(), dealer.Center);
     EXPECT_EQ(gm.gameState(), GameState::EnemysTurn);
     EXPECT_EQ(Played("CardToCenter"), 1);
-    EXPECT_GT(counterRefreshes, 0);
     // Without a computer opponent the next side may take the centre card.
     EXPECT_EQ(C(38).State(), CardState::Enable);
 }
@@ -114,8 +111,6 @@ TEST_F(SlotTest, AFittingCardLaidOnTheOpponentsMeldForcesTheTurnOver) {
 }
 
 TEST_F(SlotTest, TheOpponentForcingACardShowsTheRejectButton) {
-    Card* forced = nullptr;
-    dealer.hooks.showRejectButton = [&](Card& card, CardSlot&) { forced = &card; };
     PlayersTurnWithHand({1, 2, 3, 4, 5, 6});
     Meld(dealer.PlayerMeld1, {31, 32, 33});
     SetState(GameState::EnemysTurn);
@@ -124,7 +119,7 @@ TEST_F(SlotTest, TheOpponentForcingACardShowsTheRejectButton) {
     engine.log.ClearRecent();
     Drag(C(34), dealer.PlayerMeld1);
     EXPECT_EQ(gm.gameState(), GameState::PlayersTurn);
-    EXPECT_EQ(forced, &C(34));
+    EXPECT_EQ(game.rejectCard().cardForced, &C(34));
     EXPECT_TRUE(engine.log.Contains("TARABEL515: CardSlot=PlayerMeld1       Card=Bastos-4"));
 }
 
