@@ -30,7 +30,17 @@ RowConstants ConstantsFor(bool tablet, float S, bool eightCards) {
         return {
             0.9f, 2.7f, 1, 0, 0, 0, 0.45f, eightCards ? 0.8f : 0.75f, eightCards ? 0.5f : 0.26f};
     }
-    if (S > 13.5f) return {1.4f, 3.2f, 1.25f, 1, 0.75f, 0.5f, 0.5f, eightCards ? 0.7f : 0.6f, 0.5f};
+    if (S > 13.5f) {
+        return {1.4f,
+                3.2f,
+                1.25f,
+                1,
+                0.75f,
+                0.5f,
+                0.5f,
+                eightCards ? 0.7f : 0.6f,
+                eightCards ? 0.55f : 0.5f};
+    }
     return {0.4f,
             2.7f,
             1,

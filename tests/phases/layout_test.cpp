@@ -1,0 +1,128 @@
+// Each side's row of hand and melds, laid out for phones and tablets: a table of (screen, hand
+// size, cards in the hand and the three melds) cases with the positions and widths the row
+// takes. A meld that does not fit or whose left neighbour is incomplete is parked beside the
+// screen (x 22 for meld 2, 24 for meld 3).
+#include <vector>
+
+#include "phases_fixture.h"
+
+namespace {
+
+struct LayoutCase {
+    const char* name;
+    Screen screen;
+    int handSize;
+    int n, c1, c2, c3;  // cards in the hand and the three melds
+    bool swapping;      // while dealing or swapping the hand keeps a full hand's width
+    // Expected: the hand's x and drawn width, each meld's x and drawn width.
+    float handX, handWidth, x1, w1, x2, w2, x3, w3;
+};
+
+class LayoutTest : public PhasesTest, public ::testing::WithParamInterface<LayoutCase> {
+  public:
+    LayoutTest() : PhasesTest(GetParam().screen) {}
+
+    // Cards by id, one suit a meld, so every meld is a run.
+    static std::vector<int> Run(int suitBase, int count) {
+        std::vector<int> ids;
+        for (int i = 1; i <= count; ++i) ids.push_back(suitBase + i);
+        return ids;
+    }
+    void Fill(CardSlot* slot, const std::vector<int>& ids) {
+        for (int id : ids) {
+            if (IsMeld(slot->SlotType)) ASSERT_TRUE(slot->canICameIn(C(id)));
+            slot->AddCard(&C(id));
+            PhasesTest::Run(0.4f);
+        }
+    }
+    static float DrawnWidth(CardSlot* slot) {
+        return slot->FrameSize().x * slot->node().localScale.x;
+    }
+};
+
+TEST_P(LayoutTest, TheRowTakesItsPlaces) {
+    const LayoutCase c = GetParam();
+    game.settings().SetDeal8Cards(c.handSize == 8);
+    dealer.UpdateMaxNumberOfCardsInHands();
+    gm.SetGameState(c.swapping ? GameState::Swapping : GameState::PlayersTurn);
+    // Hands hold at most ten cards here: Bastos fill the hand, the melds take the other suits.
+    std::vector<int> hand = Run(30, c.n);
+    Fill(dealer.PlayerMeld1, Run(0, c.c1));
+    Fill(dealer.PlayerMeld2, Run(10, c.c2));
+    Fill(dealer.PlayerMeld3, Run(20, c.c3));
+    Fill(dealer.PlayerHand, hand);
+    dealer.ResizeAndMovePlayerSlots();
+    PhasesTest::Run(1.5f);
+
+    const float eps = 2e-3f;
+    EXPECT_NEAR(dealer.PlayerHand->node().localPosition.x, c.handX, eps);
+    EXPECT_NEAR(DrawnWidth(dealer.PlayerHand), c.handWidth, eps);
+    EXPECT_NEAR(dealer.PlayerMeld1->node().localPosition.x, c.x1, eps);
+    EXPECT_NEAR(DrawnWidth(dealer.PlayerMeld1), c.w1, eps);
+    EXPECT_NEAR(dealer.PlayerMeld2->node().localPosition.x, c.x2, eps);
+    EXPECT_NEAR(DrawnWidth(dealer.PlayerMeld2), c.w2, eps);
+    EXPECT_NEAR(dealer.PlayerMeld3->node().localPosition.x, c.x3, eps);
+    EXPECT_NEAR(DrawnWidth(dealer.PlayerMeld3), c.w3, eps);
+    Shot(std::string("layout_") + c.name);
+}
+
+constexpr Screen kPhone{1280, 720};      // S = 17.8: the narrow phone band
+constexpr Screen kWidePhone{1600, 720};  // S = 22.2
+constexpr Screen kTablet{1024, 768};     // S = 13.3: the narrow tablet band
+constexpr Screen kTablet16{1280, 800};   // S = 16, W = 8 exactly
+constexpr Screen kTablet14{1280, 900};   // S = 14.2
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LayoutTest,
+    ::testing::Values(
+        // A full hand on a phone stands 0.4875 further left; no room for a second meld.
+        LayoutCase{"phone_full_hand", kPhone, 9, 9, 0, 0, 0, false, -1.3875f, 14.1778f, 6.9364f,
+                   1.95f, 22, 1.95f, 24, 1.95f},
+        // A complete first meld opens the second.
+        LayoutCase{"phone_wide_second_meld_opens", kWidePhone, 8, 5, 3, 0, 0, false, -4.2583f,
+                   10.9056f, 4.4669f, 5.265f, 8.7144f, 1.95f, 24, 1.95f},
+        // No hand left: the melds are centred.
+        LayoutCase{"phone_empty_hand_centred", kPhone, 9, 0, 4, 3, 3, false, -7.0139f, 1.95f,
+                   -4.6475f, 5.85f, 0.7312f, 4.3875f, 5.3788f, 4.3875f},
+        // All of the side's cards in the hand and a complete first meld: meld 1 is drawn at
+        // 0.45 of its width.
+        LayoutCase{"phone_finished_side_compact", kPhone, 9, 6, 4, 0, 0, false, -3.1927f, 9.5924f,
+                   3.6185f, 3.51f, 6.6085f, 1.95f, 24, 1.95f},
+        // With two complete melds the two share the compact width in proportion.
+        LayoutCase{"phone_two_melds_compact", kWidePhone, 8, 3, 3, 3, 0, false, -6.4972f, 6.4278f,
+                   -0.669f, 3.9488f, 3.9198f, 3.9488f, 7.5092f, 1.95f},
+        // A nearly empty meld at the right edge is pulled inside.
+        LayoutCase{"phone_push_inside", kPhone, 8, 0, 5, 3, 0, false, -7.0139f, 1.95f, -2.59f, 7.8f,
+                   4.15f, 4.68f, 7.9139f, 1.95f},
+        // While swapping the hand is as wide as a full hand.
+        LayoutCase{"tablet_narrow_swapping", kTablet, 9, 3, 0, 0, 0, true, -1.275f, 10.2333f,
+                   4.4867f, 1.95f, 22, 1.95f, 24, 1.95f},
+        // A wide tablet with at most one card in meld 1 shifts it and narrows the hand.
+        LayoutCase{"tablet_wide_first_meld_single", kTablet16, 8, 5, 1, 0, 0, false, -3.3738f,
+                   8.4525f, 1.1275f, 1.95f, 22, 1.95f, 24, 1.95f},
+        LayoutCase{"tablet_middle_band", kTablet14, 9, 8, 3, 2, 0, false, -1.2966f, 10.829f,
+                   5.6229f, 3.51f, 22, 2.34f, 24, 1.95f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct FixedPlaces {
+    Screen screen;
+    float pileX, trashX;
+};
+
+class TabletAdjustmentTest : public PhasesTest, public ::testing::WithParamInterface<FixedPlaces> {
+  public:
+    TabletAdjustmentTest() : PhasesTest(GetParam().screen) {}
+};
+
+// A tablet moves the stock and the trash in, further on a table exactly 16 wide.
+TEST_P(TabletAdjustmentTest, TheStockAndTheTrashStandForTheScreen) {
+    EXPECT_NEAR(dealer.Pile->node().localPosition.x, GetParam().pileX, 1e-4);
+    EXPECT_NEAR(dealer.Trash->node().localPosition.x, GetParam().trashX, 1e-4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TabletAdjustmentTest,
+                         ::testing::Values(FixedPlaces{kTablet16, -5.25f, 5.25f},
+                                           FixedPlaces{kTablet, -4.25f, 4.25f},
+                                           FixedPlaces{kTablet14, -4.25f, 4.25f}));
+
+}  // namespace
