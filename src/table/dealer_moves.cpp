@@ -150,7 +150,9 @@ void Dealer::DoWeHaveAWinner() {
             tiePending_ = true;
             engine_.tweens.DelayedCall(node_, 1, [this] {
                 tiePending_ = false;
-                game_.gameManager().SetGameState(GameState::NoWinner);
+                // A game left or decided within that second is not declared a tie as well.
+                Game_Manager& manager = game_.gameManager();
+                if (IsDuringATurn(manager.gameState())) manager.SetGameState(GameState::NoWinner);
             });
         }
     }
