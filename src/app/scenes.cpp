@@ -7,13 +7,31 @@
 #include "settings/scene_manager.h"
 #include "settings/setup.h"
 #include "settings/splash.h"
+#include "table/flip_top_pile_card.h"
+#include "table/pile_counter.h"
 #include "table/play_scene.h"
+#include "table/reject_card.h"
+#include "table/undo_meld.h"
+#include "table/winderr.h"
 
 namespace {
 
 // A scene whose objects come with a later part of the game: it loads and shows the table.
 Scene_Manager::Builder Empty() {
     return [] { return std::shared_ptr<void>(); };
+}
+
+// The widgets beside the table live the whole run; each scene that shows the table starts
+// with them hidden and parked.
+Scene_Manager::Builder ResetTableWidgets(Game& game) {
+    return [&game] {
+        game.undoMeld().OnSceneStart();
+        game.rejectCard().OnSceneStart();
+        game.winderr().Hide();
+        game.pileCounter().OnSceneStart();
+        game.flipTopPileCard().OnSceneStart();
+        return std::shared_ptr<void>();
+    };
 }
 
 }  // namespace
@@ -40,6 +58,8 @@ void RegisterScenes(Game& game) {
         return std::shared_ptr<void>(menu);
     });
 
+    scenes.AddBuilder(GameScene::_03_Main_Menu_, ResetTableWidgets(game));
+    scenes.AddBuilder(GameScene::_08_Playing_, ResetTableWidgets(game));
     scenes.AddBuilder(GameScene::_08_Playing_, [&game] {
         auto play = std::make_shared<PlayScene>(game, game.sceneData().play);
         play->Start();

@@ -4,6 +4,7 @@
 
 #include "app/game.h"
 #include "platform/engine.h"
+#include "playscreen/pile_hint.h"
 #include "settings/table.h"
 #include "table/card.h"
 #include "table/dealer.h"
@@ -52,6 +53,8 @@ void FlipTopPileCard::OnSceneStart() {
 
 void FlipTopPileCard::OnFlipTopPileCard() {
     if (game_.deck().deckIsBusy) return;
+    game_.dealer().FlipTopPileCard();
+    game_.pileHint().Hide();
     DisableButtonFlipTopPileCard();
 }
 

@@ -1,6 +1,7 @@
 #include "table/reject_card.h"
 
 #include "app/game.h"
+#include "playscreen/buttons_manager_playing.h"
 #include "table/card_slot.h"
 #include "table/dealer.h"
 #include "table/game_manager.h"
@@ -18,6 +19,7 @@ void rejectCard::PopForMeld(CardSlot& meld) {
         return;
     }
     if (dealer.EnemyIsAI && game_.gameManager().gameState() == GameState::EnemysTurn) return;
+    game_.buttonsManagerPlaying().MoveExitButtonOutOfTheScreen();
     button_.ResetRotation();
     // The count is taken before the forced card joins: only a meld that stays complete
     // without it may give it back.
@@ -34,10 +36,17 @@ void rejectCard::Hide() {
     if (currentMeld) button_.SlideAway(*currentMeld);
     currentMeld = nullptr;
     hintShowingNow = false;
+    game_.buttonsManagerPlaying().ShowExitButtonForUndoMeld();
+}
+
+void rejectCard::OnSceneStart() {
+    Hide();
+    button_.ParkAtOnce();
 }
 
 void rejectCard::OnClick(bool online) {
     if (!game_.gameManager().IsOnline()) online = true;
+    game_.buttonsManagerPlaying().ShowExitButtonForUndoMeld();
     if (!currentMeld) return;
     button_.ClickAway(*currentMeld, [this, online] {
         CardSlot* meld = currentMeld;

@@ -22,6 +22,8 @@ class rejectCard {
     // The opponent is forcing cardForced onto `meld` (called before the card is added).
     void PopForMeld(CardSlot& meld);
     void Hide();
+    // Parked and hidden when a scene starts.
+    void OnSceneStart();
     void OnClick(bool online);
 
     MeldButton& button() { return button_; }

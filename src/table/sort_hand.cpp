@@ -10,6 +10,9 @@ void SortHand::DoSortHand(const std::string& owner) {
     std::string lower = owner;
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return char(std::tolower(c)); });
-    (void)lower;
-    (void)game_;
+    if (lower == "player") {
+        game_.dealer().ToggleSortPlayerHand();
+    } else {
+        game_.dealer().ToggleSortEnemyHand();
+    }
 }

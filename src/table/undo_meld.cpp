@@ -2,6 +2,7 @@
 
 #include "app/game.h"
 #include "platform/engine.h"
+#include "playscreen/buttons_manager_playing.h"
 #include "table/card_slot.h"
 #include "table/dealer.h"
 #include "table/game_manager.h"
@@ -115,6 +116,11 @@ void MeldButton::Park() {
     holder_.localPosition.y = 0;
 }
 
+void MeldButton::ParkAtOnce() {
+    StopMoving();
+    Park();
+}
+
 bool MeldButton::Visible() const {
     return button_->sprite->visible;
 }
@@ -133,6 +139,7 @@ UndoMeld::~UndoMeld() = default;
 void UndoMeld::PopForMeld(CardSlot& meld) {
     const Dealer& dealer = game_.dealer();
     if (dealer.EnemyIsAI && game_.gameManager().gameState() == GameState::EnemysTurn) return;
+    game_.buttonsManagerPlaying().MoveExitButtonOutOfTheScreen();
     button_.ResetRotation();
     // A complete meld is not offered for undo.
     if (meld.Count() > 2) {
@@ -146,6 +153,12 @@ void UndoMeld::PopForMeld(CardSlot& meld) {
 void UndoMeld::Hide() {
     if (currentMeld) button_.SlideAway(*currentMeld);
     currentMeld = nullptr;
+    game_.buttonsManagerPlaying().ShowExitButtonForUndoMeld();
+}
+
+void UndoMeld::OnSceneStart() {
+    Hide();
+    button_.ParkAtOnce();
 }
 
 void UndoMeld::Duck() {
@@ -158,6 +171,7 @@ void UndoMeld::Duck() {
 void UndoMeld::OnClick(bool online) {
     // Only an undo made on this device during an online game is reported.
     if (!game_.gameManager().IsOnline()) online = true;
+    game_.buttonsManagerPlaying().ShowExitButtonForUndoMeld();
     if (!currentMeld) return;
     button_.ClickAway(*currentMeld, [this, online] {
         CardSlot* meld = currentMeld;

@@ -43,6 +43,8 @@ class MeldButton {
     void Duck(CardSlot& meld, std::function<void()> then);
     // Hidden, untouchable, out of sight.
     void Park();
+    // The same at once, whatever the button was doing.
+    void ParkAtOnce();
 
     bool Visible() const;
     bool TouchEnabled() const;
@@ -70,6 +72,8 @@ class UndoMeld {
     // A card has been accepted into `meld`: offer its undo while it holds one or two cards.
     void PopForMeld(CardSlot& meld);
     void Hide();
+    // Parked and hidden when a scene starts.
+    void OnSceneStart();
     // Out of the way while the exit dialog is open; back 2.5 s later.
     void Duck();
     // A tap (online false), or the other device's undo (online true, currentMeld set first).

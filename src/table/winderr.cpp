@@ -198,12 +198,18 @@ void Winderr::PlayerWins() {
     const bool tenth = game_.settings().WinCount() % 10 == 0;
     Play(EffectFor(tenth ? "Corona" : dealer.LastMovedSuit));
     engine_.tweens.DelayedCall(*steps_, 1.5f, [this] {
+        game_.dealer().HideCenter();
         ShowBoard(true, true);
-        engine_.tweens.DelayedCall(*steps_, 3.333f, [this] { HideBoard(false); });
+        engine_.tweens.DelayedCall(*steps_, 3.333f, [this] {
+            HideBoard(false);
+            game_.dealer().RevealCardsInPile(0.33f);
+            game_.dealer().RevealCardsInEnemyHand(0.33f);
+        });
     });
 }
 
 void Winderr::EnemyWins() {
+    game_.dealer().HideCenter();
     auto& tweens = engine_.tweens;
     tweens.Kill(*coin);
     // Upright again: the last loss left it edge-on.
@@ -219,12 +225,19 @@ void Winderr::EnemyWins() {
 
     tweens.DelayedCall(*steps_, 2, [this] {
         ShowBoard(false, true);
-        engine_.tweens.DelayedCall(*steps_, 2.333f, [this] { HideBoard(false); });
+        engine_.tweens.DelayedCall(*steps_, 2.333f, [this] {
+            HideBoard(false);
+            game_.dealer().RevealCardsInPile(0.333f);
+        });
     });
 }
 
 void Winderr::NoWinner() {
-    engine_.tweens.DelayedCall(*steps_, 2.333f, [this] { ShowBoard(false, false); });
+    engine_.tweens.DelayedCall(*steps_, 2.333f, [this] {
+        ShowBoard(false, false);
+        game_.dealer().HideTrash();
+        game_.dealer().RevealCardsInEnemyHand(0.33f);
+    });
 }
 
 void Winderr::ShowBoard(bool quick, bool centered) {
