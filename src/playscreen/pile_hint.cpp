@@ -3,17 +3,16 @@
 #include "app/game.h"
 #include "platform/engine.h"
 #include "settings/sound_manager.h"
-#include "settings/table.h"
+#include "table/card.h"
 #include "table/card_slot.h"
 #include "table/dealer.h"
-#include "table/room.h"
 
 using platform::Ease;
 
 namespace {
 
-constexpr platform::Vec3 kRingSize{3.8f, 3.8f, 0};
-constexpr float kDepth = -6;  // over the stock's top card, which is lifted to -5
+constexpr platform::Vec3 kRingSize{4.6f, 4.6f, 0};
+constexpr float kDepth = -4.5f;  // just behind the stock's top card, which is lifted to -5
 constexpr float kPulse = 2;
 constexpr float kAlpha = 0.333f;
 
@@ -26,13 +25,7 @@ PileHint::PileHint(Game& game)
       circle_(*owner_) {
     circle_.sprite =
         platform::Sprite{.picture = "PlayScreen/PileRing", .size = kRingSize, .visible = false};
-    // Around the stock as it lies on a phone; a tablet moves the stock in from the edge.
-    const platform::Vec3 pile = game.dealer().Pile->node().WorldPosition();
-    float x = pile.x;
-    if (game.table().SCREEN_TYPE != Table::ScreenType::Mobile) {
-        x = game.room().WorldScreenWidth == 8 ? -5.25f : -4.25f;
-    }
-    circle_.localPosition = {x, pile.y, kDepth};
+    circle_.localPosition = {0, 0, kDepth};
 }
 
 PileHint::~PileHint() = default;
@@ -40,6 +33,11 @@ PileHint::~PileHint() = default;
 void PileHint::Show() {
     // Shown again (a phase entered a second time) it starts over rather than pulse twice.
     engine_.tweens.Kill(circle_);
+    // Around the card to be turned up: the stock's top card, where the layout has put it.
+    const CardSlot& pile = *game_.dealer().Pile;
+    const Card* top = pile.TopCard();
+    const platform::Vec3 at = top ? top->node().WorldPosition() : pile.node().WorldPosition();
+    circle_.localPosition = {at.x, at.y, kDepth};
     // The scale tween is only the 1 s wait: the ring is still hidden.
     engine_.tweens.Scale(circle_, 1, 1).OnComplete([this] {
         circle_.sprite->visible = true;

@@ -12,8 +12,10 @@ using platform::Vec3;
 
 namespace {
 
-constexpr Vec3 kArrowSize{0.9f, 0.54f, 0};
-constexpr float kDepth = 1;
+constexpr Vec3 kArrowSize{1, 0.6f, 0};
+// Over the cards lying on the table (a full hand reaches the arrow's place at the edge),
+// under a card being dragged and under the buttons.
+constexpr float kDepth = -25;
 constexpr float kSlideOut = 2.25f;  // how far left the arrow slides to leave the screen
 constexpr float kSlide = 0.333f;
 constexpr float kKnock = 0.1f;

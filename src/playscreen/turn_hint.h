@@ -24,7 +24,7 @@ class TurnHint {
 
     // How far in from the left edge the arrow stands (wide screens: half width above 9), and
     // its distance below the top edge (the opponent's row) and above the bottom edge (the
-    // player's row). The arrow's picture at scale 1 is kArrowSize.
+    // player's row).
     float InsideNormalScreen = 0.45f;
     float InsideWideScreen = 0.7f;
     float TopOffset = 1.7f;
