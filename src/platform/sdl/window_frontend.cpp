@@ -2,12 +2,31 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 #include "platform/engine.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/sdl/scene_renderer.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace platform {
+namespace {
+
+// True when the renderer draws with OpenGL emulated on the processor (Mesa's llvmpipe or
+// softpipe, as under Xvfb): our rasteriser is faster there, and draws exactly what the
+// screenshots show.
+bool EmulatedGl(const SDL_RendererInfo& info) {
+    if (std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return false;
+    const auto* name = reinterpret_cast<const char*>(getString(0x1F01));  // GL_RENDERER
+    if (!name) return false;
+    return std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") ||
+           std::strstr(name, "Software");
+}
+
+}  // namespace
 
 std::unique_ptr<WindowFrontend> WindowFrontend::Open(int width, int height,
                                                      const std::string& title, std::string* error) {
@@ -25,11 +44,14 @@ std::unique_ptr<WindowFrontend> WindowFrontend::Open(int width, int height,
         return nullptr;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // Software frames go straight to the window system; left to itself SDL would route the
+    // window's surface through an OpenGL texture, emulated on the processor under Xvfb.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     f->renderer_ =
         SDL_CreateRenderer(f->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     SDL_RendererInfo info;
     if (f->renderer_ && SDL_GetRendererInfo(f->renderer_, &info) == 0 &&
-        (info.flags & SDL_RENDERER_SOFTWARE)) {
+        ((info.flags & SDL_RENDERER_SOFTWARE) || EmulatedGl(info))) {
         // SDL's software triangles are far slower than our rasteriser: use that instead.
         SDL_DestroyRenderer(f->renderer_);
         f->renderer_ = nullptr;
@@ -38,14 +60,16 @@ std::unique_ptr<WindowFrontend> WindowFrontend::Open(int width, int height,
         if (error) *error = SDL_GetError();
         return nullptr;  // the destructor closes the window
     }
-    if (f->renderer_) f->backend_ = std::make_unique<SdlRendererBackend>(f->renderer_);
+    if (f->renderer_) {
+        f->backend_ = std::make_unique<SdlRendererBackend>(f->renderer_);
+        f->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    }
     SDL_DisplayMode mode;
     const int display = SDL_GetWindowDisplayIndex(f->window_);
     if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
         f->frameSeconds_ = 1.0 / mode.refresh_rate;
     }
     SDL_GetWindowSize(f->window_, &f->width_, &f->height_);
-    f->lastPresent_ = SDL_GetPerformanceCounter();
     return f;
 }
 
@@ -114,14 +138,17 @@ void WindowFrontend::Present(Engine& engine) {
     Pace();
 }
 
-// Vsync paces an accelerated renderer; software drawing (or a driver that ignores vsync) is
-// held to the display's rate here.
+// Vsync paces an accelerated renderer; software drawing (or a driver without vsync) is held
+// to the display's rate here. Deadlines are absolute, so the millisecond grain of the sleep
+// does not slow the average rate; a frame that runs late starts a new schedule.
 void WindowFrontend::Pace() {
+    if (vsync_) return;
     const Uint64 freq = SDL_GetPerformanceFrequency();
-    const double elapsed = double(SDL_GetPerformanceCounter() - lastPresent_) / double(freq);
-    const double wait = frameSeconds_ - elapsed;
-    if (wait > 0.001) SDL_Delay(Uint32(wait * 1000));
-    lastPresent_ = SDL_GetPerformanceCounter();
+    const Uint64 period = Uint64(frameSeconds_ * double(freq));
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (nextFrame_ == 0 || now > nextFrame_ + period) nextFrame_ = now;
+    nextFrame_ += period;
+    if (nextFrame_ > now) SDL_Delay(Uint32((nextFrame_ - now) * 1000 / freq));
 }
 
 bool WindowFrontend::SaveScreenshot(Engine& engine, const std::string& path) {

@@ -47,7 +47,8 @@ class WindowFrontend : public Frontend {
     SDL_Renderer* renderer_ = nullptr;  // null: software drawing into the window's surface
     int width_ = 0, height_ = 0;
     double frameSeconds_ = 1.0 / 60;
-    unsigned long long lastPresent_ = 0;  // performance counter
+    bool vsync_ = false;                // the renderer waits for the display itself
+    unsigned long long nextFrame_ = 0;  // performance counter at which the next frame is due
     PointerInput input_;
     // The caches hold one engine's resources; a different engine gets fresh ones.
     const Engine* drawEngine_ = nullptr;
