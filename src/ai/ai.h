@@ -133,6 +133,9 @@ class Ai {
   protected:
     // The player's-side machine plays online games too; this one stays idle in them.
     bool idleWhenOnline_ = true;
+    // The player turns up the stock's first card after the swap: the player's-side machine
+    // does so once its swap card is given and the exchange is done.
+    bool turnsUpFirstStockCard_ = false;
     // The take-over animation; the player's side keeps the goodbye bubble where it is.
     void TakeOverAnimation(bool hideGoodGameBubble);
 
@@ -157,6 +160,8 @@ class Ai {
 
     // The turn start: a routine across its wait.
     platform::Routine OnIsAiTurn();
+    platform::Routine TurnUpStockAfterSwap();
+    void TurnUpFirstStockCard();
     // The wag, then the grip: run on the pivot.
     void NoNoNoThenGrip(Card* card);
     void Grip(Card* card);

@@ -7,6 +7,7 @@
 #include "platform/engine.h"
 #include "table/card_slot.h"
 #include "table/dealer.h"
+#include "table/flip_top_pile_card.h"
 #include "table/room.h"
 
 using platform::Vec3;
@@ -22,7 +23,7 @@ void Ai::PressOwnSortButton() {
 }
 
 void Ai::PressStockButton() {
-    // TEMPORARY: the stock button lands with the table's turns.
+    game_.flipTopPileCard().OnFlipTopPileCard();
 }
 
 void Ai::MoveExitButtonBackToScreenEdge() {}

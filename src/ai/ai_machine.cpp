@@ -8,6 +8,7 @@
 #include "table/card.h"
 #include "table/card_slot.h"
 #include "table/dealer.h"
+#include "table/deck.h"
 #include "table/game_manager.h"
 #include "table/room.h"
 
@@ -216,6 +217,33 @@ void Ai::OnIdle() {
 
 void Ai::OnSwap() {
     engine_.tweens.DelayedCall(node_, 2.5f, [this] { SetAiState(AiState::SortCards); });
+    if (turnsUpFirstStockCard_) engine_.routines.Start(node_, TurnUpStockAfterSwap());
+}
+
+platform::Routine Ai::TurnUpStockAfterSwap() {
+    co_await platform::WaitUntil{[this] {
+        return game_.gameManager().gameState() != GameState::Swapping &&
+               _aiState == AiState::Idle && !game_.deck().deckIsBusy;
+    }};
+    if (game_.gameManager().gameState() == GameState::SwappingDone) TurnUpFirstStockCard();
+}
+
+// As the turned stock card is taken in a turn, without taking it: the hand flies over the
+// stock, presses it, and parks again.
+void Ai::TurnUpFirstStockCard() {
+    const float s = SideSign();
+    const Vec3 pile = game_.dealer().Pile->node().WorldPosition();
+    Cursor->SetWorldPosition(CursorOutsideScreenfromPosition_Position(pile, 0, 0));
+    const Vec3 over = CursorOverPosition_Position(pile, 0, s);
+    engine_.tweens.Move(*Cursor, over, CursorToPosition_Time(over)).OnComplete([this, pile, s] {
+        PressStockButton();
+        const Vec3 aside{pile.x + 0.8f, pile.y + s * 1.25f, Cursor->WorldPosition().z};
+        engine_.tweens.Move(*Cursor, aside, 0.125f).SetEase(Ease::OutSine);
+        // By now the first turn may be the machine's own: then its turn start leads on.
+        engine_.tweens.DelayedCall(node_, 1, [this] {
+            if (_aiState == AiState::Idle) OnIdle();
+        });
+    });
 }
 
 void Ai::OnSortCards() {

@@ -2,6 +2,7 @@
 
 Ai_Player::Ai_Player(Game& game) : Ai(game, AiSide::PLAYER, "Ai_Player") {
     idleWhenOnline_ = false;
+    turnsUpFirstStockCard_ = true;
 }
 
 void Ai_Player::OnTakeOverOnlinePlayer() {

@@ -113,7 +113,11 @@ class SelfPlay {
             [this] { return gm_.gameState() == GameState::GameFinished || !problem_.empty(); },
             kLongestGame);
         const double seconds = engine_.clock.Now() - gameStart_;
-        if (!finished && problem_.empty()) problem_ = "not finished within 30 minutes";
+        if (!finished && problem_.empty()) {
+            problem_ = fmt::format("not finished within 30 minutes, left in {} (computers: {}, {})",
+                                   Name(gm_.gameState()), Name(game_.ai().aiState()),
+                                   Name(game_.aiPlayer().aiState()));
+        }
         report_.turns += turns_;
         // The result counted by the game itself.
         const char* result = "no result";

@@ -1,6 +1,7 @@
 // Whole turns of the computer on a laid-out table: where each turn starts, what it lays, what
 // it forces and what it gives away, and that nothing it does bypasses the table's rules.
 #include "ai_fixture.h"
+#include "settings/game_settings.h"
 #include "table/room.h"
 
 class AiTurn : public AiTest {
@@ -121,6 +122,7 @@ TEST_F(AiTurn, InAnOnlineGameSettingAStateDoesNothing) {
 
 TEST_F(AiTurn, ThePlayersMachinePlaysTheBottomRow) {
     SetPhase(GameState::PlayersTurn);
+    dealer.EnemyIsAI = false;  // the opponent's turn, once it comes, is nobody's business here
     PutFaceDown(dealer.Pile, {31, 32});
     Put(dealer.Center, {5});
     Put(dealer.PlayerHand, {6, 7, 12, 23, 34, 18, 29, 40, 11});
@@ -166,6 +168,7 @@ TEST_P(Combination, LaysAMeldFromTheHand) {
     EXPECT_EQ(Ids(dealer.EnemyMeld3), c.newMeld);
     EXPECT_EQ(Ids(dealer.Center), c.centre);
     EXPECT_EQ(gm.gameState(), c.after);
+    EXPECT_EQ(game.settings().LoseCount(), c.after == GameState::GameFinished ? 1 : 0);
     EXPECT_FALSE(Forced());
 }
 
@@ -175,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The 8 is paid: hand cards are not offered to the melds after the combination step.
         ComboCase{{21, 22, 23}, {5, 6, 7, 8}, {5, 6, 7}, {8}, GameState::PlayersTurn},
         // The hand is empty: the machine wins without paying.
-        ComboCase{{21, 22, 23, 24}, {5, 6, 7}, {5, 6, 7}, {}, GameState::EnemyWins}));
+        ComboCase{{21, 22, 23, 24}, {5, 6, 7}, {5, 6, 7}, {}, GameState::GameFinished}));
 
 // At turn start, animations still running are stopped, unless the machine's melds already
 // hold all its cards: then it has won and leaves them alone.
