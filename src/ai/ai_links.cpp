@@ -1,35 +1,45 @@
 // The widgets around the table that the machine presses or moves: its side's sort button,
 // the stock button, the exit button, the goodbye bubble and the connection status picture.
-// Where a widget is not on the table (a test table, a scene without the play-screen
-// buttons) the machine does what the widget would have done to the table, or nothing.
 #include "ai/ai.h"
 #include "app/game.h"
 #include "platform/engine.h"
-#include "table/card_slot.h"
-#include "table/dealer.h"
+#include "playscreen/buttons_manager_playing.h"
 #include "table/flip_top_pile_card.h"
 #include "table/room.h"
 
 using platform::Vec3;
 
 Vec3 Ai::OwnSortButtonPosition() const {
-    // The sort buttons stand on the right-hand edge beside each hand.
-    const float s = AI_PLAYING_SIDE == AiSide::ENEMY ? 1.f : -1.f;
-    return {game_.room().Width() - 0.9f, s * 3.3f, 0};
+    Buttons_Manager_Playing& buttons = game_.buttonsManagerPlaying();
+    const platform::Node& button = AI_PLAYING_SIDE == AiSide::ENEMY
+                                       ? buttons.ButtonSortEnemyHandCards
+                                       : buttons.ButtonSortPlayerHandCards;
+    return button.WorldPosition();
 }
 
 void Ai::PressOwnSortButton() {
-    MY_HAND->ToogleSortHand();
+    Buttons_Manager_Playing& buttons = game_.buttonsManagerPlaying();
+    if (AI_PLAYING_SIDE == AiSide::ENEMY) {
+        buttons.OnSortEnemyHandCards();
+    } else {
+        buttons.OnSortPlayerHandCards();
+    }
 }
 
 void Ai::PressStockButton() {
     game_.flipTopPileCard().OnFlipTopPileCard();
 }
 
-void Ai::MoveExitButtonBackToScreenEdge() {}
+void Ai::MoveExitButtonBackToScreenEdge() {
+    game_.buttonsManagerPlaying().MoveExitButtonBackToScreenEdge();
+}
 
-void Ai::HideGoodGameByeMessageBubble(float) {}
+void Ai::HideGoodGameByeMessageBubble(float hideDelay) {
+    game_.buttonsManagerPlaying().HideGoodGameByeMessageBubble(hideDelay);
+}
 
 Vec3 Ai::ConnectionStatusImagePosition() const {
+    // The online status picture stands in the top right-hand corner (it comes with online
+    // play).
     return {game_.room().Width() - 1.2f, game_.room().Height() - 0.8f, 0};
 }

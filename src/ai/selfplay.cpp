@@ -12,6 +12,7 @@
 #include "ai/ai_player.h"
 #include "app/game.h"
 #include "platform/engine.h"
+#include "playscreen/buttons_manager_playing.h"
 #include "settings/game_settings.h"
 #include "settings/scene_manager.h"
 #include "table/card.h"
@@ -145,15 +146,26 @@ class SelfPlay {
         out_ << fmt::format("game {}: {}, {} turns, {:.2f} s\n", number, result, turns_, seconds);
     }
 
-    // The exit button after the game: the computers stop, the table empties, the main menu.
+    // The player leaves with the exit button: one tap once the game has finished (the button
+    // stands armed), two during play. A game whose button does not answer is left as the
+    // exit would leave it, so the next game can start.
     void Leave() {
+        Buttons_Manager_Playing& buttons = game_.buttonsManagerPlaying();
+        auto armed = [&buttons] {
+            return buttons.ButtonExitGame.localPosition.x == buttons.ExitArmedX();
+        };
+        if (!armed()) {
+            buttons.OnExitGame();
+            StepUntil(armed, kLongestWait);
+        }
+        buttons.OnExitGame();
+        if (StepUntil([this] { return OnMainMenu(); }, kLongestWait)) return;
+        if (problem_.empty()) problem_ = "the exit button did not lead to the main menu";
         game_.ai().Abort();
         game_.aiPlayer().Abort();
         gm_.SetGameState(GameState::Idle);
         game_.scenes().GoToSceneWithDelay(GameScene::_03_Main_Menu_, 0);
-        if (!StepUntil([this] { return OnMainMenu(); }, kLongestWait) && problem_.empty()) {
-            problem_ = "the main menu did not open after the exit";
-        }
+        StepUntil([this] { return OnMainMenu(); }, kLongestWait);
     }
 
     Game& game_;
