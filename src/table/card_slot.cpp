@@ -7,6 +7,7 @@
 
 #include "app/game.h"
 #include "platform/engine.h"
+#include "playscreen/turn_hint.h"
 #include "table/card.h"
 #include "table/dealer.h"
 #include "table/deck.h"
@@ -105,7 +106,7 @@ bool CardSlot::AddCard(Card* card, float CustomSpeed, bool OnlineUndoMeld) {
                 ReportCardMoveToNetworkManager(*card);
             }
         }
-        TableHooks::Call(dealer.hooks.resetKnockDelay);
+        game_.turnHint().ResetKnockKnockKnockDelay();
     }
     AddSpeed = SavedAddSpeed;
     return card != nullptr;

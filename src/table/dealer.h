@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "platform/routine.h"
-#include "table/table_hooks.h"
 #include "table/vocabulary.h"
 
 namespace platform {
@@ -66,9 +65,6 @@ class Dealer {
     bool TopPileCardAnimationRunningNotToFaceUp = false;
     bool DealIsDone = false;
     std::map<CardSlotType, std::vector<CardSlotType>> ValidCardDirection;
-
-    // The widgets around the table attach here (empty hooks do nothing).
-    TableHooks hooks;
 
     // --- counts and limits ---
     int32_t CardsInPile() const;

@@ -3,6 +3,8 @@
 #include "ai/ai.h"
 #include "app/game.h"
 #include "platform/engine.h"
+#include "playscreen/buttons_manager_playing.h"
+#include "playscreen/swap_hint.h"
 #include "settings/scene_manager.h"
 #include "table/card.h"
 #include "table/card_slot.h"
@@ -18,15 +20,13 @@ void AllOffLine(std::initializer_list<CardSlot*> places) {
 }  // namespace
 
 void Dealer::HideSwapCenterAndMeldSlots() {
-    // Still to wire: Buttons_Manager_Playing.HideButtons(0.125, true).
+    game_.buttonsManagerPlaying().HideButtons(0.125f, true);
     AllOffLine(
         {Swap, Center, EnemyMeld1, EnemyMeld2, EnemyMeld3, PlayerMeld1, PlayerMeld2, PlayerMeld3});
 }
 
 void Dealer::HideAllSlots(bool andButtons) {
-    if (andButtons) {
-        // Still to wire: Buttons_Manager_Playing.HideButtons(0.125, false).
-    }
+    if (andButtons) game_.buttonsManagerPlaying().HideButtons(0.125f, false);
     AllOffLine({Swap, Center, PlayerHand, EnemyHand, Trash, EnemyMeld1, EnemyMeld2, EnemyMeld3,
                 PlayerMeld1, PlayerMeld2, PlayerMeld3});
     // The badge belongs to the play table: it leaves with the hands.
@@ -50,9 +50,9 @@ void Dealer::ShowAllMleds(float delay) {
 }
 
 void Dealer::EnableCenter() {
-    // Still to wire: Buttons_Manager_Playing.HideButtons(0.125, true).
+    game_.buttonsManagerPlaying().HideButtons(0.125f, true);
     Swap->OffLine();
-    TableHooks::Call(hooks.hideSwapHint);
+    game_.swapHint().Hide();
     Center->OnLine();
     Center->ShowFrame(false);
     EnemyHand->ShowIcon(false);

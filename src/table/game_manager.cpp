@@ -12,6 +12,10 @@
 #include "ai/ai_player.h"
 #include "app/game.h"
 #include "platform/engine.h"
+#include "playscreen/buttons_manager_playing.h"
+#include "playscreen/pile_hint.h"
+#include "playscreen/swap_hint.h"
+#include "playscreen/turn_hint.h"
 #include "settings/game_settings.h"
 #include "settings/sound_manager.h"
 #include "table/dealer.h"
@@ -102,13 +106,16 @@ void Game_Manager::ChangeTurns() {
 void Game_Manager::OnIdle() {
     Dealer& dealer = game_.dealer();
     dealer.MakeCardsFly();
-    // Still to wire: TurnHint shows Nobody; PileHint and SwapHint hide.
+    game_.turnHint().SetState(TurnState::Nobody);
+    game_.pileHint().Hide();
+    game_.swapHint().Hide();
     game_.pileCounter().HideCounter();
     game_.flipTopPileCard().DisableButtonFlipTopPileCard();
     dealer.HideAllSlots(true);
     game_.winderr().Hide();
-    // Still to wire: Buttons_Manager_Playing.HideButtons(2, false) and the rematch dialog
-    // hidden.
+    Buttons_Manager_Playing& buttons = game_.buttonsManagerPlaying();
+    buttons.HideButtons(2, false);
+    buttons.HideRematchDialogBox();
 }
 
 void Game_Manager::OnShuffleCards() {
@@ -150,21 +157,22 @@ void Game_Manager::OnSwapping() {
 }
 
 void Game_Manager::OnSwappingDone() {
-    // Still to wire: PileHint shows.
+    game_.pileHint().Show();
     game_.flipTopPileCard().EnableButtonFlipTopPileCard();
 }
 
 void Game_Manager::OnFlipTheCoin() {
     // Still to wire (online): the room's owner plays first (RoomOwner of the online layer).
     const GameState first = FirstTurnForDraw(engine_.random.Range(0, 1));
-    // Still to wire: TurnHint shows Player or Enemy.
+    game_.turnHint().SetState(first == GameState::PlayersTurn ? TurnState::Player
+                                                              : TurnState::Enemy);
     SetGameState(first);
     game_.pileCounter().ShowCounter();
     game_.dealer().EnableCenter();
 }
 
 void Game_Manager::OnPlayersTurn() {
-    // Still to wire: TurnHint shows Player.
+    game_.turnHint().SetState(TurnState::Player);
     game_.flipTopPileCard().EnableButtonFlipTopPileCard();
     game_.dealer().ShowAllMleds(1.333f);
     if (game_.options().autoplay) game_.aiPlayer().SetAiState(AiState::IsAiTurn);
@@ -172,7 +180,7 @@ void Game_Manager::OnPlayersTurn() {
 
 void Game_Manager::OnEnemysTurn() {
     Dealer& dealer = game_.dealer();
-    // Still to wire: TurnHint shows Enemy.
+    game_.turnHint().SetState(TurnState::Enemy);
     if (dealer.EnemyIsAI) game_.ai().SetAiState(AiState::IsAiTurn);
     dealer.ShowAllMleds(1.333f);
 }
@@ -211,12 +219,14 @@ void Game_Manager::OnResult(GameState result) {
 
 void Game_Manager::OnGameFinished() {
     game_.dealer().HideAllMleds();
-    // Still to wire: Buttons_Manager_Playing.GameFinishedShowButtons.
+    game_.buttonsManagerPlaying().GameFinishedShowButtons();
 }
 
 void Game_Manager::OnGameRematch() {
     Dealer& dealer = game_.dealer();
-    // Still to wire: TurnHint shows Nobody; PileHint and SwapHint hide.
+    game_.turnHint().SetState(TurnState::Nobody);
+    game_.pileHint().Hide();
+    game_.swapHint().Hide();
     game_.pileCounter().HideCounter();
     game_.flipTopPileCard().DisableButtonFlipTopPileCard();
     dealer.HideAllSlots(true);

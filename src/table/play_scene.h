@@ -1,14 +1,9 @@
 #pragma once
-// The play scene's own objects: GameStart, which starts a game as the scene opens, GameStop,
-// which leaves it, and, until the play-screen controls exist, a stand-in button that takes a
-// finished local game back to the main menu. The table itself (places, deck, phase machine)
-// lives the whole run; this scene only starts a game on it.
-#include <memory>
+// The play scene's own objects: GameStart, which starts a game as the scene opens, and
+// GameStop, which leaves it. The table itself (places, deck, phase machine, the widgets
+// around it) lives the whole run; this scene only starts a game on it.
 #include <string>
 
-namespace platform {
-class Node;
-}
 class Game;
 
 // What the scene sets on its GameStart.
@@ -37,7 +32,7 @@ class GameStart {
 class GameStop {
   public:
     explicit GameStop(Game& game) : game_(game) {}
-    // Leaves the game, except while the cards are being dealt.
+    // Leaves the game through the play screen's exit, except while the cards are dealt.
     void StopGameFlow();
 
   private:
@@ -46,25 +41,11 @@ class GameStop {
 
 class PlayScene {
   public:
-    PlayScene(Game& game, const GameStartFields& fields);
-    ~PlayScene();
-    PlayScene(const PlayScene&) = delete;
-    PlayScene& operator=(const PlayScene&) = delete;
+    PlayScene(Game& game, const GameStartFields& fields)
+        : gameStart(game, fields), gameStop(game) {}
 
-    void Start();
+    void Start() { gameStart.Start(); }
 
     GameStart gameStart;
     GameStop gameStop;
-
-    // The stand-in exit: shown once a local game has finished, it leaves to the main menu.
-    platform::Node& exitButton() { return *exitButton_; }
-    void LeaveFinishedGame();
-
-  private:
-    void WatchForTheEnd();
-
-    Game& game_;
-    platform::Node& root_;
-    platform::Node* exitButton_ = nullptr;
-    bool leaving_ = false;
 };
