@@ -1,0 +1,40 @@
+// Self-play end to end: whole local games with the computer on both sides finish with a
+// result each, and the same seed plays the same games.
+#include "ai/selfplay.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "app/game.h"
+#include "platform/engine.h"
+
+namespace {
+
+std::string PlayGames(uint64_t seed, int games) {
+    platform::RecordingAudio audio;
+    platform::EngineConfig config;
+    config.seed = seed;
+    platform::Engine engine(config, audio);
+    engine.log.SetEchoToStderr(false);
+    GameOptions options;
+    options.autoplay = true;
+    Game game(engine, options);
+    game.Start();
+    std::ostringstream lines;
+    const SelfPlayReport report = RunSelfPlay(game, games, lines);
+    EXPECT_EQ(report.games, games);
+    EXPECT_EQ(report.broken, 0) << lines.str();
+    EXPECT_EQ(report.playerWins + report.enemyWins + report.ties, games) << lines.str();
+    EXPECT_FALSE(engine.log.Contains("A HUEVO")) << "a drop the table refused was forced";
+    return lines.str();
+}
+
+}  // namespace
+
+TEST(SelfPlay, GamesFinishAndTheSameSeedPlaysTheSameGames) {
+    const std::string first = PlayGames(7, 3);
+    EXPECT_EQ(PlayGames(7, 3), first);
+    EXPECT_NE(first.find("game 3: "), std::string::npos) << first;
+}
