@@ -27,9 +27,8 @@ TEST(Fonts, LatinAndCyrillicUseSansCjkUsesTheFallback) {
 }
 
 TEST(Fonts, FontconfigFindsBothFamilies) {
-    EXPECT_NE(platform::FindFontFile(FontFamily::Sans, false).find("DejaVuSans"),
-              std::string::npos);
-    EXPECT_NE(platform::FindFontFile(FontFamily::Sans, true).find("Bold"), std::string::npos);
-    EXPECT_NE(platform::FindFontFile(FontFamily::Cjk, false).find("DroidSansFallback"),
-              std::string::npos);
+    const platform::FontFinder fonts;
+    EXPECT_NE(fonts.Find(FontFamily::Sans, false).find("DejaVuSans"), std::string::npos);
+    EXPECT_NE(fonts.Find(FontFamily::Sans, true).find("Bold"), std::string::npos);
+    EXPECT_NE(fonts.Find(FontFamily::Cjk, false).find("DroidSansFallback"), std::string::npos);
 }

@@ -58,8 +58,14 @@ FontFamily FontFamilyFor(std::string_view s) {
     return FontFamily::Sans;
 }
 
-std::string FindFontFile(FontFamily family, bool bold) {
-    if (!FcInit()) return {};
+FontFinder::FontFinder() : config_(FcInitLoadConfigAndFonts()) {}
+
+FontFinder::~FontFinder() {
+    if (config_) FcConfigDestroy(config_);
+}
+
+std::string FontFinder::Find(FontFamily family, bool bold) const {
+    if (!config_) return {};
     const char* name = family == FontFamily::Cjk ? "Droid Sans Fallback" : "DejaVu Sans";
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(name));
     if (!pattern) return {};
@@ -68,10 +74,10 @@ std::string FindFontFile(FontFamily family, bool bold) {
         // Without a language fontconfig may prefer a Latin face for the generic match.
         FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("zh-cn"));
     }
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config_, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(config_, pattern, &result);
     std::string path;
     if (match) {
         FcChar8* file = nullptr;

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+typedef struct _FcConfig FcConfig;
+
 namespace platform {
 
 enum class FontFamily { Sans, Cjk };
@@ -13,8 +15,21 @@ enum class FontFamily { Sans, Cjk };
 // punctuation, full-width forms). Malformed bytes are skipped.
 FontFamily FontFamilyFor(std::string_view utf8);
 
-// The file fontconfig picks for the family (bold where the family has a bold face), or an
-// empty string when fontconfig finds nothing at all.
-std::string FindFontFile(FontFamily family, bool bold);
+// Looks fonts up through a fontconfig configuration of its own (not the library's global
+// one), released with the finder.
+class FontFinder {
+  public:
+    FontFinder();  // loads fontconfig's configuration and font list
+    ~FontFinder();
+    FontFinder(const FontFinder&) = delete;
+    FontFinder& operator=(const FontFinder&) = delete;
+
+    // The file fontconfig picks for the family (bold where the family has a bold face), or
+    // an empty string when it finds nothing at all.
+    std::string Find(FontFamily family, bool bold) const;
+
+  private:
+    FcConfig* config_ = nullptr;
+};
 
 }  // namespace platform

@@ -55,14 +55,15 @@ TTF_Font* TextCache::Font(FontFamily family, bool bold) {
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
     TTF_Font* font = nullptr;
-    const std::string file = FindFontFile(family, bold);
+    if (!finder_) finder_ = std::make_unique<FontFinder>();
+    const std::string file = finder_->Find(family, bold);
     if (file.empty()) {
         log_.Line("TARABEL515: No font found for " + key);
     } else if (!(font = TTF_OpenFont(file.c_str(), 100))) {
         log_.Line("TARABEL515: Cannot open font " + file + ": " + TTF_GetError());
     } else {
         // A family without a bold face (the CJK one) gets a drawn-bold style instead.
-        if (bold && file == FindFontFile(family, false)) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+        if (bold && file == finder_->Find(family, false)) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
         heightPerPoint_[font] = float(TTF_FontLineSkip(font)) / 100.0f;
     }
     fonts_[key] = font;

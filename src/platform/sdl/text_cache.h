@@ -43,6 +43,7 @@ class TextCache {
         long lastUsed = 0;
     };
     TTF_Font* Font(FontFamily family, bool bold);
+    std::unique_ptr<FontFinder> finder_;  // made at the first text
 
     DrawBackend& backend_;
     Log& log_;
