@@ -32,6 +32,7 @@ void Hub::Attach(Peer& p, Clock::time_point now) {
     p.state = PeerState{};
     p.state.id = nextPeerId_++;
     p.state.attachedAt = p.state.lastMessage = now;
+    p.state.attached = true;
     peers_.insert(&p);
     metrics_.connectionsAccepted.fetch_add(1, std::memory_order_relaxed);
     if (peers_.size() > limits_.maxConnections)
@@ -39,7 +40,9 @@ void Hub::Attach(Peer& p, Clock::time_point now) {
 }
 
 void Hub::Detach(Peer& p) {
-    if (peers_.erase(&p) == 0) return;
+    if (!p.state.attached) return;
+    p.state.attached = false;
+    peers_.erase(&p);
     LeaveRoom(p);
     LeaveLobby(p);
     if (Realm* realm = p.state.realm) {
@@ -56,7 +59,7 @@ void Hub::Detach(Peer& p) {
 }
 
 void Hub::OnText(Peer& p, std::string_view text, Clock::time_point now) {
-    if (p.state.closing || !peers_.count(&p)) return;
+    if (p.state.closing || !p.state.attached) return;
     now_ = now;
     metrics_.messagesIn.fetch_add(1, std::memory_order_relaxed);
     p.state.lastMessage = now;
@@ -81,7 +84,7 @@ void Hub::OnText(Peer& p, std::string_view text, Clock::time_point now) {
 }
 
 void Hub::OnRejectedFrame(Peer& p, const std::string& why, Clock::time_point now) {
-    if (p.state.closing || !peers_.count(&p)) return;
+    if (p.state.closing || !p.state.attached) return;
     metrics_.messagesIn.fetch_add(1, std::memory_order_relaxed);
     metrics_.rejectedFrames.fetch_add(1, std::memory_order_relaxed);
     p.state.lastMessage = now;

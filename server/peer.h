@@ -19,6 +19,7 @@ struct LobbyRooms;
 
 struct PeerState {
     uint64_t id = 0;
+    bool attached = false;   // between Attach and Detach
     bool connected = false;  // "connect" accepted
     bool closing = false;    // told to go: nothing it sends is handled any more
     Realm* realm = nullptr;

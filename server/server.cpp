@@ -1,13 +1,16 @@
 #include "server.h"
 
-#include <boost/asio.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/signal_set.hpp>
 #include <boost/asio/ssl.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <csignal>
 #include <cstdio>
 #include <future>
 #include <optional>
 #include <thread>
-#include <utility>  // before Asio: its headers use std::exchange
+#include <utility>
 
 #include "hub.h"
 #include "net.h"

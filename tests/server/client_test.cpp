@@ -45,7 +45,8 @@ TEST(RoomClient, ValuesArriveWithTheirTypes) {
     EXPECT_EQ(b.heard.roomChanges[0].sender, 1);
 
     // Floats JSON cannot carry are refused before anything is sent.
-    EXPECT_FALSE(a.client.SetRoomProperties({{"bad", Value(std::numeric_limits<float>::quiet_NaN())}}));
+    EXPECT_FALSE(
+        a.client.SetRoomProperties({{"bad", Value(std::numeric_limits<float>::quiet_NaN())}}));
 }
 
 TEST(RoomClient, DisconnectIsANoticeAndThePartnerSeesLeft) {
@@ -156,14 +157,14 @@ TEST(RoomClient, AddressesParse) {
         const char* port;
         const char* target;
     };
-    for (const Case& c : {Case{"ws://127.0.0.1:7515/rooms", true, false, "127.0.0.1", "7515", "/rooms"},
-                          Case{"wss://rooms.example.org/rooms", true, true, "rooms.example.org", "443",
-                               "/rooms"},
-                          Case{"ws://[::1]:9/x?y", true, false, "::1", "9", "/x?y"},
-                          Case{"ws://host", true, false, "host", "80", "/"},
-                          Case{"http://host/", false, false, "", "", ""},
-                          Case{"ws://:80/", false, false, "", "", ""},
-                          Case{"ws://host:port/", false, false, "", "", ""}}) {
+    for (const Case& c :
+         {Case{"ws://127.0.0.1:7515/rooms", true, false, "127.0.0.1", "7515", "/rooms"},
+          Case{"wss://rooms.example.org/rooms", true, true, "rooms.example.org", "443", "/rooms"},
+          Case{"ws://[::1]:9/x?y", true, false, "::1", "9", "/x?y"},
+          Case{"ws://host", true, false, "host", "80", "/"},
+          Case{"http://host/", false, false, "", "", ""},
+          Case{"ws://:80/", false, false, "", "", ""},
+          Case{"ws://host:port/", false, false, "", "", ""}}) {
         platform::room::Endpoint ep;
         std::string error;
         EXPECT_EQ(platform::room::ParseUrl(c.url, ep, error), c.ok) << c.url;

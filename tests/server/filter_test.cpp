@@ -1,11 +1,11 @@
 // The room filter: what it matches, what it refuses (with the position), and that SQL-looking
 // attacks are only ever syntax errors.
+#include "filter.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <ostream>
-
-#include "filter.h"
 
 namespace {
 
@@ -28,7 +28,9 @@ std::string Slug(const std::string& text) {
     return out.empty() ? "empty" : out;
 }
 
-void PrintTo(const MatchCase& c, std::ostream* os) { *os << Slug(c.filter); }
+void PrintTo(const MatchCase& c, std::ostream* os) {
+    *os << Slug(c.filter);
+}
 
 class FilterMatch : public ::testing::TestWithParam<MatchCase> {};
 
@@ -94,7 +96,9 @@ struct ErrorCase {
     const char* fragment;
 };
 
-void PrintTo(const ErrorCase& c, std::ostream* os) { *os << Slug(c.filter); }
+void PrintTo(const ErrorCase& c, std::ostream* os) {
+    *os << Slug(c.filter);
+}
 
 class FilterErrors : public ::testing::TestWithParam<ErrorCase> {};
 
@@ -114,17 +118,14 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"C0 LIKE '%' OR 1=1", 16, "expected a key"},
         ErrorCase{"C0 = '' OR ''=''", 12, "expected a key"},
         ErrorCase{"C0 = '1' UNION SELECT * FROM rooms", 10, "unexpected word UNION"},
-        ErrorCase{"name = 'x'", 1, "unknown key NAME"},
-        ErrorCase{"C10 = 1", 1, "unknown key C10"},
+        ErrorCase{"name = 'x'", 1, "unknown key NAME"}, ErrorCase{"C10 = 1", 1, "unknown key C10"},
         ErrorCase{"C0 = 'open", 6, "unterminated string"},
-        ErrorCase{"C0 LIKE 5", 9, "LIKE needs a string"},
-        ErrorCase{"C0 = 1.5", 7, "whole numbers"},
+        ErrorCase{"C0 LIKE 5", 9, "LIKE needs a string"}, ErrorCase{"C0 = 1.5", 7, "whole numbers"},
         ErrorCase{"C0 = 99999999999999999999", 6, "out of range"},
         ErrorCase{"(C0 = 'a'", 10, "expected ')'"},
         ErrorCase{"C0 IN ()", 8, "expected a string or a number"},
         ErrorCase{"C0 BETWEEN 1 OR 2", 14, "expected AND"},
-        ErrorCase{"C0 IS 5", 7, "expected NULL"},
-        ErrorCase{"C0", 3, "expected a comparison"},
+        ErrorCase{"C0 IS 5", 7, "expected NULL"}, ErrorCase{"C0", 3, "expected a comparison"},
         ErrorCase{"C0 = 'a' AND", 13, "end of filter"}));
 
 TEST(FilterLimits, LengthAndNestingAreCapped) {

@@ -30,8 +30,8 @@ roomserver::Limits HubTest::Defaults() {
 
 void HubTest::Make(const roomserver::Limits& limits) {
     peers_.clear();
-    hub_ = std::make_unique<roomserver::Hub>(limits, std::vector<std::string>{"tarabel515"},
-                                             metrics_);
+    hub_ =
+        std::make_unique<roomserver::Hub>(limits, std::vector<std::string>{"tarabel515"}, metrics_);
 }
 
 FakePeer& HubTest::Peer(const std::string& version) {
@@ -46,9 +46,13 @@ FakePeer& HubTest::Peer(const std::string& version) {
     return p;
 }
 
-void HubTest::Send(FakePeer& p, const Json& message) { SendText(p, message.dump()); }
+void HubTest::Send(FakePeer& p, const Json& message) {
+    SendText(p, message.dump());
+}
 
-void HubTest::SendText(FakePeer& p, const std::string& text) { hub_->OnText(p, text, now_); }
+void HubTest::SendText(FakePeer& p, const std::string& text) {
+    hub_->OnText(p, text, now_);
+}
 
 FakePeer& HubTest::Creator(const std::string& room, const Json& extra) {
     FakePeer& p = Peer();

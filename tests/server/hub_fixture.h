@@ -4,10 +4,9 @@
 
 #include <deque>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "hub.h"
 
@@ -33,7 +32,7 @@ struct FakePeer : roomserver::Peer {
 };
 
 class HubTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Make(Defaults()); }
     static roomserver::Limits Defaults();
     void Make(const roomserver::Limits& limits);

@@ -28,8 +28,7 @@ TEST_F(HubTest, MalformedAndMistypedMessagesGetErrors) {
         {R"({"type": "join_lobby", "lobby": {"type": "nosql"}})", ErrorCode::BadMessage},
         {R"({"type": "set_room_properties", "properties": {"k": {"f": "x"}}})",
          ErrorCode::BadMessage},
-        {R"({"type": "set_room_properties", "properties": {"": {"i": 1}}})",
-         ErrorCode::BadMessage},
+        {R"({"type": "set_room_properties", "properties": {"": {"i": 1}}})", ErrorCode::BadMessage},
         {R"({"type": "connect", "appId": "tarabel515", "appVersion": "1"})",
          ErrorCode::AlreadyConnected},
     };
@@ -110,12 +109,13 @@ TEST_F(HubTest, PropertyLimitsRefuseTheWholeSend) {
     Make(limits);
     FakePeer& a = Creator("r", {{"properties", {{"a", {{"i", 1}}}, {"b", {{"i", 2}}}}}});
     a.Clear();
-    Send(a, {{"type", "set_room_properties"},
-             {"properties", {{"c", {{"i", 3}}}, {"d", {{"i", 4}}}}}});
+    Send(a,
+         {{"type", "set_room_properties"}, {"properties", {{"c", {{"i", 3}}}, {"d", {{"i", 4}}}}}});
     EXPECT_EQ(Code(a.Last("error")), CodeOf(ErrorCode::PropertyLimit));
     EXPECT_EQ(a.Count("room_properties_changed"), 0);
     // Replacing a key does not count as a new one.
-    Send(a, {{"type", "set_room_properties"}, {"properties", {{"a", {{"i", 9}}}, {"c", {{"i", 3}}}}}});
+    Send(a,
+         {{"type", "set_room_properties"}, {"properties", {{"a", {{"i", 9}}}, {"c", {{"i", 3}}}}}});
     EXPECT_EQ(a.Count("room_properties_changed"), 1);
     Send(a, {{"type", "set_room_properties"},
              {"properties", {{"a", {{"s", std::string(100, 'x')}}}}}});
@@ -127,7 +127,8 @@ TEST_F(HubTest, PropertyLimitsRefuseTheWholeSend) {
 
     FakePeer& b = Peer();
     Send(b, {{"type", "create_room"},
-             {"properties", {{"a", {{"i", 1}}}, {"b", {{"i", 1}}}, {"c", {{"i", 1}}}, {"d", {{"i", 1}}}}}});
+             {"properties",
+              {{"a", {{"i", 1}}}, {"b", {{"i", 1}}}, {"c", {{"i", 1}}}, {"d", {{"i", 1}}}}}});
     EXPECT_EQ(Code(b.Last("create_room_failed")), CodeOf(ErrorCode::PropertyLimit));
 }
 

@@ -13,8 +13,12 @@ std::string Connect() {
     return R"({"type":"connect","appId":"tarabel515","appVersion":"1.0.0"})";
 }
 
-int Code(const std::optional<nlohmann::json>& j) { return j ? j->value("code", -1) : -2; }
-int CodeOf(ErrorCode c) { return static_cast<int>(c); }
+int Code(const std::optional<nlohmann::json>& j) {
+    return j ? j->value("code", -1) : -2;
+}
+int CodeOf(ErrorCode c) {
+    return static_cast<int>(c);
+}
 
 TEST(OnlineRobustness, AVanishedPeerIsReportedAsLeftWithinTheHeartbeat) {
     TestServer server;  // heartbeat 600 ms
@@ -168,8 +172,8 @@ TEST(OnlineRobustness, ConnectingToNobodyIsANoticeNotACrash) {
         port = gone.port();
     }
     TestClient c;
-    ASSERT_TRUE(c.client.Connect("ws://127.0.0.1:" + std::to_string(port) + "/rooms", kApp,
-                                 kVersion));
+    ASSERT_TRUE(
+        c.client.Connect("ws://127.0.0.1:" + std::to_string(port) + "/rooms", kApp, kVersion));
     EXPECT_TRUE(c.client.IsConnecting());
     ASSERT_TRUE(c.WaitForLine("disconnected connect_failed"));
     EXPECT_FALSE(c.client.Connect("http://127.0.0.1/", kApp, kVersion));  // not a ws address

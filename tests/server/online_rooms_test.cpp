@@ -21,7 +21,7 @@ RoomOptions CodeRoom(const std::string& code) {
 }
 
 class Online : public ::testing::Test {
-protected:
+  protected:
     TestServer server_;
 };
 
@@ -30,8 +30,8 @@ TEST_F(Online, CodeRoomsAreListedWithCZeroLikePercent) {
     ASSERT_TRUE(owner.ConnectTo(server_) && other.ConnectTo(server_) && finder.ConnectTo(server_));
     owner.client.CreateRoom("4821", CodeRoom("4821"));
     other.client.CreateRoom("", {});  // a random room in the default lobby: never listed
-    ASSERT_TRUE(WaitAll({&owner, &other},
-                        [&] { return owner.client.InRoom() && other.client.InRoom(); }));
+    ASSERT_TRUE(
+        WaitAll({&owner, &other}, [&] { return owner.client.InRoom() && other.client.InRoom(); }));
     EXPECT_EQ(owner.client.RoomName(), "4821");
     EXPECT_TRUE(owner.client.IsMaster());
     EXPECT_EQ(owner.client.LocalActorNumber(), 1);
@@ -111,8 +111,8 @@ TEST_F(Online, BothPlayersSeeTheSameOrderIncludingTheirOwnEchoes) {
     constexpr int kEach = 60;
     // Both send from their own threads at the same moment.
     auto sendAll = [](TestClient& c, const char* who) {
-        for (int i = 0; i < kEach; ++i) c.client.SetRoomProperties({{"CardMoved", Value(who)},
-                                                                    {"n", Value(i)}});
+        for (int i = 0; i < kEach; ++i)
+            c.client.SetRoomProperties({{"CardMoved", Value(who)}, {"n", Value(i)}});
     };
     std::thread ta(sendAll, std::ref(a), "a");
     std::thread tb(sendAll, std::ref(b), "b");
@@ -161,9 +161,10 @@ TEST_F(Online, ANewcomerMissesNoChangeMadeAroundItsJoin) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
     int first = -1;
     b.heard.onAny = [&](const std::string& line) {
-        if (line == "joined_room") first = b.client.RoomProperties().Find("n")
-                                               ? b.client.RoomProperties().Find("n")->AsInt()
-                                               : 0;
+        if (line == "joined_room")
+            first = b.client.RoomProperties().Find("n")
+                        ? b.client.RoomProperties().Find("n")->AsInt()
+                        : 0;
     };
     b.client.JoinRoom("busy");
     sender.join();
@@ -197,8 +198,9 @@ TEST_F(Online, MasterPassesToThePlayerWhoStays) {
     };
     EXPECT_TRUE(owner.client.LeaveRoom());
     EXPECT_FALSE(owner.client.InRoom());  // gone locally at once
-    ASSERT_TRUE(WaitAll({&owner, &guest},
-                        [&] { return guest.heard.Has("master 2") && owner.heard.Has("left_room"); }));
+    ASSERT_TRUE(WaitAll({&owner, &guest}, [&] {
+        return guest.heard.Has("master 2") && owner.heard.Has("left_room");
+    }));
     EXPECT_TRUE(masterSeen);
     EXPECT_TRUE(guest.heard.Has("left 1"));
     EXPECT_TRUE(guest.client.IsMaster());
@@ -211,8 +213,8 @@ TEST_F(Online, PlayerPropertiesReachEveryoneWithTheirOwner) {
     ASSERT_TRUE(owner.WaitForLine("joined_room"));
     guest.client.JoinRoom("p");
     ASSERT_TRUE(guest.WaitForLine("joined_room"));
-    PropertyTable from{{"UserName", Value("Lu")}, {"ActorNumber", Value(2)},
-                       {"IsoCode", Value("ar")}};
+    PropertyTable from{
+        {"UserName", Value("Lu")}, {"ActorNumber", Value(2)}, {"IsoCode", Value("ar")}};
     guest.client.SetLocalPlayerProperties({{"PlayingFrom", Value(from)}});
     ASSERT_TRUE(WaitAll({&owner, &guest}, [&] {
         return owner.heard.Count("player_props 2") == 1 && guest.heard.Count("player_props 2") == 1;

@@ -5,16 +5,15 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
-#include <cstdio>
-#include <stdexcept>
-#include <thread>
-#include <utility>
-
 #include <boost/asio/connect.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
+#include <cstdio>
+#include <stdexcept>
+#include <thread>
+#include <utility>
 
 namespace roomtest {
 
@@ -42,13 +41,17 @@ TestServer::TestServer(roomserver::ServerConfig config)
     server_->RunInBackground();
 }
 
-TestServer::~TestServer() { server_->Stop(); }
+TestServer::~TestServer() {
+    server_->Stop();
+}
 
 // --- Heard ---
 
 namespace {
 
-std::string Name(ErrorCode code) { return std::string(platform::room::ErrorCodeName(code)); }
+std::string Name(ErrorCode code) {
+    return std::string(platform::room::ErrorCodeName(code));
+}
 
 std::string Describe(const PropertyTable& t) {
     std::string out;
@@ -79,13 +82,17 @@ int Heard::Count(const std::string& prefix) const {
     return n;
 }
 
-void Heard::OnConnected() { Add("connected"); }
+void Heard::OnConnected() {
+    Add("connected");
+}
 void Heard::OnDisconnected(ErrorCode code, const std::string& message) {
     lastCode = code;
     lastMessage = message;
     Add("disconnected " + Name(code));
 }
-void Heard::OnJoinedLobby(const platform::room::Lobby& lobby) { Add("joined_lobby " + lobby.name); }
+void Heard::OnJoinedLobby(const platform::room::Lobby& lobby) {
+    Add("joined_lobby " + lobby.name);
+}
 void Heard::OnRoomList(const platform::room::Lobby&,
                        const std::vector<platform::room::RoomInfo>& rooms) {
     lastList = rooms;
@@ -106,8 +113,12 @@ void Heard::OnJoinRandomFailed(ErrorCode code, const std::string& message) {
     lastMessage = message;
     Add("random_failed " + Name(code));
 }
-void Heard::OnJoinedRoom() { Add("joined_room"); }
-void Heard::OnLeftRoom() { Add("left_room"); }
+void Heard::OnJoinedRoom() {
+    Add("joined_room");
+}
+void Heard::OnLeftRoom() {
+    Add("left_room");
+}
 void Heard::OnPlayerEntered(const platform::room::Player& p) {
     Add("entered " + std::to_string(p.actorNumber));
 }
@@ -221,9 +232,15 @@ RawPeer::~RawPeer() {
     impl_->ws.next_layer().close(ignored);
 }
 
-bool RawPeer::ok() const { return impl_->ok; }
-void RawPeer::SendText(const std::string& text) { impl_->Write(text, true); }
-void RawPeer::SendBinary(const std::string& bytes) { impl_->Write(bytes, false); }
+bool RawPeer::ok() const {
+    return impl_->ok;
+}
+void RawPeer::SendText(const std::string& text) {
+    impl_->Write(text, true);
+}
+void RawPeer::SendBinary(const std::string& bytes) {
+    impl_->Write(bytes, false);
+}
 
 std::optional<nlohmann::json> RawPeer::Read(std::chrono::milliseconds limit) {
     impl_->StartRead();
@@ -257,7 +274,9 @@ bool RawPeer::WaitClosed(std::chrono::milliseconds limit) {
     return impl_->closed;
 }
 
-int RawPeer::closeCode() const { return impl_->ws.reason().code; }
+int RawPeer::closeCode() const {
+    return impl_->ws.reason().code;
+}
 
 // --- certificate ---
 

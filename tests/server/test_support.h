@@ -6,11 +6,10 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/room/room_client.h"
 #include "server.h"
@@ -29,7 +28,7 @@ inline const platform::room::Lobby kSqlLobby{"customSqlLobby", platform::room::L
 roomserver::ServerConfig TestConfig();
 
 class TestServer {
-public:
+  public:
     explicit TestServer(roomserver::ServerConfig config = TestConfig());
     ~TestServer();
     const std::string& url() const { return url_; }
@@ -37,7 +36,7 @@ public:
     roomserver::Server& server() { return *server_; }
     void Stop() { server_->Stop(); }
 
-private:
+  private:
     std::unique_ptr<roomserver::Server> server_;
     std::string url_;
 };
@@ -76,7 +75,7 @@ struct Heard : platform::room::RoomListener {
                                    const PropertyTable& changes) override;
     void OnError(ErrorCode code, const std::string& message) override;
 
-private:
+  private:
     void Add(std::string line);
 };
 
@@ -86,8 +85,10 @@ struct TestClient {
 
     explicit TestClient(platform::room::RoomClientOptions options = {});
     // Polls until `done` holds or the time is up; false on time-out.
-    bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5));
-    bool WaitForLine(const std::string& line, std::chrono::milliseconds limit = std::chrono::seconds(5));
+    bool WaitFor(const std::function<bool()>& done,
+                 std::chrono::milliseconds limit = std::chrono::seconds(5));
+    bool WaitForLine(const std::string& line,
+                     std::chrono::milliseconds limit = std::chrono::seconds(5));
     // Connects and waits for "connected".
     bool ConnectTo(const TestServer& server, const std::string& app = kApp);
 };
@@ -99,7 +100,7 @@ bool WaitAll(std::initializer_list<TestClient*> clients, const std::function<boo
 // A bare WebSocket to the server: sends any frame, reads replies as JSON, and answers pings
 // only while it is being read; stop reading and it falls silent like a vanished device.
 class RawPeer {
-public:
+  public:
     explicit RawPeer(uint16_t port);
     ~RawPeer();
     bool ok() const;
@@ -108,13 +109,13 @@ public:
     // The next frame; nullopt after the time-out or once the connection closed.
     std::optional<nlohmann::json> Read(std::chrono::milliseconds limit = std::chrono::seconds(3));
     // Skips frames until one of this "type" arrives.
-    std::optional<nlohmann::json> ReadType(const std::string& type,
-                                           std::chrono::milliseconds limit = std::chrono::seconds(3));
+    std::optional<nlohmann::json> ReadType(
+        const std::string& type, std::chrono::milliseconds limit = std::chrono::seconds(3));
     // True once the server closed the connection (waits up to `limit`).
     bool WaitClosed(std::chrono::milliseconds limit = std::chrono::seconds(3));
     int closeCode() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -1,11 +1,11 @@
 // Typed values on the wire: every type survives a round trip through JSON text, key order is
 // kept, and wrong or hostile input is refused with a reason.
+#include "platform/room/wire.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <ostream>
-
-#include "platform/room/wire.h"
 
 namespace {
 
@@ -25,8 +25,8 @@ PropertyTable RoundTrip(const PropertyTable& t) {
 }
 
 TEST(Wire, EveryTypeSurvivesARoundTrip) {
-    PropertyTable inner{{"UserName", Value("Ana")}, {"ActorNumber", Value(2)},
-                        {"IsoCode", Value("mx")}};
+    PropertyTable inner{
+        {"UserName", Value("Ana")}, {"ActorNumber", Value(2)}, {"IsoCode", Value("mx")}};
     PropertyTable t{{"f", Value(2.0f)},
                     {"tenth", Value(0.1f)},
                     {"i", Value(-7)},
@@ -59,7 +59,9 @@ struct BadValue {
 
 void PrintTo(const BadValue& c, std::ostream* os) {
     std::string out;
-    for (char ch : std::string(c.fragment)) out += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    for (char ch : std::string(c.json)) {
+        if (std::isalnum(static_cast<unsigned char>(ch))) out += ch;
+    }
     *os << out;
 }
 
@@ -74,21 +76,21 @@ TEST_P(WireRefuses, WithAReason) {
     EXPECT_NE(error.find(GetParam().fragment), std::string::npos) << error;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, WireRefuses,
-    ::testing::Values(BadValue{R"({"k": 5})", "one member"},
-                      BadValue{R"({"k": {"i": 2.5}})", "whole number"},
-                      BadValue{R"({"k": {"i": 4294967296}})", "32 bits"},
-                      BadValue{R"({"k": {"f": "x"}})", "needs a number"},
-                      BadValue{R"({"k": {"f": 1e300}})", "float range"},
-                      BadValue{R"({"k": {"b": 1}})", "true or false"},
-                      BadValue{R"({"k": {"s": 1}})", "needs a string"},
-                      BadValue{R"({"k": {"ia": [1, 2.0]}})", "whole numbers"},
-                      BadValue{R"({"k": {"t": []}})", "must be an object"},
-                      BadValue{R"({"k": {"x": 1}})", "unknown value type"},
-                      BadValue{R"({"k": {"i": 1, "f": 1}})", "one member"},
-                      BadValue{R"({"k": )", "invalid JSON"}, BadValue{"[1]", "JSON object"},
-                      BadValue{"\"text\"", "JSON object"}));
+INSTANTIATE_TEST_SUITE_P(Cases, WireRefuses,
+                         ::testing::Values(BadValue{R"({"k": 5})", "one member"},
+                                           BadValue{R"({"k": {"i": 2.5}})", "whole number"},
+                                           BadValue{R"({"k": {"i": 4294967296}})", "32 bits"},
+                                           BadValue{R"({"k": {"f": "x"}})", "needs a number"},
+                                           BadValue{R"({"k": {"f": 1e300}})", "float range"},
+                                           BadValue{R"({"k": {"b": 1}})", "true or false"},
+                                           BadValue{R"({"k": {"s": 1}})", "needs a string"},
+                                           BadValue{R"({"k": {"ia": [1, 2.0]}})", "whole numbers"},
+                                           BadValue{R"({"k": {"t": []}})", "must be an object"},
+                                           BadValue{R"({"k": {"x": 1}})", "unknown value type"},
+                                           BadValue{R"({"k": {"i": 1, "f": 1}})", "one member"},
+                                           BadValue{R"({"k": )", "invalid JSON"},
+                                           BadValue{"[1]", "JSON object"},
+                                           BadValue{"\"text\"", "JSON object"}));
 
 TEST(Wire, DeepNestingIsRefusedBeforeParsing) {
     std::string deep = std::string(100000, '[') + std::string(100000, ']');

@@ -1,0 +1,47 @@
+#pragma once
+// The load itself: 2N room clients on a few shared network threads, paired into N rooms, then
+// property changes at a fixed rate per room. Latency runs from the sender's SetRoomProperties
+// call to each receiver's listener call (the sender's own echo included), as the game sees it.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+struct LoadOptions {
+    std::string url;
+    int rooms = 1000;
+    int networkThreads = 4;
+    int drivers = 4;         // threads that send and poll, each for its share of the rooms
+    int connectBatch = 500;  // connections being opened at once
+};
+
+struct RateResult {
+    double ratePerRoom = 0;  // changes per room per second
+    double changesPerSecond = 0;
+    uint64_t sent = 0, delivered = 0, expected = 0;
+    double p50Ms = 0, p90Ms = 0, p99Ms = 0, maxMs = 0;  // per delivery
+    double bothP99Ms = 0;                               // per change: until both players had it
+};
+
+class LoadRun {
+  public:
+    explicit LoadRun(LoadOptions options);
+    ~LoadRun();
+
+    // Connects every client and fills every room. False (with a reason) on time-out.
+    bool Setup(std::string& error);
+    // Sends at `ratePerRoom` for warmup + duration seconds; measures the last `duration`.
+    // `onMeasure(true)` runs when measuring starts, `onMeasure(false)` when it ends.
+    RateResult Run(double ratePerRoom, double warmupSeconds, double durationSeconds,
+                   const std::function<void(bool)>& onMeasure);
+    double ClientCpuSeconds() const;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace bench

@@ -1,0 +1,129 @@
+// bench_room_load: how many rooms one server core carries. Starts tarabel515-server (or uses
+// --url), fills N rooms of two clients, measures the server's memory per idle connection, then
+// runs each change rate in turn and reports delivery latency and the server's CPU.
+#include <sys/resource.h>
+
+#include <CLI/CLI.hpp>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "load_run.h"
+#include "server_process.h"
+
+namespace {
+
+// Two descriptors per room on each side, and some to spare; root may raise the hard limit too.
+// Returns the limit in force afterwards.
+rlim_t RaiseOpenFileLimit(rlim_t wanted) {
+    rlimit rl{};
+    getrlimit(RLIMIT_NOFILE, &rl);
+    if (rl.rlim_cur >= wanted) return rl.rlim_cur;
+    rlimit more{wanted, std::max(wanted, rl.rlim_max)};
+    if (setrlimit(RLIMIT_NOFILE, &more) == 0) return wanted;
+    rl.rlim_cur = rl.rlim_max;  // without the right to raise the hard limit, take all of it
+    setrlimit(RLIMIT_NOFILE, &rl);
+    return rl.rlim_cur;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Room service load: N rooms of two clients exchanging property changes"};
+    bench::LoadOptions load;
+    std::vector<double> rates{2};
+    double warmup = 3, duration = 10;
+    std::string url, serverBinary = TARABEL_SERVER_PATH;
+    int pinCpu = -1;
+    app.add_option("--rooms", load.rooms, "Rooms (two clients each)")->capture_default_str();
+    app.add_option("--rates", rates, "Changes per room per second, one run each")
+        ->delimiter(',')
+        ->capture_default_str();
+    app.add_option("--warmup", warmup, "Seconds before measuring each rate")->capture_default_str();
+    app.add_option("--duration", duration, "Seconds measured per rate")->capture_default_str();
+    app.add_option("--threads", load.networkThreads, "Client network threads")
+        ->capture_default_str();
+    app.add_option("--drivers", load.drivers, "Threads that send and poll")->capture_default_str();
+    app.add_option("--url", url, "Use this running server instead of starting one");
+    app.add_option("--server", serverBinary, "Server binary to start")->capture_default_str();
+    app.add_option("--pin-server", pinCpu, "Pin the started server to this CPU");
+    CLI11_PARSE(app, argc, argv);
+
+    rlim_t fds = static_cast<rlim_t>(load.rooms) * 2 + 4096;
+    rlim_t got = RaiseOpenFileLimit(fds);  // the started server inherits it
+    if (got < static_cast<rlim_t>(load.rooms) * 2 + 64) {
+        std::fprintf(
+            stderr, "bench: the open-file limit is %llu, which allows at most %llu rooms here\n",
+            static_cast<unsigned long long>(got), static_cast<unsigned long long>((got - 64) / 2));
+        return 1;
+    }
+
+    bench::ServerProcess server;
+    if (url.empty()) {
+        std::string error;
+        std::vector<std::string> args = {
+            "--max-connections",     std::to_string(load.rooms * 2 + 100),
+            "--max-rooms",           std::to_string(load.rooms + 100),
+            "--messages-per-second", "1000",
+            "--message-burst",       "1000",
+            "--heartbeat",           "30",
+            "--idle-timeout",        "3600",
+            "--connect-timeout",     "120"};
+        if (!server.Spawn(serverBinary, args, pinCpu, error)) {
+            std::fprintf(stderr, "bench: %s\n", error.c_str());
+            return 1;
+        }
+    } else {
+        server.Attach(url);
+    }
+    load.url = server.url();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    bench::ServerSample empty = server.Sample();
+    if (!empty.ok) {
+        std::fprintf(stderr, "bench: cannot read %s metrics\n", load.url.c_str());
+        return 1;
+    }
+
+    bench::LoadRun run(load);
+    std::string error;
+    auto setupStart = std::chrono::steady_clock::now();
+    if (!run.Setup(error)) {
+        std::fprintf(stderr, "bench: %s\n", error.c_str());
+        return 1;
+    }
+    double setupSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - setupStart).count();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    bench::ServerSample idle = server.Sample();
+    double perConnection = (idle.residentBytes - empty.residentBytes) / (idle.connections);
+    std::printf("rooms %d, connections %.0f (set up in %.1f s)\n", load.rooms, idle.connections,
+                setupSeconds);
+    std::printf(
+        "server memory: %.1f MB empty, %.1f MB idle with all rooms: %.1f KB per idle "
+        "connection\n",
+        empty.residentBytes / 1e6, idle.residentBytes / 1e6, perConnection / 1024);
+    std::printf("%10s %12s %10s %9s %9s %9s %9s %11s %10s %10s %10s\n", "rate/room", "changes/s",
+                "delivered", "p50 ms", "p90 ms", "p99 ms", "max ms", "both p99", "server %",
+                "client %", "lost");
+    for (double rate : rates) {
+        // CPU is taken over the measured seconds only.
+        bench::ServerSample before, after;
+        double clientBefore = 0, clientAfter = 0;
+        std::chrono::steady_clock::time_point t0, t1;
+        bench::RateResult r = run.Run(rate, warmup, duration, [&](bool starting) {
+            (starting ? before : after) = server.Sample();
+            (starting ? clientBefore : clientAfter) = run.ClientCpuSeconds();
+            (starting ? t0 : t1) = std::chrono::steady_clock::now();
+        });
+        double wall = std::chrono::duration<double>(t1 - t0).count();
+        double serverCpu = 100 * (after.cpuSeconds - before.cpuSeconds) / wall;
+        double clientCpu = 100 * (clientAfter - clientBefore) / wall;
+        std::printf(
+            "%10.1f %12.0f %10llu %9.2f %9.2f %9.2f %9.2f %11.2f %10.1f %10.1f %10llu\n",
+            r.ratePerRoom, r.changesPerSecond, static_cast<unsigned long long>(r.delivered),
+            r.p50Ms, r.p90Ms, r.p99Ms, r.maxMs, r.bothP99Ms, serverCpu, clientCpu,
+            static_cast<unsigned long long>(r.expected - std::min(r.expected, r.delivered)));
+        std::fflush(stdout);
+    }
+    return 0;
+}
