@@ -181,7 +181,12 @@ void Game_Manager::OnPlayersTurn() {
 void Game_Manager::OnEnemysTurn() {
     Dealer& dealer = game_.dealer();
     game_.turnHint().SetState(TurnState::Enemy);
-    if (dealer.EnemyIsAI) game_.ai().SetAiState(AiState::IsAiTurn);
+    if (dealer.EnemyIsAI) {
+        game_.ai().SetAiState(AiState::IsAiTurn);
+    } else {
+        // Nobody plays the opponent for this device: the local user turns its stock card up.
+        game_.flipTopPileCard().EnableButtonFlipTopPileCard();
+    }
     dealer.ShowAllMleds(1.333f);
 }
 
