@@ -39,8 +39,10 @@ void Buttons_Manager_Playing::OnExitGame() {
 }
 
 void Buttons_Manager_Playing::LeaveGame() {
-    // Online, the other device is told goodbye and the room is left here once the online
-    // layer exists.
+    if (IsOnline()) {
+        // The online layer, once it exists, says goodbye to the other device, leaves the
+        // room and stops replaying the other player's moves here.
+    }
     game_.ai().Abort();
     game_.aiPlayer().Abort();
     ButtonExitGame.touch->enabled = false;

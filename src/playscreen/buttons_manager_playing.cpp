@@ -181,7 +181,9 @@ void Buttons_Manager_Playing::OnSortPlayerHandCards() {
     playerSortPush_ =
         PushAnimation(ButtonSortPlayerHandCards, [this] { NowSortingPlayerHand = false; });
     game_.dealer().ToggleSortPlayerHand();
-    // Online, the other device is told of the sort here once the online layer exists.
+    if (IsOnline()) {
+        // The online layer, once it exists, tells the other device of the sort here.
+    }
 }
 
 void Buttons_Manager_Playing::GameFinishedShowButtons() {

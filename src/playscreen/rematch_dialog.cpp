@@ -51,14 +51,15 @@ void Buttons_Manager_Playing::PlayerWantRematch() {
 
 void Buttons_Manager_Playing::PlayerDoNotWantRematch() {
     RematchButtonYes.touch->enabled = false;
-    // A second tap on No while the first is being answered would leave the game twice.
-    RematchButtonNo.touch->enabled = false;
     ButtonExitGame.localPosition.x = worldScreenWidth + kAway;
     PushAnimation(RematchButtonNo, [this] { LeaveAfterNoRematch(); });
 }
 
 void Buttons_Manager_Playing::LeaveAfterNoRematch() {
-    // Online, the refusal is reported and the room left here once the online layer exists.
+    if (IsOnline()) {
+        // The online layer, once it exists, reports the refusal, leaves the room and stops
+        // replaying the other player's moves here.
+    }
     game_.ai().Abort();
     game_.aiPlayer().Abort();
     game_.gameManager().SetGameState(GameState::Idle);
