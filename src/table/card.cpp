@@ -68,7 +68,7 @@ Card::Card(Game& game, platform::Node& parent, int index)
     node_.localScale = {RestScale, RestScale, 1};
     shadow_->localScale = {ShadowRestScale, ShadowRestScale, 1};
     SetState(_state);
-    engine_.OnFrame(node_, [this](float) { KeepShadowBehind(); });
+    engine_.OnFrame(node_, [this](float) { KeepShadowBehindWhenTurned(); });
 }
 
 Card::~Card() = default;

@@ -104,6 +104,8 @@ class Card {
   private:
     void ApplyColliders();
     void KeepShadowBehind();
+    // The per-frame check: the shadow is put back only when the card's turn may have changed.
+    void KeepShadowBehindWhenTurned();
     bool FacesViewer() const;
     platform::Routine StopWatch();
     platform::Routine KeepInside();
@@ -121,4 +123,10 @@ class Card {
     bool boxCollider_ = false;
     bool circleCollider_ = false;
     float circleRadius_ = 0.7f;
+    // What decides which side faces the viewer, as it was at the last shadow check.
+    struct TurnKey {
+        platform::Vec3 euler, scale, parentEuler, parentScale;
+        bool operator==(const TurnKey&) const = default;
+    };
+    TurnKey lastTurn_{{1e9f, 0, 0}, {}, {}, {}};
 };

@@ -37,6 +37,18 @@ void Card::KeepShadowBehind() {
     shadow_->localPosition.z = FacesViewer() ? kShadowDepth : -kShadowDepth;
 }
 
+// Every card runs this every frame, and the full world matrix is the costly part of a frame
+// of play; most frames nothing has turned, so it is skipped then.
+void Card::KeepShadowBehindWhenTurned() {
+    const platform::Node* parent = node_.parent();
+    const TurnKey key{node_.localEuler, node_.localScale,
+                      parent ? parent->WorldEuler() : platform::Vec3{},
+                      parent ? parent->LossyScale() : platform::Vec3{1, 1, 1}};
+    if (key == lastTurn_) return;
+    lastTurn_ = key;
+    KeepShadowBehind();
+}
+
 void Card::Flip(CardFacing end_facing, float delay, bool and_down, float half_way_scale,
                 float end_scale) {
     if (Facing == end_facing) return;
