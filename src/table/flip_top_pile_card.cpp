@@ -5,16 +5,14 @@
 #include "app/game.h"
 #include "platform/engine.h"
 #include "playscreen/pile_hint.h"
-#include "settings/table.h"
 #include "table/card.h"
+#include "table/card_slot.h"
 #include "table/dealer.h"
 #include "table/deck.h"
-#include "table/room.h"
 
 namespace {
 
-// The stock's x on a phone; a tablet moves the stock in (and the button with it).
-constexpr float kPhoneX = -6.9f;
+constexpr float kSpare = 0.1f;
 // Behind every card: the turned-up card beside the stock stays touchable where they overlap.
 constexpr float kDepth = 1;
 
@@ -25,14 +23,10 @@ FlipTopPileCard::FlipTopPileCard(Game& game)
       engine_(game.engine()),
       node_(game.engine().root().AddChild("FlipTopPileCard")),
       nodeLife_(node_.LifeToken()) {
-    node_.localPosition = {kPhoneX, 0, kDepth};
-    // A face-down stock card at the table's scale, with a little to spare for a finger.
-    const float w = 0.75f * Card::kWidth / 2 + 0.1f;
-    const float h = 0.75f * Card::kHeight / 2 + 0.1f;
-    node_.sprite = platform::Sprite{.picture = "Table/SlotFrame", .size = {2 * w, 2 * h, 0}};
+    node_.localPosition = {0, 0, kDepth};
+    node_.sprite = platform::Sprite{.picture = "Table/SlotFrame"};
     platform::TouchArea touch;
     touch.shape = platform::TouchArea::Shape::Box;
-    touch.halfExtents = {w, h, 0};
     touch.enabled = false;
     touch.onClick = [this] { OnFlipTopPileCard(); };
     node_.touch = touch;
@@ -45,10 +39,16 @@ FlipTopPileCard::~FlipTopPileCard() {
 
 void FlipTopPileCard::OnSceneStart() {
     node_.sprite->visible = false;
-    if (game_.table().SCREEN_TYPE == Table::ScreenType::Tablet) {
-        const bool eightWide = std::abs(game_.room().WorldScreenWidth - 8) < 1e-4f;
-        node_.localPosition.x = eightWide ? -5.25f : -4.25f;
-    }
+    // Over the stock, wherever the screen type put it (further in on a tablet), as large as
+    // a stock card with a little to spare for a finger.
+    const CardSlot& pile = *game_.dealer().Pile;
+    node_.localPosition.x = pile.node().WorldPosition().x;
+    node_.localPosition.y = pile.node().WorldPosition().y;
+    const platform::Vec3 scale = pile.node().LossyScale();
+    const float w = std::abs(scale.x) * Card::kWidth / 2 + kSpare;
+    const float h = std::abs(scale.y) * Card::kHeight / 2 + kSpare;
+    node_.touch->halfExtents = {w, h, 0};
+    node_.sprite->size = {2 * w, 2 * h, 0};
 }
 
 void FlipTopPileCard::OnFlipTopPileCard() {

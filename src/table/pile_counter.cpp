@@ -16,8 +16,8 @@ namespace {
 constexpr float kY = -1.05f;
 constexpr float kDepth = -26;
 // The number's right edge: two digits are centred on the counter's x.
-constexpr float kNumberRight = 0.5f;
-constexpr float kNumberHeight = 0.8f;
+constexpr float kNumberRight = 0.42f;
+constexpr float kNumberHeight = 0.75f;
 const platform::Color kNumberColor{0.984f, 0.965f, 0.914f, 1};  // card stock cream
 
 }  // namespace
@@ -31,7 +31,7 @@ PileCounter::PileCounter(Game& game)
     Capsule = &node_.AddChild("Capsule");
     Capsule->localPosition = {0, 0, 0.05f};
     Capsule->sprite = platform::Sprite{
-        .picture = "PlayScreen/PileCounterCapsule", .size = {1.4f, 0.7f, 0}, .visible = false};
+        .picture = "PlayScreen/PileCounterCapsule", .size = {1.5f, 0.75f, 0}, .visible = false};
     number_ = &node_.AddChild("Number");
     number_->localPosition = {kNumberRight, 0.02f, 0};
     number_->text = platform::Text{.text = "",

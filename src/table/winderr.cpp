@@ -39,15 +39,15 @@ platform::ParticleBurst Pips(const std::string& picture, int count, float size) 
     b.pictures = {picture};
     b.count = count;
     b.size = {size, size, 0};
-    b.minSpeed = 5;
-    b.maxSpeed = 9.5f;
+    b.minSpeed = 6;
+    b.maxSpeed = 10.5f;
     b.minAngle = 62;  // a fountain, mostly upwards
     b.maxAngle = 118;
-    b.minSpin = -200;
-    b.maxSpin = 200;
-    b.minLife = 1.4f;
-    b.maxLife = 2.3f;
-    b.gravity = {0, -7, 0};
+    b.minSpin = -160;
+    b.maxSpin = 160;
+    b.minLife = 1.8f;
+    b.maxLife = 2.8f;
+    b.gravity = {0, -8, 0};
     return b;
 }
 
@@ -126,48 +126,59 @@ void Winderr::MakeEffects() {
         // Three fountains of the suit's pips with sparks, then a last one in the middle.
         const std::vector<Vec3> three{{-0.55f * W, -2.2f, z}, {0, -2.6f, z}, {0.55f * W, -2.2f, z}};
         e.waves = {
-            {0, three, Pips(pip, 9, 0.75f)},
-            {0, three, Sparks(14, 2, 6)},
-            {0.45f, {{-0.28f * W, -1.8f, z}, {0.28f * W, -1.8f, z}}, Pips(pip, 10, 0.65f)},
-            {0.9f, {{0, -1.2f, z}}, Pips(pip, 12, 0.85f)},
-            {0.9f, {{0, -1.2f, z}}, Sparks(30, 3, 8)},
+            {0, three, Pips(pip, 11, 1.05f)},
+            {0, three, Sparks(16, 2, 6)},
+            {0.45f, {{-0.28f * W, -2.4f, z}, {0.28f * W, -2.4f, z}}, Pips(pip, 12, 0.9f)},
+            {0.45f, {{-0.28f * W, -2.4f, z}, {0.28f * W, -2.4f, z}}, Sparks(12, 2, 5)},
+            {0.9f, {{0, -1.6f, z}}, Pips(pip, 16, 1.2f)},
+            {0.9f, {{0, -1.6f, z}}, Sparks(36, 3, 9)},
         };
     }
 
-    // The crown: a gold burst from the middle, rings of sparks, crowns raining down.
+    // The crown: one large crown rising slowly out of a gold burst, rings of sparks, and
+    // smaller crowns thrown out and raining down.
     particleCorona.node = &node_.AddChild("particleCorona");
+    const char* const crown = "Particles/ParticleCorona";
+    platform::ParticleBurst big;
+    big.pictures = {crown};
+    big.count = 1;
+    big.size = {3.2f, 3.2f, 0};
+    big.minSpeed = 0.5f;
+    big.maxSpeed = 0.6f;
+    big.minAngle = 90;
+    big.maxAngle = 90;
+    big.minSpin = big.maxSpin = 0;
+    big.minLife = big.maxLife = 3.2f;
+    big.gravity = {0, 0, 0};
     platform::ParticleBurst crowns;
-    crowns.pictures = {"Particles/ParticleCorona"};
-    crowns.count = 12;
-    crowns.size = {1.1f, 1.1f, 0};
-    crowns.minSpeed = 3;
-    crowns.maxSpeed = 7;
-    crowns.minSpin = -90;
-    crowns.maxSpin = 90;
-    crowns.minLife = 1.6f;
-    crowns.maxLife = 2.6f;
-    crowns.gravity = {0, -3, 0};
-    platform::ParticleBurst ring = Sparks(44, 6.5f, 7.5f);
+    crowns.pictures = {crown};
+    crowns.count = 16;
+    crowns.size = {1.5f, 1.5f, 0};
+    crowns.minSpeed = 2.5f;
+    crowns.maxSpeed = 6.5f;
+    crowns.minSpin = -35;
+    crowns.maxSpin = 35;
+    crowns.minLife = 2.2f;
+    crowns.maxLife = 3.2f;
+    crowns.gravity = {0, -2, 0};
+    platform::ParticleBurst ring = Sparks(48, 6.5f, 7.5f);
     ring.gravity = {0, 0, 0};
-    ring.minLife = 0.9f;
-    ring.maxLife = 1.1f;
+    ring.minLife = 1;
+    ring.maxLife = 1.2f;
     platform::ParticleBurst rain = crowns;
     rain.count = 8;
-    rain.size = {0.8f, 0.8f, 0};
+    rain.size = {1.1f, 1.1f, 0};
     rain.minAngle = 65;
     rain.maxAngle = 115;
     rain.minSpeed = 6;
-    rain.maxSpeed = 9;
+    rain.maxSpeed = 9.5f;
     rain.gravity = {0, -8, 0};
     const Vec3 middle{0, 0.3f, z};
+    const std::vector<Vec3> sides{{-0.5f * W, -2.5f, z}, {0.5f * W, -2.5f, z}};
     particleCorona.waves = {
-        {0, {middle}, crowns},
-        {0, {middle}, Sparks(50, 3, 10)},
-        {0.35f, {middle}, ring},
-        {0.7f, {{-0.5f * W, -2.5f, z}, {0.5f * W, -2.5f, z}}, rain},
-        {0.7f, {{-0.5f * W, -2.5f, z}, {0.5f * W, -2.5f, z}}, Sparks(20, 2, 6)},
-        {1.05f, {middle}, ring},
-        {1.05f, {middle}, crowns},
+        {0, {{0, 0, z - 1}}, big}, {0, {middle}, crowns},     {0, {middle}, Sparks(60, 3, 11)},
+        {0.35f, {middle}, ring},   {0.7f, sides, rain},       {0.7f, sides, Sparks(24, 2, 6)},
+        {1.05f, {middle}, ring},   {1.05f, {middle}, crowns},
     };
 }
 
@@ -188,7 +199,16 @@ void Winderr::Play(ParticleEffect& effect) {
         platform::Node* emitter = effect.node;
         const ParticleEffect::Wave* w = &wave;
         engine_.tweens.DelayedCall(*emitter, wave.delay, [this, emitter, w] {
-            for (const Vec3& point : w->points) engine_.particles.Emit(*emitter, point, w->burst);
+            for (const Vec3& point : w->points) {
+                const size_t before = emitter->children().size();
+                engine_.particles.Emit(*emitter, point, w->burst);
+                if (!w->upright) continue;
+                // A crown upside down reads as a zigzag.
+                const auto& particles = emitter->children();
+                for (size_t i = before; i < particles.size(); ++i) {
+                    particles[i]->localEuler.z = engine_.random.Range(-20, 20);
+                }
+            }
         });
     }
 }

@@ -29,6 +29,7 @@ struct ParticleEffect {
         float delay = 0;
         std::vector<platform::Vec3> points;  // world points; one burst from each
         platform::ParticleBurst burst;
+        bool upright = false;  // thrown nearly upright instead of at any angle (crowns)
     };
     platform::Node* node = nullptr;  // the emitter: its particles are its children
     std::vector<Wave> waves;

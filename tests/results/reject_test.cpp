@@ -75,6 +75,7 @@ TEST_F(RejectTest, TheCardGoesBackAndTheWinnerCheckRunsASecondLater) {
     Force();
     Run(1);
     ASSERT_TRUE(reject.hintShowingNow);
+    Shot("reject_button");
 
     audio.played.clear();
     // The button spins away for 0.25 s, then the card is thrown.

@@ -6,6 +6,7 @@
 #include "table/flip_top_pile_card.h"
 #include "table/pile_counter.h"
 #include "table/reject_card.h"
+#include "table/sort_hand.h"
 #include "table/undo_meld.h"
 #include "table/winderr.h"
 

@@ -25,6 +25,7 @@ TEST_F(UndoTest, AStockCardAndAHandCardGoBackToTheStockAndTheHand) {
     ASSERT_EQ(meld->Count(), 2);
     ASSERT_EQ(meld->cardInSlotMeldBy, MeldBy::Suit);
     EXPECT_EQ(undo.currentMeld, meld);
+    Shot("undo_button");
 
     audio.played.clear();
     Tap(undo.button().button(), 1.5f);
@@ -43,6 +44,7 @@ TEST_F(UndoTest, AStockCardAndAHandCardGoBackToTheStockAndTheHand) {
     EXPECT_NEAR(offered.node().WorldPosition().y, pile.y, 1e-3);
     EXPECT_NEAR(std::fmod(offered.node().WorldEuler().z + 360, 360), 350, 1e-2);
     EXPECT_EQ(C(2).parentSlot.get(), dealer.PlayerHand);
+    Shot("undone");
     EXPECT_EQ(offered.State(), CardState::Enable);
     EXPECT_EQ(C(2).State(), CardState::Enable);
 

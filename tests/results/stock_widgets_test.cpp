@@ -1,0 +1,154 @@
+// The stock counter, the stock button and the sort action. Card ids: Oros 1-10, Copas 11-20,
+// Espadas 21-30, Bastos 31-40.
+#include <string>
+
+#include "results_fixture.h"
+
+namespace {
+
+struct CountCase {
+    int left;
+    const char* text;
+    bool capsule;
+    float capsuleX;  // local, relative to the counter
+};
+
+class CounterTest : public ResultsTest, public ::testing::WithParamInterface<CountCase> {};
+
+TEST_P(CounterTest, TheNumberAndItsCapsule) {
+    const CountCase c = GetParam();
+    PlayToFirstTurn();
+    Run(1);
+    ASSERT_TRUE(counter.showing);
+    EXPECT_FLOAT_EQ(counter.node().localPosition.x, counter.ShowX);
+    // Cards leave the stock during a turn, as they are turned up and thrown away.
+    while (dealer.Pile->Count() > c.left) dealer.Trash->AddCard(dealer.Pile->TopCard());
+    Run(0.6f);
+    EXPECT_EQ(counter.Text(), c.text);
+    EXPECT_EQ(counter.Capsule->sprite->visible, c.capsule);
+    EXPECT_NEAR(counter.Capsule->localPosition.x, c.capsuleX, 1e-4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Left, CounterTest,
+                         ::testing::Values(CountCase{10, "10", true, 0},
+                                           CountCase{9, "9", true, PileCounter::kOneDigitShift},
+                                           CountCase{0, "", false, PileCounter::kOneDigitShift}),
+                         [](const auto& info) { return std::to_string(info.param.left); });
+
+TEST_F(ResultsTest, TheCounterIsInUseFromTheFirstTurnToTheEndOfTheGame) {
+    PlayToSwap();
+    EXPECT_FALSE(counter.showing);
+    EXPECT_EQ(counter.Text(), "");
+    SwapFirstCards();
+    dealer.FlipTopPileCard();
+    Run(0.6f);
+    ASSERT_TRUE(counter.showing);
+    EXPECT_EQ(counter.Text(), std::to_string(dealer.Pile->Count()));
+    EXPECT_TRUE(counter.Capsule->sprite->visible);
+    // A lost game reveals the rest of the stock, which puts the counter away.
+    gm.SetGameState(GameState::EnemyWins);
+    Run(5);
+    EXPECT_FALSE(counter.showing);
+    EXPECT_EQ(counter.Text(), "");
+    EXPECT_FLOAT_EQ(counter.node().localPosition.x, counter.HideX);
+}
+
+struct ScreenCase {
+    const char* name;
+    Screen screen;
+    float showX, hideX, stockX;
+};
+
+class StockPlacesTest : public ::testing::TestWithParam<ScreenCase> {};
+
+// A whole game on a screen of the case's size.
+struct OnScreen : ResultsTest {
+    using ResultsTest::ResultsTest;
+    void TestBody() override {}
+};
+
+TEST_P(StockPlacesTest, TheCounterAndTheButtonFollowTheStock) {
+    const ScreenCase c = GetParam();
+    OnScreen t(c.screen);
+    t.game.scenes().LoadScene(GameScene::_08_Playing_);
+    EXPECT_FLOAT_EQ(t.counter.ShowX, c.showX);
+    EXPECT_FLOAT_EQ(t.counter.HideX, c.hideX);
+    EXPECT_FLOAT_EQ(t.stockButton.node().WorldPosition().x, c.stockX);
+    EXPECT_FLOAT_EQ(t.dealer.Pile->node().WorldPosition().x, c.stockX);
+    EXPECT_FALSE(t.stockButton.node().sprite->visible);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, StockPlacesTest,
+    ::testing::Values(ScreenCase{"Phone", {1280, 720}, -7.2f, -5.5f, -6.9f},
+                      ScreenCase{"TabletEightWide", {1280, 800}, -6.4f, -4.7f, -5.25f},
+                      ScreenCase{"Tablet", {1024, 768}, -5.4f, -3.7f, -4.25f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The player's turn with the stock's top card face down and the stock button enabled.
+class StockButtonTest : public ResultsTest {
+  public:
+    void SetUp() override {
+        PlayToFirstTurn();
+        if (State() == GameState::EnemysTurn) {
+            Drag(*dealer.Pile->TopCard(), dealer.Center);
+        } else {
+            Drag(*dealer.Pile->TopCard(), dealer.Center);
+            dealer.FlipTopPileCard();
+            Run(1);
+            Drag(*dealer.Pile->TopCard(), dealer.Center);
+        }
+        ASSERT_EQ(State(), GameState::PlayersTurn);
+        Run(1);
+        ASSERT_TRUE(stockButton.ButtonEnabled());
+        ASSERT_EQ(dealer.Pile->TopCard()->Facing, CardFacing::Down);
+    }
+};
+
+TEST_F(StockButtonTest, APressWhileTheDeckIsBusyDoesNothing) {
+    Card& top = *dealer.Pile->TopCard();
+    Card& held = *dealer.PlayerHand->CardsList.front();
+    held.OnCardPickup();  // a card held during a turn keeps the deck busy
+    Run(0.1f);
+    ASSERT_TRUE(deck.deckIsBusy);
+    ASSERT_TRUE(Reachable(stockButton.node()));
+    Tap(stockButton.node());
+    EXPECT_EQ(top.Facing, CardFacing::Down);
+    EXPECT_FALSE(dealer.TopcardPileIsFaceUp());
+    EXPECT_TRUE(stockButton.ButtonEnabled());
+
+    // Let go over the hand: once the deck has settled, the same press turns the card up.
+    held.OnCardDrop();
+    ASSERT_TRUE(RunUntil([&] { return !deck.deckIsBusy; }, 3));
+    Run(0.5f);
+    Tap(stockButton.node(), 1);
+    EXPECT_EQ(top.Facing, CardFacing::Up);
+    EXPECT_TRUE(dealer.TopcardPileIsFaceUp());
+    EXPECT_FALSE(stockButton.ButtonEnabled());
+}
+
+struct SortCase {
+    const char* owner;
+    bool player;
+};
+
+class SortHandTest : public ResultsTest, public ::testing::WithParamInterface<SortCase> {};
+
+TEST_P(SortHandTest, TheOwnerNamesTheHand) {
+    const SortCase c = GetParam();
+    PlayToSwap();
+    CardSlot* sorted = c.player ? dealer.PlayerHand : dealer.EnemyHand;
+    CardSlot* other = c.player ? dealer.EnemyHand : dealer.PlayerHand;
+    const SortBy before = sorted->currentlySortBy;
+    const SortBy otherBefore = other->currentlySortBy;
+    game.sortHand().DoSortHand(c.owner);
+    EXPECT_NE(sorted->currentlySortBy, before);
+    EXPECT_EQ(other->currentlySortBy, otherBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Owners, SortHandTest,
+                         ::testing::Values(SortCase{"Player", true}, SortCase{"PLAYER", true},
+                                           SortCase{"player", true}, SortCase{"Enemy", false},
+                                           SortCase{"players", false}, SortCase{"", false}));
+
+}  // namespace
