@@ -10,6 +10,7 @@
 #include "table/card_slot.h"
 #include "table/dealer.h"
 #include "table/deck.h"
+#include "table/game_manager.h"
 
 namespace {
 
@@ -41,6 +42,10 @@ void Dealer::ShowAllMleds(float delay) {
     engine_.tweens.DelayedCall(node_, delay, [this] {
         ResizeAndMoveEnemySlots();
         ResizeAndMovePlayerSlots();
+        // A game decided during the delay has taken its melds off line for good; bringing
+        // them back would leave empty meld frames on the finished table.
+        const GameState state = game_.gameManager().gameState();
+        if (state == GameState::GameFinished || state == GameState::Idle) return;
         // A meld the layout has just parked beside the screen stays there, on line.
         for (CardSlot* meld :
              {EnemyMeld1, EnemyMeld2, EnemyMeld3, PlayerMeld1, PlayerMeld2, PlayerMeld3}) {

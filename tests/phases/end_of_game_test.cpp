@@ -130,3 +130,27 @@ TEST_F(TieTest, NoTieWhileASideIsAtItsLimit) {
 }
 
 }  // namespace
+
+namespace {
+
+// The turn-up puts the melds on line 1.8 s later; a game won before then keeps them off.
+TEST_F(PhasesTest, AWinRightAfterATurnUpLeavesTheMeldsOffLine) {
+    PlayToFirstTurn();
+    Turn(GameState::PlayersTurn);
+    ClearSide(true);
+    Put(dealer.PlayerMeld1, {1, 2, 3, 4});
+    Put(dealer.PlayerMeld2, {11, 12, 13});
+    Put(dealer.PlayerMeld3, {21, 22});
+    Turn(GameState::PlayersTurn);
+    Card& last = TurnUp(23);
+    Drag(last, dealer.PlayerMeld3, 0.1f);
+    ASSERT_EQ(State(), GameState::GameFinished);
+    Run(3);
+    for (CardSlot* meld : {dealer.PlayerMeld1, dealer.PlayerMeld2, dealer.PlayerMeld3,
+                           dealer.EnemyMeld1, dealer.EnemyMeld2, dealer.EnemyMeld3}) {
+        EXPECT_FALSE(meld->acceptDrops) << meld->node().name();
+        EXPECT_FALSE(meld->frame().sprite->visible) << meld->node().name();
+    }
+}
+
+}  // namespace
