@@ -191,6 +191,7 @@ class Dealer {
     platform::Routine WaitUntilDeckIsReady();
     platform::Routine WaitForSwapCards();
     void ReturnToTurnedUpPlace(Card& card);
+    bool TouchedHereThisTurn() const;
     // The deal's last steps, 2.5 s after it started.
     void TurnHandsUp();
     void ShowBadge(const std::string& picture);

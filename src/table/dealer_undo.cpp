@@ -46,9 +46,7 @@ void Dealer::UndoMeld(CardSlot* Meld, bool online) {
         } else if (type == CardSlotType::Center) {
             Center->AddCard(card, 0.533f, online);
             engine_.tweens.DelayedCall(node_, 0.75f, [this, card] {
-                if (game_.gameManager().gameState() == GameState::PlayersTurn) {
-                    card->SetState(CardState::Enable);
-                }
+                if (TouchedHereThisTurn()) card->SetState(CardState::Enable);
             });
         } else if (IsHand(type)) {
             back->AddCard(card, 0.444f, online);
@@ -85,9 +83,15 @@ void Dealer::ReturnToTurnedUpPlace(Card& card) {
     tweens.Rotate(card.node(), {0, 0, kTurnedUpTilt}, 0.333f).SetEase(Ease::InOutSine);
     tweens.Scale(card.node(), Vec3{card.RestScale, card.RestScale, 1}, 0.333f)
         .SetEase(Ease::OutSine);
-    if (game_.gameManager().gameState() == GameState::PlayersTurn) {
-        card.SetState(CardState::Enable);
-    }
+    if (TouchedHereThisTurn()) card.SetState(CardState::Enable);
+}
+
+// The side whose turn it is moves its cards by touches on this device: always the player,
+// and the opponent too when the local user plays both sides.
+bool Dealer::TouchedHereThisTurn() const {
+    const GameState state = game_.gameManager().gameState();
+    if (state == GameState::PlayersTurn) return true;
+    return state == GameState::EnemysTurn && !EnemyIsAI;
 }
 
 CardSlot* Dealer::RejectedDestinationCardSlot() {

@@ -121,6 +121,23 @@ TEST_F(UndoTest, TheCentreCardGoesBackOnOffer) {
     EXPECT_EQ(offered.parentSlot.get(), dealer.EnemyMeld1);
 }
 
+// With the local user playing both sides, the opponent takes its undone stock card again.
+TEST_F(UndoTest, TheLocalUserTakesTheOpponentsUndoneStockCardAgain) {
+    PlayToFirstTurn();
+    ClearSide(false);
+    Put(dealer.EnemyHand, {31, 32, 33, 34, 35, 36, 37, 38, 39});
+    Turn(GameState::EnemysTurn);
+    ClearOffer();
+    Card& offered = TurnUp(3);
+    Drag(offered, dealer.EnemyMeld1);
+    ASSERT_EQ(offered.parentSlot.get(), dealer.EnemyMeld1);
+    Tap(undo.button().button(), 1.5f);
+    ASSERT_EQ(offered.parentSlot.get(), dealer.Pile);
+    Drag(offered, dealer.Center);
+    EXPECT_EQ(offered.parentSlot.get(), dealer.Center);
+    EXPECT_EQ(State(), GameState::PlayersTurn);
+}
+
 TEST_F(UndoTest, UndoingAnEmptyMeldDoesNothing) {
     PlayToFirstTurn();
     audio.played.clear();
