@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "results_fixture.h"
+#include "table/room.h"
 
 namespace {
 
@@ -134,6 +135,32 @@ TEST_F(ResultDisplayTest, ATieSlidesTheBoardUpBesideTheMiddle) {
     EXPECT_EQ(winderr.DrawCount->text->text, "1");
     Shot("tie_board");
 }
+
+// Beside the middle the board still fits on the narrowest screens.
+class TieBoardScreenTest : public ::testing::TestWithParam<Screen> {};
+
+TEST_P(TieBoardScreenTest, TheBoardAsideStaysOnScreen) {
+    struct Game : ResultsTest {
+        using ResultsTest::ResultsTest;
+        void TestBody() override {}
+    } t(GetParam());
+    t.PlayToFirstTurn();
+    t.gm.SetGameState(GameState::NoWinner);
+    t.Run(3);
+    const platform::Node& board = *t.winderr.Board;
+    ASSERT_TRUE(board.active());
+    const float halfWidth = 3 * board.localScale.x;  // the picture is 6 units wide
+    const float W = t.game.room().WorldScreenWidth;
+    EXPECT_GE(board.localPosition.x - halfWidth, -W);
+    t.Shot("tie_board_" + std::to_string(GetParam().width));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TieBoardScreenTest,
+                         ::testing::Values(Screen{1280, 720}, Screen{1280, 800}, Screen{1024, 768}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
 
 TEST_F(ResultDisplayTest, AShuffleShowsTheBoardInTheMiddleAndTheDealSlidesItAway) {
     game.settings().SetWinCount(3);
