@@ -321,7 +321,7 @@ def gold_coin(size=300, emblem="sun"):
 def crown_particle():
     doc = Svg(128, 128)
     doc.add(circle(64, 64, 60, fill=doc.radial(64, 64, 60, [(0, "#FFF4C2", 0.9), (0.5, HIGHLIGHT, 0.5), (1, HIGHLIGHT, 0)])))
-    doc.add(group(icons.g_small_crown(GOLD, 50, 50, 1.3), "translate(14,18)"))
+    doc.add(group(icons.g_small_crown(GOLD, 50, 65, 1.3), "translate(14,18)"))
     doc.add(group([path(Path().poly([(21, 78), (19, 47), (37, 63), (50, 39), (63, 63), (81, 47), (79, 78)]), stroke=GOLD_LINE, width=3)],
                   "translate(14,18) scale(1)"))
     return doc
