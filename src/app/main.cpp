@@ -1,6 +1,9 @@
 // The application: reads the command line, makes the front end, the engine and the game,
 // and runs the frame loop.
 #include <CLI/CLI.hpp>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -80,6 +83,12 @@ void AddOptions(CLI::App& app, Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // Pictures are large buffers made and dropped as cards change size. With glibc's sliding
+    // threshold they soon come from the heap, whose freed memory is rarely given back; a fixed
+    // threshold keeps each one its own mapping, returned when freed.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     CLI::App app{"Tarabel 515, a two-player card game"};
     Options o;
     AddOptions(app, o);

@@ -14,9 +14,13 @@
 namespace platform {
 namespace {
 
-// Software textures live in ordinary memory, so the budget keeps the game well inside its
-// memory goal even while cards scale through many sizes.
-constexpr size_t kBudgetBytes = 64u << 20;
+// Software textures live in ordinary memory. What the present frame draws always stays (forty
+// cards at 1080p take about 40 MB); of the rest, the most recently drawn are kept up to this
+// much, so cards scaling through several sizes do not grow the game past its memory goal.
+constexpr size_t kSpareBytes = 24u << 20;
+// Textures not drawn for this many frames go even under the budget: the previous scene's
+// pictures, sizes a card passed through while it scaled.
+constexpr long kUnusedFrames = 180;
 constexpr int kMinRaster = 16, kMaxRaster = 2048;
 
 bool IsSvg(const std::string& file) {
@@ -153,7 +157,19 @@ const BackendTexture* PictureCache::Placeholder() {
 }
 
 void PictureCache::EndFrame() {
-    while (bytes_ > kBudgetBytes) {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (frame_ - it->second.lastUsed > kUnusedFrames) {
+            bytes_ -= it->second.bytes;
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    size_t spare = 0;
+    for (const auto& [key, e] : entries_) {
+        if (e.lastUsed < frame_) spare += e.bytes;
+    }
+    while (spare > kSpareBytes) {
         auto oldest = entries_.end();
         for (auto it = entries_.begin(); it != entries_.end(); ++it) {
             if (it->second.lastUsed < frame_ &&
@@ -161,7 +177,7 @@ void PictureCache::EndFrame() {
                 oldest = it;
             }
         }
-        if (oldest == entries_.end()) break;  // everything left is on screen now
+        spare -= oldest->second.bytes;
         bytes_ -= oldest->second.bytes;
         entries_.erase(oldest);
     }

@@ -1,7 +1,8 @@
 #pragma once
 // Pictures as textures of one backend. An SVG is rasterised at the size its sprite covers on
 // screen, rounded up to a size step so small changes of scale reuse one texture; a PNG is
-// loaded once. Textures unused for a while are dropped when the cache outgrows its budget.
+// loaded once. What a frame draws stays; other textures go when unused for a few seconds or
+// when they outgrow a small spare budget.
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -37,7 +38,7 @@ class PictureCache {
     // A cream card with a thin border, drawn in place of a missing picture.
     const BackendTexture* Placeholder();
 
-    // Called after each frame: evicts the least recently used textures above the budget.
+    // Called after each frame: evicts old textures and the least recently used spare ones.
     void EndFrame();
     size_t Bytes() const { return bytes_; }
     size_t Count() const { return entries_.size(); }

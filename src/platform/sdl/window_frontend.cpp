@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "platform/engine.h"
 #include "platform/sdl/offscreen.h"
@@ -26,6 +27,21 @@ bool EmulatedGl(const SDL_RendererInfo& info) {
            std::strstr(name, "Software");
 }
 
+// A machine without a graphics device node (a container, a CI runner) could only emulate
+// OpenGL, and merely starting that emulation costs some 60 MB; we draw ourselves there.
+bool HasGraphicsDevice() {
+#if defined(__linux__)
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/nvidia0", ec)) return true;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+    }
+    return false;
+#else
+    return true;
+#endif
+}
+
 }  // namespace
 
 std::unique_ptr<WindowFrontend> WindowFrontend::Open(int width, int height,
@@ -47,8 +63,10 @@ std::unique_ptr<WindowFrontend> WindowFrontend::Open(int width, int height,
     // Software frames go straight to the window system; left to itself SDL would route the
     // window's surface through an OpenGL texture, emulated on the processor under Xvfb.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    f->renderer_ =
-        SDL_CreateRenderer(f->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (HasGraphicsDevice() || SDL_getenv("SDL_RENDER_DRIVER")) {
+        f->renderer_ = SDL_CreateRenderer(f->window_, -1,
+                                          SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    }
     SDL_RendererInfo info;
     if (f->renderer_ && SDL_GetRendererInfo(f->renderer_, &info) == 0 &&
         ((info.flags & SDL_RENDERER_SOFTWARE) || EmulatedGl(info))) {
