@@ -47,8 +47,23 @@ bool HasGraphicsDevice() {
 std::unique_ptr<WindowFrontend> WindowFrontend::Open(int width, int height,
                                                      const std::string& title, std::string* error) {
     PointerInput::ConfigureHints();
+    // Without a display SDL would settle on its invisible "offscreen" driver and the game
+    // would crawl along in real time showing nothing; the headless front end does better.
+    // A driver named in SDL_VIDEODRIVER (tests use "dummy") is taken as asked.
+    const bool driverAsked = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
+    if (!driverAsked && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
+        if (error) *error = "no display";
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         if (error) *error = SDL_GetError();
+        return nullptr;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driverAsked && driver &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        if (error) *error = std::string("no display, only the ") + driver + " video driver";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
     std::unique_ptr<WindowFrontend> f(new WindowFrontend());
