@@ -182,6 +182,8 @@ void Dealer::AdjustSlots() {
     const bool eightWide = std::abs(game_.room().WorldScreenWidth - 8) < 1e-4f;
     PlaceX(*Pile, eightWide ? -5.25f : -4.25f);
     PlaceX(*Trash, eightWide ? 5.25f : 4.25f);
+    // The centre keeps clear of the stock and of the card turned up beside it (0.8 to its right).
+    PlaceX(*Center, Pile->node().localPosition.x + 3.4f);
     Trash->SetFrameSize({5.5f, 4, 0});
     if (Trash->_icon) Trash->_icon->localPosition.x += 0.75f / Trash->node().localScale.x;
     PileRevealed->SetFrameSize({16, 4, 0});
