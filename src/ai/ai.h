@@ -127,7 +127,7 @@ class Ai {
     Card* PlayingCard = nullptr;
 
     platform::Node& node() { return node_; }
-    // Told of every state set, before its step runs (tests and the self-play runner watch).
+    // Told of every state set, before its step runs (tests follow the machine with it).
     std::function<void(AiState)> stateWatcher;
 
   protected:
