@@ -235,6 +235,9 @@ Vec3 Physics::Gravity() const {
 
 void Physics::Step(float dt) {
     if (dt <= 0) return;
+    // With nothing in flight nothing can collide: resting cards and walls need neither their
+    // poses read nor the world stepped (most frames of a game are like this).
+    if (DynamicBodyCount() == 0) return;
     for (auto& [node, b] : impl_->bodies) Impl::SyncFromNode(b);
     const int steps = std::clamp(int(std::ceil(dt / kMaxSubStep - 1e-4f)), 1, kMaxSubSteps);
     const float h = dt / float(steps);
