@@ -69,6 +69,17 @@ void Hub::OnText(Peer& p, std::string_view text, Clock::time_point now) {
                now);
         return;
     }
+    // Nothing a client sends may stop the loop; parsing is written not to throw, and this is
+    // the net under it.
+    try {
+        Dispatch(p, text, now);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tarabel515-server: message dropped: %s\n", e.what());
+        Reject(p, ErrorCode::BadMessage, "the message could not be handled", "", now);
+    }
+}
+
+void Hub::Dispatch(Peer& p, std::string_view text, Clock::time_point now) {
     ParseResult r = ParseClientMessage(text);
     if (!r.message) {
         if (r.code == ErrorCode::MalformedJson)

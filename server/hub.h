@@ -45,6 +45,7 @@ class Hub {
     Gauges Counts() const;
 
   private:
+    void Dispatch(Peer& p, std::string_view text, Clock::time_point now);
     void Handle(Peer& p, const ConnectMsg& m);
     void Handle(Peer& p, const JoinLobbyMsg& m);
     void Handle(Peer& p, const GetRoomListMsg& m);

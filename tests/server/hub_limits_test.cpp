@@ -14,6 +14,7 @@ TEST_F(HubTest, MalformedAndMistypedMessagesGetErrors) {
     };
     const std::vector<Case> cases = {
         {"not json", ErrorCode::MalformedJson},
+        {"444e44044", ErrorCode::MalformedJson},  // overflows a double: once a crash
         {"{\"type\": \"join_room\"", ErrorCode::MalformedJson},
         {"[1, 2]", ErrorCode::MalformedJson},
         {std::string(100, '{'), ErrorCode::MalformedJson},

@@ -89,6 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, WireRefuses,
                                            BadValue{R"({"k": {"x": 1}})", "unknown value type"},
                                            BadValue{R"({"k": {"i": 1, "f": 1}})", "one member"},
                                            BadValue{R"({"k": )", "invalid JSON"},
+                                           BadValue{R"({"k": {"f": 1e99999}})", "invalid JSON"},
                                            BadValue{"[1]", "JSON object"},
                                            BadValue{"\"text\"", "JSON object"}));
 

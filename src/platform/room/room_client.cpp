@@ -237,7 +237,13 @@ bool RoomClient::Connect(const std::string& url, const std::string& appId,
     TransportEvents events;
     std::weak_ptr<Inbox> weak = inbox;
     events.onText = [weak](std::string text) {
-        if (auto box = weak.lock()) box->Push(notice::Decode(text));
+        auto box = weak.lock();
+        if (!box) return;
+        try {
+            box->Push(notice::Decode(text));
+        } catch (const std::exception& e) {  // never let a bad frame end the network thread
+            box->Push(notice::Error{ErrorCode::BadMessage, std::string("bad notice: ") + e.what()});
+        }
     };
     events.onClosed = [weak](ErrorCode code, std::string message) {
         if (auto box = weak.lock()) box->Push(notice::Disconnected{code, std::move(message)});

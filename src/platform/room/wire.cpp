@@ -125,6 +125,10 @@ std::optional<Json> ParseMessage(std::string_view text, std::string& error) {
     } catch (const Json::parse_error& e) {
         error = "invalid JSON at byte " + std::to_string(e.byte);
         return std::nullopt;
+    } catch (const Json::exception& e) {
+        // A number too large for a double (1e99999) is reported as out_of_range, not parse_error.
+        error = std::string("invalid JSON: ") + e.what();
+        return std::nullopt;
     }
     if (!json.is_object()) {
         error = "a message must be a JSON object";
