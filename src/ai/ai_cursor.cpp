@@ -9,6 +9,8 @@
 #include "settings/sound_manager.h"
 #include "table/card.h"
 #include "table/card_slot.h"
+#include "table/dealer.h"
+#include "table/game_manager.h"
 #include "table/room.h"
 
 using platform::Ease;
@@ -203,6 +205,10 @@ void Ai::Carry(Card* card, CardSlot* slot, const Carrying& carry) {
 void Ai::Ahuevo(Card& card, CardSlot& slot) {
     engine_.log.Line("TARABEL515: ************************  A HUEVO!");
     slot.AddCard(&card, 0, false);
+    // A forced add skips the drop rule's own follow-ups: a card forced onto the centre still
+    // ends the turn, and any forced card may complete a side, or the game would stall there.
+    if (slot.SlotType == CardSlotType::Center) game_.gameManager().ChangeTurns();
+    game_.dealer().DoWeHaveAWinner();
     game_.sound().PlayAudioWithDelay(Audio::CardLocks, 0.333f);
     engine_.log.Line(std::string("TARABEL515: ************************ ") +
                      MeldName(slot.cardInSlotMeldBy));

@@ -206,3 +206,23 @@ TEST_F(AiTurn, TurnStartStopsRunningAnimationsUnlessTheMachineHasWon) {
     ai.Abort();
     other.Destroy();
 }
+
+// A card the table refused but the machine forces onto the centre still ends its turn, and a
+// forced card that completes the side wins: nothing is left waiting for a drop that never came.
+TEST_F(AiTurn, AForcedCardStillEndsTheTurnOrWins) {
+    SetPhase(GameState::EnemysTurn);
+    PutFaceDown(dealer.Pile, {31, 32});
+    Put(dealer.EnemyHand, {1, 12, 34, 18, 29, 40, 16, 17, 19});
+    Put(dealer.PlayerHand, {13, 14, 24, 26, 37, 38, 2, 3, 4});
+    ai.Ahuevo(C(1), *dealer.Center);
+    EXPECT_EQ(gm.gameState(), GameState::PlayersTurn);
+
+    SetPhase(GameState::EnemysTurn);
+    for (Card* c : std::vector<Card*>(dealer.EnemyHand->CardsList)) dealer.Trash->AddCard(c);
+    Meld(dealer.EnemyMeld1, {21, 22, 23, 24});
+    Meld(dealer.EnemyMeld2, {5, 6, 7, 8, 9});
+    ASSERT_EQ(dealer.EnemyCardsTotal(), 9);
+    ai.Ahuevo(C(10), *dealer.EnemyMeld2);
+    EXPECT_EQ(gm.gameState(), GameState::GameFinished);
+    EXPECT_EQ(dealer.EnemyMeld2->Count(), 6);
+}
