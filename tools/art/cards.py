@@ -108,34 +108,163 @@ def spanish_frame(suit, legacy, inset=12.0):
     return out
 
 
-LEGACY_BAND = 8.5
+# --- the engraved deck -------------------------------------------------------------------
+
+# Aged card stock, darker than the Spanish cream, and the sepia printing ink.
+AGED = "#E3CE9F"
+AGED_EDGE = "#BE9E66"
+SEPIA = "#2E1E12"
+OLD_GOLD = "#B38B35"
+# Deep suit inks for the frame and the index cartouches.
+LEGACY_SUIT_INK = {"Oros": "#5E4210", "Copas": "#5A1419", "Espadas": "#142C48", "Bastos": "#183A22"}
+# The frame: an outer rule (which carries the suit's breaks), a hatched band, an inner rule.
+FRAME_OUT, FRAME_IN = 9.0, 19.0
 
 
-def legacy_ornaments(doc):
-    """The engraved deck's ornate border: a dark walnut band with gold beading and a
-    gold rule inside it, so the deck reads as a different one at a glance."""
-    out = []
-    band = card_outline(1.4)
-    band.extend(card_outline(LEGACY_BAND))
-    out.append(path(band, fill="#3B2A1E", fill_rule="evenodd"))
-    out.append(path(card_outline(LEGACY_BAND + 1.6), stroke="#C9A14A", width=1.6))
-    # Beading along the band.
-    for x0, y0, x1, y1, n in ((20, 4.9, W - 20, 4.9, 26), (20, H - 4.9, W - 20, H - 4.9, 26),
-                              (4.9, 20, 4.9, H - 20, 40), (W - 4.9, 20, W - 4.9, H - 20, 40)):
-        for i in range(n + 1):
-            t = i / n
-            out.append(circle(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t, 1.3, fill="#C9A14A"))
+def legacy_stock(doc):
+    """Aged stock: a warm tan darkening towards the edges, with a few faint foxing spots
+    (fixed positions, so regenerating gives the same files)."""
+    fill = doc.radial(CX, CY * 0.95, 245, [(0, AGED), (0.6, AGED), (1, AGED_EDGE)])
+    out = [path(card_outline(1.4), fill=fill, stroke=SEPIA, width=2.8)]
+    for x, y, r in ((58, 150, 9), (205, 118, 6), (190, 300, 11), (76, 330, 7), (140, 250, 5), (224, 214, 4)):
+        out.append(circle(x, y, r, fill="#8A6A3A", opacity=0.07))
+        out.append(circle(x + 1, y - 1, r * 0.55, fill="#8A6A3A", opacity=0.06))
+    return out, fill
+
+
+def _break_starts(n, gap=17.0, seg=11.0):
+    span = n * gap + max(0, n - 1) * seg
+    return [CX - span / 2 + i * (gap + seg) for i in range(n)]
+
+
+def legacy_frame(doc, suit, stock_fill):
+    """A printed ornate double frame in the suit's deep ink. The breaks cut through the
+    whole band (both rules and the hatching) at the top and the bottom: none for Oros,
+    one for Copas, two for Espadas, three for Bastos."""
+    ink = LEGACY_SUIT_INK[suit]
+    a, b = FRAME_OUT, FRAME_IN
+    band = Path().rrect(a, a, W - 2 * a, H - 2 * a, 12)
+    band.extend(Path().rrect(b, b, W - 2 * b, H - 2 * b, 6))
+    out = [path(band, fill=ink, opacity=0.12, fill_rule="evenodd"),
+           path(hatch(band, 45, 3.0), stroke=ink, width=0.9, opacity=0.7),
+           path(Path().rrect(a, a, W - 2 * a, H - 2 * a, 12), stroke=ink, width=3.4),
+           path(Path().rrect(b, b, W - 2 * b, H - 2 * b, 6), stroke=ink, width=1.4),
+           path(Path().rrect(b + 4, b + 4, W - 2 * b - 8, H - 2 * b - 8, 4), stroke=SEPIA, width=0.8, opacity=0.7)]
+    # Lozenges at the middle of the long sides.
+    for x in ((a + b) / 2, W - (a + b) / 2):
+        lz = Path().poly([(x, CY - 14), (x + 6, CY), (x, CY + 14), (x - 6, CY)])
+        out.append(path(lz, fill=OLD_GOLD, stroke=ink, width=1.4))
+        out.append(circle(x, CY, 1.8, fill=ink))
+    gap = 17.0
+    for x0 in _break_starts(BREAKS[suit], gap):
+        for y0, y1 in ((a - 3, b + 2), (H - b - 2, H - a + 3)):
+            out.append(rect(x0, y0, gap, y1 - y0, stock_fill))
+            for x in (x0, x0 + gap):
+                out.append(path(Path().M(x, y0 + 3).L(x, y1 - 2), stroke=ink, width=1.6))
+            out.append(circle(x0 + gap / 2, (y0 + y1) / 2, 2.2, fill=ink))
     return out
 
 
-def legacy_rosette(x, y, s=1.0):
-    pts = []
-    for i in range(16):
-        r = (7 if i % 2 == 0 else 3) * s
-        a = math.radians(i * 22.5)
-        pts.append((x + r * math.cos(a), y + r * math.sin(a)))
-    return [path(Path().poly(pts), fill="#B98A1E", stroke=LEGACY_INK, width=1.0),
-            circle(x, y, 1.8 * s, fill=LEGACY_INK)]
+def corner_flourish(x, y, sx, sy, ink):
+    """A small scroll inside the frame's corner: two curls and a leaf, mirrored by
+    (sx, sy) for each corner."""
+    def T(px, py):
+        return (x + sx * px, y + sy * py)
+    p = Path().M(*T(0, 34)).C(*T(0, 14), *T(6, 4), *T(22, 2)).C(*T(30, 1), *T(34, 6), *T(30, 10))
+    p.C(*T(27, 13), *T(22, 10), *T(24, 7))
+    p.M(*T(0, 34)).C(*T(1, 26), *T(6, 22), *T(10, 24)).C(*T(13, 26), *T(11, 30), *T(8, 29))
+    leaf = Path().M(*T(4, 4)).C(*T(10, 6), *T(14, 12), *T(14, 16)).C(*T(8, 15), *T(4, 10), *T(4, 4)).Z()
+    return [path(p, stroke=ink, width=1.8),
+            path(leaf, fill=OLD_GOLD, stroke=ink, width=1.0),
+            circle(*T(3, 3), 2.4, fill=ink)]
+
+
+def cartouche_path(x0, y0, x1, y1, r):
+    """A rectangle with its corners cut in concave curves: the index cartouche."""
+    p = Path().M(x0 + r, y0).L(x1 - r, y0).Q(x1 - r, y0 + r, x1, y0 + r).L(x1, y1 - r)
+    p.Q(x1 - r, y1 - r, x1 - r, y1).L(x0 + r, y1).Q(x0 + r, y1 - r, x0, y1 - r).L(x0, y0 + r)
+    return p.Q(x0 + r, y0 + r, x0 + r, y0).Z()
+
+
+def serif_text(label, x, y, height, colour, weight, condense, tracking):
+    """Stroked digits with serif-like ends: a slab where a stroke ends upright, a ball
+    terminal where it ends on a curve or a slant, as on old engraved cards."""
+    p, w = glyphs.text_path(label, tracking)
+    sx, sy = height / 10 * condense, height / 10
+    x -= w * sx / 2
+    p = p.transformed(lambda px, py: (x + px * sx, y + py * sy))
+    sw = height * weight
+    ends = Path()
+    balls = []
+    for sp in p.subpaths:
+        if sp[-1][0] == "Z" or len(sp) < 2:
+            continue
+        first, second = sp[0][1], sp[1][1]
+        last = sp[-1][-1]
+        before = sp[-1][-2] if sp[-1][0] == "C" else (sp[-2][-1])
+        for (ex, ey), (nx, ny) in ((first, second), (last, before)):
+            dx, dy = ex - nx, ey - ny
+            if abs(dy) > 2.2 * abs(dx):
+                half = sw * 1.05
+                ends.M(ex - half, ey).L(ex + half, ey)
+            else:
+                balls.append(circle(ex, ey, sw * 0.72, fill=colour))
+    return [path(p, stroke=colour, width=sw), path(ends, stroke=colour, width=sw * 0.55, cap="butt")] + balls
+
+
+def legacy_corner(doc, suit, rank):
+    label = str(rank)
+    ink = LEGACY_SUIT_INK[suit]
+    wide = 60 if len(label) > 1 else 46
+    x0, y0, x1, y1 = INDEX_X - wide / 2, INDEX_Y - 9, INDEX_X + wide / 2, INDEX_Y + INDEX_H + 9
+    out = [path(cartouche_path(x0 - 1.5, y0 - 1.5, x1 + 1.5, y1 + 1.5, 9), fill=OLD_GOLD, stroke=SEPIA, width=1.2),
+           path(cartouche_path(x0, y0, x1, y1, 8), fill=ink),
+           path(cartouche_path(x0 + 3.5, y0 + 3.5, x1 - 3.5, y1 - 3.5, 6), stroke=OLD_GOLD, width=1.0, opacity=0.9)]
+    condense = 0.74 if len(label) > 1 else 1.0
+    out += serif_text(label, INDEX_X, INDEX_Y, INDEX_H - 6, "#F4E7C4", 0.16, condense, 0.5)
+    size = CORNER_PIP * (1.45 if suit in ("Espadas", "Bastos") else 1.0)
+    out.append(pip(doc, suit, INDEX_X, y1 + 8 + size / 2, size, legacy=True, detail=False))
+    return out
+
+
+def legacy_ace(doc, suit):
+    """The 1's engraved medallion: an oval with fine rays, drawn as many thin lines."""
+    ink = LEGACY_SUIT_INK[suit]
+    long_pip = suit in ("Espadas", "Bastos")
+    rx, ry = (72, 150) if long_pip else (92, 92)
+    oval = Path().ellipse(CX, CY, rx, ry)
+    out = [path(oval, fill="#F1E2BC", stroke=ink, width=2.4)]
+    rays = Path()
+    n = 120
+    for i in range(n):
+        t = math.radians(i * 360 / n)
+        c, s_ = math.cos(t), math.sin(t)
+        rays.M(CX + rx * 0.45 * c, CY + ry * 0.45 * s_).L(CX + (rx - 5) * c, CY + (ry - 5) * s_)
+    out.append(path(rays, stroke=ink, width=0.8, opacity=0.45))
+    out.append(path(Path().ellipse(CX, CY, rx + 6, ry + 6), stroke=ink, width=1.0))
+    for i in range(n // 3):
+        t = math.radians(i * 360 / (n // 3))
+        out.append(circle(CX + (rx + 11) * math.cos(t), CY + (ry + 11) * math.sin(t), 1.6, fill=OLD_GOLD))
+    return out
+
+
+def legacy_face(suit, rank):
+    doc = Svg(W, H)
+    stock_parts, fill = legacy_stock(doc)
+    doc.add(*stock_parts)
+    doc.add(*legacy_frame(doc, suit, fill))
+    ink = LEGACY_SUIT_INK[suit]
+    d = FRAME_IN + 4
+    doc.add(*corner_flourish(W - d, d, -1, 1, ink), *corner_flourish(d, H - d, 1, -1, ink))
+    if rank >= 8:
+        doc.add(*figures.court(doc, suit, rank, "LegacyDeck", (CX, CY)))
+    else:
+        if rank == 1:
+            doc.add(*legacy_ace(doc, suit))
+        doc.add(*pips(doc, suit, rank, False, True))
+    c = legacy_corner(doc, suit, rank)
+    doc.add(group(c), rotated(c))
+    return doc
 
 
 # --- pip layouts ------------------------------------------------------------------------
@@ -238,10 +367,10 @@ def ace_ornament(doc, suit, english, legacy):
 def face(suit, rank, style):
     english = style == "EnglishDeck"
     legacy = style == "LegacyDeck"
+    if legacy:
+        return legacy_face(suit, rank)
     doc = Svg(W, H)
     doc.add(*stock(doc, legacy))
-    if legacy:
-        doc.add(*legacy_ornaments(doc))
     if not english:
         doc.add(*spanish_frame(suit, legacy, inset=17.0 if legacy else 12.0))
     else:
@@ -252,9 +381,6 @@ def face(suit, rank, style):
         if rank == 1:
             doc.add(*ace_ornament(doc, suit, english, legacy))
         doc.add(*pips(doc, suit, rank, english, legacy))
-    if legacy:
-        for x, y in ((W - 27, 27), (27, H - 27)):
-            doc.add(*legacy_rosette(x, y))
     doc.add(*indices(doc, suit, rank, english, legacy))
     return doc
 

@@ -3,7 +3,7 @@ placed with a group transform, so one drawing serves the corner pip, the layouts
 figures' emblems. The legacy look is the same silhouette in deeper inks with engraved
 hatching in the shaded parts."""
 
-from svg import Path, path, circle, ellipse, group, hatch, translate
+from svg import Path, path, circle, ellipse, group, hatch, translate, clip_half
 
 # Palettes: line, body, light, trim. Warm card room, as the art direction asks.
 MODERN = {
@@ -17,11 +17,13 @@ MODERN = {
     "Spades": dict(body="#1E1E1E", light="#4A4A4A"),
 }
 
+# The engraved deck: deeper, desaturated inks (old gold, oxblood, prussian blue, bottle
+# green), printed flat and shaded with hatching instead of gradients.
 LEGACY = {
-    "Oros": dict(line="#3A2606", body="#B98A1E", light="#E2BE62", trim="#8C6412"),
-    "Copas": dict(line="#2A0A0C", body="#8A1C22", light="#B9484C", trim="#B98A1E", trim_line="#3A2606"),
-    "Espadas": dict(line="#0E1E30", body="#24496E", light="#8FA7BE", trim="#B98A1E", trim_line="#3A2606"),
-    "Bastos": dict(line="#142A12", body="#2F5E2B", light="#6E9460", trim="#A88858"),
+    "Oros": dict(line="#3A2606", body="#B38B35", light="#D9BE7C", trim="#8A6A24"),
+    "Copas": dict(line="#2A0A0C", body="#8E3338", light="#B05A56", trim="#B38B35", trim_line="#3A2606"),
+    "Espadas": dict(line="#0B1828", body="#1F3D5E", light="#A7B1B6", trim="#B38B35", trim_line="#3A2606"),
+    "Bastos": dict(line="#0F2618", body="#3F6B4A", light="#6F9172", trim="#A68E60"),
 }
 
 INK = "#2B2420"
@@ -39,12 +41,21 @@ def _engrave(shape, colour, spacing=5.0, angle=35, width=1.3, opacity=0.8):
     return path(hatch(shape, angle, spacing), stroke=colour, width=width, opacity=opacity)
 
 
+def _cross(shape, colour, split, spacing=3.2, width=0.9, opacity=0.75):
+    """Engraved shade: cross-hatching on the side of `shape` right of x = split, the
+    second layer a little further in so the shade deepens towards the edge."""
+    a = clip_half(hatch(shape, 60, spacing), 1, 0, split)
+    b = clip_half(hatch(shape, -30, spacing * 1.1), 1, 0, split + spacing * 2)
+    a.extend(b)
+    return path(a, stroke=colour, width=width, opacity=opacity)
+
+
 # --- Spanish suits ---------------------------------------------------------------
 
 def coin(doc, pal, legacy=False, detail=True):
     out = []
     outer = Path().circle(0, 0, 47)
-    fill = doc.radial(-14, -16, 64, [(0, pal["light"]), (0.55, pal["body"]), (1, pal["trim"])])
+    fill = pal["body"] if legacy else doc.radial(-14, -16, 64, [(0, pal["light"]), (0.55, pal["body"]), (1, pal["trim"])])
     out.append(path(outer, fill=fill, stroke=pal["line"], width=5))
     out.append(circle(0, 0, 36.5, stroke=pal["line"], stroke_width=2.6))
     if detail:
@@ -61,19 +72,21 @@ def coin(doc, pal, legacy=False, detail=True):
         a = math.radians(i * 22.5 - 90)
         pts.append((r * math.cos(a), r * math.sin(a)))
     sun = Path().poly(pts)
-    out.append(path(sun, fill=pal["light"] if not legacy else pal["body"], stroke=pal["line"], width=2.4))
+    out.append(path(sun, fill=pal["light"], stroke=pal["line"], width=2.4))
     out.append(circle(0, 0, 8, fill=pal["trim"], stroke=pal["line"], stroke_width=2.2))
     if legacy:
         # Engraved shade on the lower right of the ring.
         ring = Path().arc(0, 0, 45, -20, 160).arc(0, 0, 38, 160, -20, start=False).Z()
-        out.append(_engrave(ring, pal["line"], 3.4, -50, 1.2))
+        out.append(_engrave(ring, pal["line"], 3.0, -50, 1.2))
+        out.append(_cross(Path().circle(0, 0, 35), pal["line"], 6, 3.4, 1.0, 0.6))
     return out
 
 
 def cup(doc, pal, legacy=False, detail=True):
     out = []
     bowl = (Path().M(-36, -40).C(-36, -8, -18, 4, -7, 6).L(7, 6).C(18, 4, 36, -8, 36, -40).Z())
-    out.append(path(bowl, fill=doc.linear(-36, 0, 36, 0, [(0, pal["light"]), (0.45, pal["body"]), (1, pal["line"])]),
+    out.append(path(bowl, fill=pal["body"] if legacy else
+                    doc.linear(-36, 0, 36, 0, [(0, pal["light"]), (0.45, pal["body"]), (1, pal["line"])]),
                     stroke=pal["line"], width=4))
     band = Path().M(-35, -27).C(-20, -21, 20, -21, 35, -27).L(34, -19).C(20, -13, -20, -13, -34, -19).Z()
     out.append(path(band, fill=pal["trim"], stroke=pal["trim_line"], width=2))
@@ -86,7 +99,7 @@ def cup(doc, pal, legacy=False, detail=True):
     out.append(path(foot, fill=pal["trim"], stroke=pal["trim_line"], width=3))
     if legacy:
         shade = Path().M(6, -18).C(22, -14, 34, -22, 35, -30).C(34, -8, 18, 4, 7, 6).Z()
-        out.append(_engrave(bowl, pal["line"], 4.0, 60, 1.1, 0.55))
+        out.append(_cross(bowl, pal["line"], 2, 3.4, 1.1, 0.8))
         out.append(_engrave(foot, pal["trim_line"], 3.0, -30, 1.0))
         del shade
     elif detail:
@@ -97,7 +110,8 @@ def cup(doc, pal, legacy=False, detail=True):
 def sword(doc, pal, legacy=False, detail=True):
     out = []
     blade = Path().poly([(0, -50), (8.5, -37), (8.5, 17), (-8.5, 17), (-8.5, -37)])
-    out.append(path(blade, fill=doc.linear(-8.5, 0, 8.5, 0, [(0, pal["light"]), (0.5, "#E4EDF5"), (0.51, pal["light"]), (1, pal["body"])]),
+    out.append(path(blade, fill=pal["light"] if legacy else
+                    doc.linear(-8.5, 0, 8.5, 0, [(0, pal["light"]), (0.5, "#E4EDF5"), (0.51, pal["light"]), (1, pal["body"])]),
                     stroke=pal["line"], width=3.4))
     out.append(path(Path().M(0, -40).L(0, 12), stroke=pal["line"], width=1.6, opacity=0.6))
     guard = (Path().M(-25, 22).C(-27, 14, -22, 13, -19, 17).L(19, 17).C(22, 13, 27, 14, 25, 22)
@@ -112,6 +126,7 @@ def sword(doc, pal, legacy=False, detail=True):
     if legacy:
         half = Path().poly([(0, -50), (8.5, -37), (8.5, 17), (0, 17)])
         out.append(_engrave(half, pal["line"], 2.8, 90, 1.0, 0.7))
+        out.append(_engrave(guard, pal["trim_line"], 2.6, 90, 0.9, 0.7))
     return out
 
 
@@ -123,7 +138,8 @@ def club(doc, pal, legacy=False, detail=True):
     knots = [(-12.2, -20, -1), (10.6, -2, 1), (-8.6, 18, -1)]
     for x, y, side in knots:
         out.append(circle(x + side * 2.5, y, 5.6, fill=pal["body"], stroke=pal["line"], stroke_width=2.4))
-    out.append(path(body, fill=doc.linear(-13, 0, 13, 0, [(0, pal["light"]), (0.45, pal["body"]), (1, pal["line"])]),
+    out.append(path(body, fill=pal["body"] if legacy else
+                    doc.linear(-13, 0, 13, 0, [(0, pal["light"]), (0.45, pal["body"]), (1, pal["line"])]),
                     stroke=pal["line"], width=3.4))
     for x, y, side in knots:
         # The knot's own eye, in the wood's light tone.
@@ -139,7 +155,7 @@ def club(doc, pal, legacy=False, detail=True):
             out.append(path(Path().M(x0, y0).C(x0 + 1.5, (y0 + y1) / 2, x0 - 1, (y0 + y1) / 2, x0 + 0.5, y1),
                             stroke=pal["line"], width=1.5, opacity=0.55))
     if legacy:
-        out.append(_engrave(body, pal["line"], 3.6, 80, 0.9, 0.45))
+        out.append(_cross(body, pal["line"], -1, 3.0, 1.0, 0.8))
     return out
 
 

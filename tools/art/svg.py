@@ -306,3 +306,27 @@ def embed(doc, other, transform, opacity=None):
 
     doc.defs.extend(rename(d) for d in other.defs)
     doc.add(group([rename(b) for b in other.body], transform, opacity))
+
+
+def clip_half(segments, nx, ny, c):
+    """The straight segments of `segments` (a Path of open M-L pieces, as `hatch` makes)
+    cut to the half-plane nx*x + ny*y >= c: the engraved deck darkens only the shaded
+    side of a shape this way."""
+    out = Path()
+    for sp in segments.subpaths:
+        if len(sp) < 2 or sp[0][0] != "M" or sp[1][0] != "L":
+            continue
+        (x0, y0), (x1, y1) = sp[0][1], sp[1][1]
+        d0, d1 = nx * x0 + ny * y0 - c, nx * x1 + ny * y1 - c
+        if d0 < 0 and d1 < 0:
+            continue
+        if d0 < 0 or d1 < 0:
+            t = d0 / (d0 - d1)
+            px, py = x0 + t * (x1 - x0), y0 + t * (y1 - y0)
+            if d0 < 0:
+                x0, y0 = px, py
+            else:
+                x1, y1 = px, py
+        if abs(x1 - x0) + abs(y1 - y0) > 0.5:
+            out.M(x0, y0).L(x1, y1)
+    return out
