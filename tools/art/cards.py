@@ -188,7 +188,7 @@ def cartouche_path(x0, y0, x1, y1, r):
 
 def serif_text(label, x, y, height, colour, weight, condense, tracking):
     """Stroked digits with serif-like ends: a slab where a stroke ends upright, a ball
-    terminal where it ends on a curve or a slant, as on old engraved cards."""
+    terminal where it ends on a curve, a slant or inside the letter, as on old engraved cards."""
     p, w = glyphs.text_path(label, tracking)
     sx, sy = height / 10 * condense, height / 10
     x -= w * sx / 2
@@ -204,7 +204,8 @@ def serif_text(label, x, y, height, colour, weight, condense, tracking):
         before = sp[-1][-2] if sp[-1][0] == "C" else (sp[-2][-1])
         for (ex, ey), (nx, ny) in ((first, second), (last, before)):
             dx, dy = ex - nx, ey - ny
-            if abs(dy) > 2.2 * abs(dx):
+            at_edge = min(abs(ey - y), abs(ey - y - height)) < 0.12 * height
+            if at_edge and abs(dy) > 2.2 * abs(dx):
                 half = sw * 1.05
                 ends.M(ex - half, ey).L(ex + half, ey)
             else:

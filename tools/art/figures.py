@@ -4,7 +4,7 @@ cards. All figures of a deck are built from the same parts, sizes and line weigh
 they look drawn by one hand. The engraved deck reuses the drawings with deeper inks and
 hatching on the cloth."""
 
-from svg import Path, path, circle, ellipse, group, translate, hatch
+from svg import Path, path, circle, ellipse, group, translate, hatch, clip_half
 from suits import MODERN, LEGACY, pip, INK, LEGACY_INK
 
 SKIN = "#F2CFA4"
@@ -40,7 +40,11 @@ class Inks:
     def shape(self, p, fill, shade=True, angle=40, spacing=4.2):
         out = [path(p, fill=fill, stroke=self.line, width=self.w)]
         if self.legacy and shade:
-            out.append(path(hatch(p, angle, spacing), stroke=self.line, width=0.9, opacity=0.55))
+            lines = hatch(p, angle, spacing)
+            # Cross-hatching deepens the shaded (right) third of each piece of cloth.
+            x0, _, x1, _ = p.bounds()
+            lines.extend(clip_half(hatch(p, angle - 80, spacing * 1.15), 1, 0, x0 + 0.62 * (x1 - x0)))
+            out.append(path(lines, stroke=self.line, width=0.9, opacity=0.55))
         return out
 
 
