@@ -20,7 +20,7 @@ struct Limits {
     std::size_t maxPlayerPropertyBytes = 4 * 1024;
     std::size_t maxRooms = 20000;
     std::size_t maxConnections = 25000;
-    std::size_t maxOutboundBytes = 1024 * 1024;  // queued for a client that does not read
+    std::size_t maxOutboundBytes = 256 * 1024;  // queued for a client that does not read
     std::size_t maxRoomsListed = 100;
     int maxStrikes = 10;  // errors within strikeWindow before a disconnect
     std::chrono::seconds strikeWindow{60};

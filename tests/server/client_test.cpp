@@ -77,7 +77,7 @@ TEST(RoomClient, LeftRoomNoticesAreNotDeliveredAfterLeaving) {
     ASSERT_TRUE(a.WaitForLine("left_room"));
     EXPECT_EQ(a.heard.Count("room_props"), 0);
     EXPECT_TRUE(a.client.RoomProperties().Empty());
-    EXPECT_FALSE(a.client.LeaveRoom() && false);
+    EXPECT_TRUE(a.client.Players().empty());
 }
 
 TEST(RoomClient, LocalOnlyErase) {
@@ -85,7 +85,9 @@ TEST(RoomClient, LocalOnlyErase) {
     TestClient a, b;
     Pair(server, a, b, "erase");
     a.client.SetRoomProperties({{"shuffledCardsIDs", Value(std::vector<int32_t>{1, 2})}});
-    ASSERT_TRUE(WaitAll({&a, &b}, [&] { return b.heard.roomChanges.size() == 1; }));
+    ASSERT_TRUE(WaitAll({&a, &b}, [&] {
+        return a.heard.roomChanges.size() == 1 && b.heard.roomChanges.size() == 1;
+    }));
     EXPECT_TRUE(a.client.EraseLocalRoomProperty("shuffledCardsIDs"));
     EXPECT_FALSE(a.client.RoomProperties().Contains("shuffledCardsIDs"));
 

@@ -21,7 +21,7 @@ int CodeOf(ErrorCode c) {
 }
 
 TEST(OnlineRobustness, AVanishedPeerIsReportedAsLeftWithinTheHeartbeat) {
-    TestServer server;  // heartbeat 600 ms
+    TestServer server;  // heartbeat 1 s
     TestClient owner;
     ASSERT_TRUE(owner.ConnectTo(server));
     owner.client.CreateRoom("v", {});
@@ -39,7 +39,8 @@ TEST(OnlineRobustness, AVanishedPeerIsReportedAsLeftWithinTheHeartbeat) {
     auto start = Clock::now();
     ASSERT_TRUE(owner.WaitForLine("left 2", std::chrono::seconds(5)));
     auto took = Clock::now() - start;
-    EXPECT_LT(took, std::chrono::milliseconds(2500));
+    EXPECT_LT(took,
+              std::chrono::milliseconds(3000));  // the heartbeat, with slack for a busy machine
     EXPECT_TRUE(owner.client.IsMaster());
     EXPECT_TRUE(owner.client.IsConnected());  // the owner answered its pings all along
 }

@@ -28,7 +28,7 @@ roomserver::ServerConfig TestConfig() {
     c.port = 0;
     c.limits.messagesPerSecond = 1000;
     c.limits.messageBurst = 1000;
-    c.limits.heartbeat = std::chrono::milliseconds(600);
+    c.limits.heartbeat = std::chrono::milliseconds(1000);
     c.shutdownGrace = std::chrono::milliseconds(1000);
     return c;
 }
