@@ -5,8 +5,7 @@
 #include <sstream>
 
 #include "ai/selfplay.h"
-#include "app/game.h"
-#include "platform/engine.h"
+#include "support/headless_game.h"
 
 namespace {
 
@@ -14,17 +13,10 @@ void BM_SelfPlay(benchmark::State& state) {
     double simulated = 0;
     int broken = 0;
     for (auto _ : state) {
-        platform::RecordingAudio audio;
-        platform::EngineConfig config;
-        config.seed = 7;
-        platform::Engine engine(config, audio);
-        engine.log.SetEchoToStderr(false);
-        GameOptions options;
-        options.autoplay = true;
-        Game game(engine, options);
-        game.Start();
+        support::HeadlessGame h({.seed = 7, .options = {.autoplay = true}});
+        h.game.Start();
         std::ostringstream lines;
-        const SelfPlayReport report = RunSelfPlay(game, int(state.range(0)), lines);
+        const SelfPlayReport report = RunSelfPlay(h.game, int(state.range(0)), lines);
         simulated += report.simulatedSeconds;
         broken += report.broken;
     }

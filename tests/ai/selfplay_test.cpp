@@ -7,27 +7,19 @@
 #include <sstream>
 #include <string>
 
-#include "app/game.h"
-#include "platform/engine.h"
+#include "support/headless_game.h"
 
 namespace {
 
 std::string PlayGames(uint64_t seed, int games) {
-    platform::RecordingAudio audio;
-    platform::EngineConfig config;
-    config.seed = seed;
-    platform::Engine engine(config, audio);
-    engine.log.SetEchoToStderr(false);
-    GameOptions options;
-    options.autoplay = true;
-    Game game(engine, options);
-    game.Start();
+    support::HeadlessGame h({.seed = seed, .options = {.autoplay = true}});
+    h.game.Start();
     std::ostringstream lines;
-    const SelfPlayReport report = RunSelfPlay(game, games, lines);
+    const SelfPlayReport report = RunSelfPlay(h.game, games, lines);
     EXPECT_EQ(report.games, games);
     EXPECT_EQ(report.broken, 0) << lines.str();
     EXPECT_EQ(report.playerWins + report.enemyWins + report.ties, games) << lines.str();
-    EXPECT_FALSE(engine.log.Contains("A HUEVO")) << "a drop the table refused was forced";
+    EXPECT_FALSE(h.engine.log.Contains("A HUEVO")) << "a drop the table refused was forced";
     return lines.str();
 }
 

@@ -12,53 +12,26 @@
 #include <string>
 #include <vector>
 
-#include "app/game.h"
-#include "platform/engine.h"
 #include "platform/headless/headless_frontend.h"
 #include "settings/game_settings.h"
 #include "settings/scene_manager.h"
-#include "table/card.h"
-#include "table/card_slot.h"
-#include "table/dealer.h"
-#include "table/deck.h"
-#include "table/game_manager.h"
+#include "support/headless_game.h"
 
 struct Screen {
     int width = 1280;
     int height = 720;
 };
 
-class PhasesTest : public ::testing::Test {
+class PhasesTest : public support::HeadlessGameTest {
   public:
     explicit PhasesTest(Screen screen = {}, uint64_t seed = 515)
-        : config(Config(screen, seed)),
-          engine(config, audio),
-          quiet(Quiet(engine)),
-          game(engine, Hotseat()) {}
-
-    static platform::EngineConfig Config(Screen screen, uint64_t seed) {
-        platform::EngineConfig c;
-        c.screenWidth = screen.width;
-        c.screenHeight = screen.height;
-        c.seed = seed;
-        return c;
-    }
-    static GameOptions Hotseat() {
-        GameOptions o;
-        o.hotseat = true;
-        return o;
-    }
-    static bool Quiet(platform::Engine& e) {
-        e.log.SetEchoToStderr(false);
-        return true;
-    }
+        : support::HeadlessGameTest({.width = screen.width,
+                                     .height = screen.height,
+                                     .seed = seed,
+                                     .options = GameOptions{.hotseat = true}}) {}
 
     GameState State() const { return const_cast<Game&>(game).gameManager().gameState(); }
 
-    void Run(float seconds) {
-        const int frames = int(seconds * 60 + 0.5f);
-        for (int i = 0; i < frames; ++i) engine.Step(1 / 60.f);
-    }
     // Steps until `done` holds; false if `limit` seconds pass first.
     bool RunUntil(const std::function<bool()>& done, float limit = 30) {
         for (int i = 0; i < int(limit * 60); ++i) {
@@ -70,8 +43,6 @@ class PhasesTest : public ::testing::Test {
     bool RunUntilState(GameState s, float limit = 30) {
         return RunUntil([&] { return State() == s; }, limit);
     }
-
-    Card& C(int id) { return *deck.GetCardWithID(id); }
 
     // Opens the play scene, which shuffles and deals; returns once the swap is open and the
     // hands lie face up.
@@ -116,7 +87,9 @@ class PhasesTest : public ::testing::Test {
     }
 
     // Test set-up, not play: the cards are put straight into the place (a meld first asks
-    // its meld rule, which fixes the meld's kind).
+    // its meld rule, which fixes the meld's kind). It hides the shared Put, which settles a
+    // second after: the phase and result tests' timings were written against this one, which
+    // runs the clock only while a meld lays itself out.
     void Put(CardSlot* slot, std::initializer_list<int> ids) {
         for (int id : ids) {
             if (IsMeld(slot->SlotType)) {
@@ -161,25 +134,10 @@ class PhasesTest : public ::testing::Test {
         return card;
     }
 
-    int Played(const std::string& clip) const {
-        int n = 0;
-        for (const std::string& c : audio.played) n += c == clip;
-        return n;
-    }
-
     void Shot(const std::string& name) {
         const char* dir = std::getenv("PHASES_SHOTS");
         if (!dir) return;
         platform::HeadlessFrontend frontend;
         frontend.SaveScreenshot(engine, (std::filesystem::path(dir) / (name + ".png")).string());
     }
-
-    platform::EngineConfig config;
-    platform::RecordingAudio audio;
-    platform::Engine engine;
-    bool quiet;
-    Game game;
-    Deck& deck = game.deck();
-    Dealer& dealer = game.dealer();
-    Game_Manager& gm = game.gameManager();
 };

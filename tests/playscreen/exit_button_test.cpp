@@ -28,7 +28,7 @@ TEST_F(ExitDuringPlay, OneTapOnlyArmsItForTwoSeconds) {
     t.Run(2);
     EXPECT_EQ(exit.localPosition.x, t.buttons().ExitRestX());
     EXPECT_EQ(t.State(), GameState::PlayersTurn);
-    EXPECT_EQ(t.game->scenes().LoadCount(), 0);
+    EXPECT_EQ(t.game.scenes().LoadCount(), 0);
 }
 
 TEST_P(ExitDuringPlay, SecondTapLeavesOnlyWhileArmedAndStill) {
@@ -39,12 +39,12 @@ TEST_P(ExitDuringPlay, SecondTapLeavesOnlyWhileArmedAndStill) {
     t.Run(3);
     if (GetParam().leaves) {
         EXPECT_EQ(t.State(), GameState::Idle);
-        EXPECT_EQ(t.game->scenes().CurrentScene(), GameScene::_03_Main_Menu_);
+        EXPECT_EQ(t.game.scenes().CurrentScene(), GameScene::_03_Main_Menu_);
         EXPECT_GE(t.Played("ButtonPush"), 1);
         EXPECT_GT(exit.localPosition.x, t.W());
     } else {
         EXPECT_EQ(t.State(), GameState::PlayersTurn);
-        EXPECT_EQ(t.game->scenes().LoadCount(), 0);
+        EXPECT_EQ(t.game.scenes().LoadCount(), 0);
     }
 }
 
@@ -73,7 +73,7 @@ TEST(ExitAfterTheGame, OneTapLeaves) {
     EXPECT_EQ(t.State(), GameState::Idle);
     EXPECT_FALSE(t.buttons().ShowingExitHint);
     EXPECT_FALSE(exit.touch->enabled);
-    EXPECT_EQ(t.game->scenes().CurrentScene(), GameScene::_03_Main_Menu_);
+    EXPECT_EQ(t.game.scenes().CurrentScene(), GameScene::_03_Main_Menu_);
 }
 
 TEST(ExitButton, StepsAsideForAPopUpAndComesBackOneSecondAfter) {

@@ -7,7 +7,7 @@ namespace {
 
 TEST(PileRing, PulsesWithAPopEveryTwoSecondsUntilHidden) {
     PlayScreen t;
-    PileHint& hint = t.game->pileHint();
+    PileHint& hint = t.game.pileHint();
     platform::Node& ring = hint.Circle();
     hint.Show();
     t.Run(0.9f);
@@ -33,23 +33,23 @@ TEST(PileRing, ShownFromTheSwapsEndUntilTheFirstTurnUp) {
     PlayScreen t;
     t.SetState(GameState::SwappingDone);
     t.Run(1.5f);
-    EXPECT_TRUE(t.game->pileHint().Showing);
+    EXPECT_TRUE(t.game.pileHint().Showing);
     t.SetState(GameState::Idle);
-    EXPECT_FALSE(t.game->pileHint().Showing);
+    EXPECT_FALSE(t.game.pileHint().Showing);
 }
 
 TEST(PileRing, ShownTwiceStillPulsesOnce) {
     PlayScreen t;
-    t.game->pileHint().Show();
+    t.game.pileHint().Show();
     t.Run(0.5f);
-    t.game->pileHint().Show();
+    t.game.pileHint().Show();
     t.Run(6.6f);  // appears at 1.5 s, pulses end at 3.5, 5.5
     EXPECT_EQ(t.Played("ZSoftPop"), 3);
 }
 
 TEST(SwapArrows, PointAtTheSwapPlaceDuringTheSwap) {
     PlayScreen t;
-    SwapHint& hint = t.game->swapHint();
+    SwapHint& hint = t.game.swapHint();
     platform::Node& up = hint.ArrowUp();
     platform::Node& down = hint.ArrowDown();
     hint.Show(1);
@@ -61,7 +61,7 @@ TEST(SwapArrows, PointAtTheSwapPlaceDuringTheSwap) {
 
     // Each rises (or sinks) from its hand's side into its resting place by the swap place,
     // over and over.
-    const platform::Vec3 swap = t.game->dealer().Swap->node().WorldPosition();
+    const platform::Vec3 swap = t.game.dealer().Swap->node().WorldPosition();
     const float upBefore = up.WorldPosition().y, downBefore = down.WorldPosition().y;
     EXPECT_LT(upBefore, swap.y);
     EXPECT_GT(downBefore, swap.y);
@@ -79,13 +79,13 @@ TEST(SwapArrows, PointAtTheSwapPlaceDuringTheSwap) {
     hint.Hide();
     EXPECT_FALSE(hint.Showing);
     EXPECT_FALSE(up.sprite->visible);
-    EXPECT_FALSE(t.engine->tweens.IsTweening(up));
+    EXPECT_FALSE(t.engine.tweens.IsTweening(up));
 }
 
 TEST(MeldFlash, FramesTheMeldAndBlinksThreeTimes) {
     PlayScreen t;
-    CardSlot& meld = *t.game->dealer().PlayerMeld1;
-    MeldHint& hint = t.game->meldHint();
+    CardSlot& meld = *t.game.dealer().PlayerMeld1;
+    MeldHint& hint = t.game.meldHint();
     hint.ShowAtSlot(meld);
     EXPECT_EQ(t.Played("PumPumPum"), 1);
     const platform::Rect r = meld.GetRectangle();

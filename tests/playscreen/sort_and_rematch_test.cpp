@@ -10,8 +10,8 @@ class SortButtons : public ::testing::Test {
         t.SetState(GameState::Swapping);
         t.Run(2);  // both buttons have slid in
     }
-    SortBy PlayerSort() const { return t.game->dealer().PlayerHand->currentlySortBy; }
-    SortBy EnemySort() const { return t.game->dealer().EnemyHand->currentlySortBy; }
+    SortBy PlayerSort() const { return t.dealer.PlayerHand->currentlySortBy; }
+    SortBy EnemySort() const { return t.dealer.EnemyHand->currentlySortBy; }
     PlayScreen t;
 };
 
@@ -51,7 +51,7 @@ TEST_F(SortButtons, TheOpponentsPressWaitsOutThePlayersPush) {
 class Rematch : public ::testing::Test {
   protected:
     Rematch() {
-        t.game->gameManager().gameLocation = GameLocation::OnLine;
+        t.game.gameManager().gameLocation = GameLocation::OnLine;
         t.SetState(GameState::PlayersTurn);
         t.buttons().ShowButtons(0);
         t.Run(3);
@@ -74,8 +74,8 @@ TEST_F(Rematch, NoLeavesForTheMainMenu) {
     t.Tap(t.buttons().RematchButtonNo);
     t.Run(2);
     EXPECT_EQ(t.State(), GameState::Idle);
-    EXPECT_EQ(t.game->scenes().LoadCount(), 1);
-    EXPECT_EQ(t.game->scenes().CurrentScene(), GameScene::_03_Main_Menu_);
+    EXPECT_EQ(t.game.scenes().LoadCount(), 1);
+    EXPECT_EQ(t.game.scenes().CurrentScene(), GameScene::_03_Main_Menu_);
 }
 
 TEST_F(Rematch, WhenTheOpponentLeavesTheBubbleDropsInAndTheExitIsOffered) {

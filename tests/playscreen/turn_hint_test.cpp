@@ -56,7 +56,7 @@ TEST(TurnArrow, FollowsThePhases) {
     EXPECT_EQ(t.turn().State(), TurnState::Enemy);
     EXPECT_FLOAT_EQ(arrow.localPosition.y, enemyY);
 
-    t.game->gameManager().ChangeTurns();
+    t.game.gameManager().ChangeTurns();
     t.Run(1);
     EXPECT_EQ(t.turn().State(), TurnState::Player);
     EXPECT_FLOAT_EQ(arrow.localPosition.y, playerY);
@@ -90,7 +90,7 @@ class Knock : public ::testing::TestWithParam<Place> {};
 
 TEST_P(Knock, RemindsASlowPlayerOnlyOnline) {
     PlayScreen t;
-    t.game->gameManager().gameLocation = GetParam().location;
+    t.game.gameManager().gameLocation = GetParam().location;
     t.SetState(GameState::PlayersTurn);
     t.turn().SetState(TurnState::Player);
     t.Run(12.5f);  // the arrow is in after 0.67 s; the first knock comes 12 s later
@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Locations, Knock,
 
 TEST(Knock, ALandingCardStartsTheCountdownOver) {
     PlayScreen t;
-    t.game->gameManager().gameLocation = GameLocation::OnLine;
+    t.game.gameManager().gameLocation = GameLocation::OnLine;
     t.SetState(GameState::PlayersTurn);
     t.turn().SetState(TurnState::Player);
     t.Run(10);
@@ -118,7 +118,7 @@ TEST(Knock, ALandingCardStartsTheCountdownOver) {
 
 TEST(Knock, TheOpponentsKnockShowsInItsRowSilentlyAndOnce) {
     PlayScreen t;
-    t.game->gameManager().gameLocation = GameLocation::OnLine;
+    t.game.gameManager().gameLocation = GameLocation::OnLine;
     t.SetState(GameState::EnemysTurn);
     t.turn().SetState(TurnState::Enemy);
     t.Run(1);
@@ -128,13 +128,13 @@ TEST(Knock, TheOpponentsKnockShowsInItsRowSilentlyAndOnce) {
     EXPECT_FLOAT_EQ(arrow.localPosition.y, t.H() - t.turn().TopOffset);
     t.Run(30);
     EXPECT_EQ(t.Played("DorvoKnocks"), 0);
-    EXPECT_FALSE(t.engine->tweens.IsTweening(arrow));  // no countdown of its own
+    EXPECT_FALSE(t.engine.tweens.IsTweening(arrow));  // no countdown of its own
     EXPECT_FLOAT_EQ(arrow.localPosition.x, t.turn().InsideNormalScreen - t.W());
 }
 
 TEST(Knock, ANewSideDuringAKnockStopsIt) {
     PlayScreen t;
-    t.game->gameManager().gameLocation = GameLocation::OnLine;
+    t.game.gameManager().gameLocation = GameLocation::OnLine;
     t.SetState(GameState::PlayersTurn);
     t.turn().SetState(TurnState::Player);
     t.Run(1);

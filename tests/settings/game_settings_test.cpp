@@ -31,9 +31,9 @@ TEST(GameSettings, FirstReadOfEachKeyStoresItsDefault) {
     };
     for (const auto& c : cases) {
         HeadlessGame h;
-        auto& prefs = h.engine->prefs;
+        auto& prefs = h.engine.prefs;
         prefs.DeleteAll();  // whatever the game's start read, this key is missing now
-        c.read(h.game->settings());
+        c.read(h.game.settings());
         EXPECT_TRUE(prefs.HasKey(c.key)) << c.key;
         EXPECT_EQ(prefs.GetString(c.key), c.stored) << c.key;
     }
@@ -41,16 +41,16 @@ TEST(GameSettings, FirstReadOfEachKeyStoresItsDefault) {
 
 TEST(GameSettings, ADefaultFieldIsWhatAMissingKeyBecomes) {
     HeadlessGame h;
-    auto& settings = h.game->settings();
-    h.engine->prefs.DeleteAll();
+    auto& settings = h.game.settings();
+    h.engine.prefs.DeleteAll();
     settings._selectedLanguage = LanguagesID::ja;
     settings._WinCount = 12;
     settings._playSounds = false;
     EXPECT_EQ(settings.SelectedLanguage(), "ja");
     EXPECT_EQ(settings.WinCount(), 12);
     EXPECT_FALSE(settings.PlaySounds());
-    EXPECT_EQ(h.engine->prefs.GetString("WinCount"), "12");
-    EXPECT_EQ(h.engine->prefs.GetString("PlaySounds"), "False");
+    EXPECT_EQ(h.engine.prefs.GetString("WinCount"), "12");
+    EXPECT_EQ(h.engine.prefs.GetString("PlaySounds"), "False");
 }
 
 TEST(GameSettings, OnlyCapitalTrueReadsTrue) {
@@ -59,17 +59,17 @@ TEST(GameSettings, OnlyCapitalTrueReadsTrue) {
                                                   {"1", false},    {"", false}};
     HeadlessGame h;
     for (const auto& [stored, expected] : cases) {
-        h.engine->prefs.SetString("PlaySounds", stored);
-        h.engine->prefs.SetString("Deal8Cards", stored);
-        EXPECT_EQ(h.game->settings().PlaySounds(), expected) << stored;
-        EXPECT_EQ(h.game->settings().Deal8Cards(), expected) << stored;
+        h.engine.prefs.SetString("PlaySounds", stored);
+        h.engine.prefs.SetString("Deal8Cards", stored);
+        EXPECT_EQ(h.game.settings().PlaySounds(), expected) << stored;
+        EXPECT_EQ(h.game.settings().Deal8Cards(), expected) << stored;
     }
 }
 
 TEST(GameSettings, SettersWriteTheStoredForm) {
     HeadlessGame h;
-    auto& s = h.game->settings();
-    auto& prefs = h.engine->prefs;
+    auto& s = h.game.settings();
+    auto& prefs = h.engine.prefs;
     s.SetPlaySounds(false);
     s.SetDeal8Cards(true);
     s.SetWinCount(-3);
@@ -97,10 +97,10 @@ TEST(GameSettings, SettersWriteTheStoredForm) {
 
 TEST(GameSettings, ADamagedCounterIsLoggedAndCountsFromTheDefault) {
     HeadlessGame h;
-    h.engine->prefs.SetString("WinCount", "7x");
-    EXPECT_EQ(h.game->settings().WinCount(), 0);
-    EXPECT_TRUE(h.engine->log.Contains("WinCount"));
-    EXPECT_EQ(h.engine->prefs.GetString("WinCount"), "7x");  // kept for whoever looks at it
+    h.engine.prefs.SetString("WinCount", "7x");
+    EXPECT_EQ(h.game.settings().WinCount(), 0);
+    EXPECT_TRUE(h.engine.log.Contains("WinCount"));
+    EXPECT_EQ(h.engine.prefs.GetString("WinCount"), "7x");  // kept for whoever looks at it
 }
 
 TEST(GameSettings, AMadeUserNameIsNewAtEachReadAndNeverStored) {
@@ -108,7 +108,7 @@ TEST(GameSettings, AMadeUserNameIsNewAtEachReadAndNeverStored) {
         {LanguagesID::es, "Jugador_"}, {LanguagesID::en, "Player_"}, {LanguagesID::ru, "Player_"}};
     for (const auto& [language, prefix] : cases) {
         HeadlessGame h;
-        auto& s = h.game->settings();
+        auto& s = h.game.settings();
         s.SetSelectedLanguage(language);
         s.SetUserName("");
         const std::string first = s.UserName();
@@ -117,13 +117,13 @@ TEST(GameSettings, AMadeUserNameIsNewAtEachReadAndNeverStored) {
         EXPECT_TRUE(std::regex_match(first, form)) << first;
         EXPECT_TRUE(std::regex_match(second, form)) << second;
         EXPECT_NE(first, second);
-        EXPECT_EQ(h.engine->prefs.GetString("UserName"), "");
+        EXPECT_EQ(h.engine.prefs.GetString("UserName"), "");
     }
 }
 
 TEST(GameSettings, CyclingTheDeckStyleThreeTimesComesBack) {
     HeadlessGame h;
-    auto& s = h.game->settings();
+    auto& s = h.game.settings();
     EXPECT_EQ(s.SelectedDeckStyle(), "SpanishDeck");
     s.NextDecktype(0);
     EXPECT_EQ(s.SelectedDeckStyle(), "LegacyDeck");
@@ -131,13 +131,13 @@ TEST(GameSettings, CyclingTheDeckStyleThreeTimesComesBack) {
     EXPECT_EQ(s.SelectedDeckStyle(), "EnglishDeck");
     s.NextDecktype(0);
     EXPECT_EQ(s.SelectedDeckStyle(), "SpanishDeck");
-    h.RunFor(1);  // the re-skins with their shakes run without trouble
+    h.Run(1);  // the re-skins with their shakes run without trouble
 }
 
 TEST(GameSettings, UnknownStoredStyleAndColourAreLeftAlone) {
     HeadlessGame h;
-    auto& s = h.game->settings();
-    Table& table = h.game->table();
+    auto& s = h.game.settings();
+    Table& table = h.game.table();
     const std::string picture = table.node().sprite->picture;
     s.SetSelectedDeckStyle("Tarot");
     s.SetSelectedTableColor("Purple");
@@ -150,8 +150,8 @@ TEST(GameSettings, UnknownStoredStyleAndColourAreLeftAlone) {
 
 TEST(GameSettings, ChangingTheColourCyclesAndRepaintsTheTable) {
     HeadlessGame h;
-    auto& s = h.game->settings();
-    Table& table = h.game->table();
+    auto& s = h.game.settings();
+    Table& table = h.game.table();
     const std::pair<const char*, const char*> expected[] = {
         {"Blue", "Table/TableBlue"}, {"Red", "Table/TableRed"}, {"Green", "Table/TableGreen"}};
     EXPECT_EQ(table.node().sprite->picture, "Table/TableGreen");
@@ -170,10 +170,10 @@ TEST(GameSettings, ResetSwitchWipesTheStoreAndPrintSwitchLogsOneLine) {
         engine.prefs.SetString("WinCount", "41");
         engine.prefs.SetString("AlreadyAuthenticated", "True");
     });
-    EXPECT_FALSE(h.engine->prefs.HasKey("AlreadyAuthenticated"));
-    EXPECT_EQ(h.game->settings().WinCount(), 0);
-    EXPECT_TRUE(h.engine->log.Contains("TARABEL515: Settings UserName: "));
-    EXPECT_TRUE(h.engine->log.Contains("WinCount: 0"));
+    EXPECT_FALSE(h.engine.prefs.HasKey("AlreadyAuthenticated"));
+    EXPECT_EQ(h.game.settings().WinCount(), 0);
+    EXPECT_TRUE(h.engine.log.Contains("TARABEL515: Settings UserName: "));
+    EXPECT_TRUE(h.engine.log.Contains("WinCount: 0"));
 }
 
 }  // namespace

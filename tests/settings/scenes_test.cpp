@@ -21,10 +21,10 @@ struct SceneWatch {
     void RunFor(float seconds) {
         const int frames = static_cast<int>(seconds * 60 + 0.5f);
         for (int i = 0; i < frames; ++i) {
-            h.engine->Step(1 / 60.f);
-            if (h.game->scenes().LoadCount() != seen) {
-                seen = h.game->scenes().LoadCount();
-                entries.push_back({h.game->scenes().CurrentScene(), h.engine->clock.Now()});
+            h.engine.Step(1 / 60.f);
+            if (h.game.scenes().LoadCount() != seen) {
+                seen = h.game.scenes().LoadCount();
+                entries.push_back({h.game.scenes().CurrentScene(), h.engine.clock.Now()});
             }
         }
     }
@@ -35,9 +35,9 @@ struct SceneWatch {
 
 TEST(Scenes, AHeadlessStartGoesSplashSetupMainMenu) {
     HeadlessGame h;
-    h.engine->log.ClearRecent();
-    h.game->Start();
-    EXPECT_TRUE(h.engine->log.Contains("TARABEL515: Load scene _01_Splash_"));
+    h.engine.log.ClearRecent();
+    h.game.Start();
+    EXPECT_TRUE(h.engine.log.Contains("TARABEL515: Load scene _01_Splash_"));
     SceneWatch watch(h);
     watch.RunFor(20);
     ASSERT_EQ(watch.entries.size(), 2u);
@@ -45,13 +45,13 @@ TEST(Scenes, AHeadlessStartGoesSplashSetupMainMenu) {
     EXPECT_NEAR(watch.entries[0].at, 5, 0.1);
     EXPECT_EQ(watch.entries[1].scene, GameScene::_03_Main_Menu_);
     EXPECT_NEAR(watch.entries[1].at, 11, 0.1);
-    EXPECT_TRUE(h.engine->log.Contains("TARABEL515: Load scene _03_Main_Menu_"));
+    EXPECT_TRUE(h.engine.log.Contains("TARABEL515: Load scene _03_Main_Menu_"));
 }
 
 TEST(Scenes, SplashWithNoDelayMovesOnAtOnce) {
     HeadlessGame h;
-    h.game->sceneData().splash.NO_DELAY = true;
-    h.game->Start();
+    h.game.sceneData().splash.NO_DELAY = true;
+    h.game.Start();
     SceneWatch watch(h);
     watch.RunFor(0.1f);
     ASSERT_FALSE(watch.entries.empty());
@@ -65,12 +65,12 @@ TEST(Scenes, ANewerVersionHoldsTheSplashForTimeOutTimePlusSix) {
     };
     for (const Case c : {Case{true, 0, 10}, Case{false, 5, 10}, Case{false, 5, 3}}) {
         HeadlessGame h;
-        h.game->versions().LatestVersion = "9.9.9";
-        auto& splash = h.game->sceneData().splash;
+        h.game.versions().LatestVersion = "9.9.9";
+        auto& splash = h.game.sceneData().splash;
         splash.NO_DELAY = c.noDelay;
         splash.delay = c.delay;
         splash.TimeOutTime = c.timeOut;
-        h.game->Start();
+        h.game.Start();
         SceneWatch watch(h);
         const float due = c.delay + c.timeOut + 6;
         watch.RunFor(due - 0.1f);
@@ -84,9 +84,9 @@ TEST(Scenes, ANewerVersionHoldsTheSplashForTimeOutTimePlusSix) {
 TEST(Scenes, TheSameVersionOrNoAnswerMovesOnWithoutANotice) {
     for (const char* latest : {"", kThisVersion}) {
         HeadlessGame h;
-        h.game->versions().LatestVersion = latest;
-        h.game->sceneData().splash.NO_DELAY = true;
-        h.game->Start();
+        h.game.versions().LatestVersion = latest;
+        h.game.sceneData().splash.NO_DELAY = true;
+        h.game.Start();
         SceneWatch watch(h);
         watch.RunFor(0.1f);
         ASSERT_EQ(watch.entries.size(), 1u) << latest;
@@ -95,10 +95,10 @@ TEST(Scenes, TheSameVersionOrNoAnswerMovesOnWithoutANotice) {
 
 TEST(Scenes, RequestsInFlightBothLoadInTheOrderTheirDelaysExpire) {
     HeadlessGame h;
-    h.game->scenes().LoadScene(GameScene::_04_Misc_Menu_);
+    h.game.scenes().LoadScene(GameScene::_04_Misc_Menu_);
     SceneWatch watch(h);
-    h.game->scenes().GoToSceneWithDelay(GameScene::_06_Lobby_, 1);
-    h.game->scenes().GoToSceneWithDelay(GameScene::_05_Hostess_, 0.5f);
+    h.game.scenes().GoToSceneWithDelay(GameScene::_06_Lobby_, 1);
+    h.game.scenes().GoToSceneWithDelay(GameScene::_05_Hostess_, 0.5f);
     watch.RunFor(2);
     ASSERT_EQ(watch.entries.size(), 2u);
     EXPECT_EQ(watch.entries[0].scene, GameScene::_05_Hostess_);
@@ -107,12 +107,12 @@ TEST(Scenes, RequestsInFlightBothLoadInTheOrderTheirDelaysExpire) {
 
 TEST(Scenes, LoadingEmptiesTheSceneRootButKeepsTheWholeRunObjects) {
     HeadlessGame h;
-    h.game->Start();
-    EXPECT_FALSE(h.engine->sceneRoot().children().empty());
-    const size_t lasting = h.engine->root().children().size();
-    h.game->scenes().LoadScene(GameScene::_04_Misc_Menu_);
-    EXPECT_TRUE(h.engine->sceneRoot().children().empty());
-    EXPECT_EQ(h.engine->root().children().size(), lasting);
+    h.game.Start();
+    EXPECT_FALSE(h.engine.sceneRoot().children().empty());
+    const size_t lasting = h.engine.root().children().size();
+    h.game.scenes().LoadScene(GameScene::_04_Misc_Menu_);
+    EXPECT_TRUE(h.engine.sceneRoot().children().empty());
+    EXPECT_EQ(h.engine.root().children().size(), lasting);
 }
 
 TEST(Walls, EncloseTheViewFromOutside) {
@@ -140,15 +140,15 @@ TEST(Walls, EncloseTheViewFromOutside) {
 
 TEST(Walls, FollowTheViewWhenTheWindowChangesSize) {
     HeadlessGame h(1280, 720);
-    platform::Node& parent = h.engine->sceneRoot().AddChild("Walls");
-    BuildWalls(*h.game, parent);
+    platform::Node& parent = h.engine.sceneRoot().AddChild("Walls");
+    BuildWalls(h.game, parent);
     platform::Node* right = parent.Find("WallRight");
     ASSERT_NE(right, nullptr);
-    EXPECT_FLOAT_EQ(right->localPosition.x, h.engine->camera.HalfWidth() + 5);
-    EXPECT_TRUE(h.engine->physics.HasBody(*right));
-    h.engine->camera.screenWidth = 1000;
-    h.engine->camera.screenHeight = 1000;
-    h.RunFor(0.05f);
+    EXPECT_FLOAT_EQ(right->localPosition.x, h.engine.camera.HalfWidth() + 5);
+    EXPECT_TRUE(h.engine.physics.HasBody(*right));
+    h.engine.camera.screenWidth = 1000;
+    h.engine.camera.screenHeight = 1000;
+    h.Run(0.05f);
     EXPECT_FLOAT_EQ(right->localPosition.x, 5 + 5);
 }
 

@@ -16,37 +16,37 @@ int Count(const std::vector<std::string>& played, const std::string& name) {
 
 TEST(SoundManager, WithSoundsOffNothingIsScheduledEvenIfSwitchedOnInTime) {
     HeadlessGame h;
-    auto& settings = h.game->settings();
+    auto& settings = h.game.settings();
     settings.SetPlaySounds(false);
-    const int before = h.engine->tweens.PlayingCount();
-    h.game->sound().PlayAudioWithDelay(Audio::YouWin, 0.333f);
-    EXPECT_EQ(h.engine->tweens.PlayingCount(), before);
-    h.RunFor(0.1f);
+    const int before = h.engine.tweens.PlayingCount();
+    h.game.sound().PlayAudioWithDelay(Audio::YouWin, 0.333f);
+    EXPECT_EQ(h.engine.tweens.PlayingCount(), before);
+    h.Run(0.1f);
     settings.SetPlaySounds(true);
-    h.RunFor(1);
+    h.Run(1);
     EXPECT_EQ(Count(h.audio.played, "YouWin"), 0);
 }
 
 TEST(SoundManager, PlaysOnceAfterTheDelayEvenIfSwitchedOffMeanwhile) {
     HeadlessGame h;
-    h.game->settings().SetPlaySounds(true);
-    h.game->sound().PlayAudioWithDelay(Audio::CardSlice, 0.5f);
-    h.game->sound().PlayAudioWithDelay(Audio::CardSlice, 0.5f);  // sounds may overlap
-    h.RunFor(0.4f);
+    h.game.settings().SetPlaySounds(true);
+    h.game.sound().PlayAudioWithDelay(Audio::CardSlice, 0.5f);
+    h.game.sound().PlayAudioWithDelay(Audio::CardSlice, 0.5f);  // sounds may overlap
+    h.Run(0.4f);
     EXPECT_EQ(Count(h.audio.played, "CardSlice"), 0);
-    h.game->settings().SetPlaySounds(false);
-    h.RunFor(0.2f);
+    h.game.settings().SetPlaySounds(false);
+    h.Run(0.2f);
     EXPECT_EQ(Count(h.audio.played, "CardSlice"), 2);
-    h.RunFor(1);
+    h.Run(1);
     EXPECT_EQ(Count(h.audio.played, "CardSlice"), 2);
 }
 
 TEST(SoundManager, ClipsAreFoundByTheIdsName) {
     HeadlessGame h;
     // The recording output of HeadlessGame knows every name.
-    EXPECT_EQ(h.game->sound().GetAudioWithName(Audio::CardSlice), "CardSlice");
-    EXPECT_EQ(h.game->sound().GetAudioWithName(Audio::ZSoftPop), "ZSoftPop");
-    EXPECT_EQ(h.game->sound().audioClips.size(), size_t(kAudioCount));
+    EXPECT_EQ(h.game.sound().GetAudioWithName(Audio::CardSlice), "CardSlice");
+    EXPECT_EQ(h.game.sound().GetAudioWithName(Audio::ZSoftPop), "ZSoftPop");
+    EXPECT_EQ(h.game.sound().audioClips.size(), size_t(kAudioCount));
 }
 
 TEST(SoundManager, AnIdWithoutAClipPlaysNothing) {

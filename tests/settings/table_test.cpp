@@ -22,15 +22,15 @@ TEST(Table, ScreenTypeFollowsTheAspectRatio) {
     };
     for (const Screen& s : cases) {
         HeadlessGame h(s.width, s.height);
-        EXPECT_EQ(h.game->table().SCREEN_TYPE, s.expected) << s.width << "x" << s.height;
+        EXPECT_EQ(h.game.table().SCREEN_TYPE, s.expected) << s.width << "x" << s.height;
     }
 }
 
 TEST(Table, PictureCoversExactlyTheView) {
     for (const Screen& s : {Screen{1280, 720, {}}, Screen{1024, 768, {}}}) {
         HeadlessGame h(s.width, s.height);
-        const platform::Node& node = h.game->table().node();
-        const float halfHeight = h.engine->camera.HalfHeight();
+        const platform::Node& node = h.game.table().node();
+        const float halfHeight = h.engine.camera.HalfHeight();
         const float width = node.sprite->size.x * node.localScale.x;
         const float height = node.sprite->size.y * node.localScale.y;
         EXPECT_FLOAT_EQ(height, 2 * halfHeight);
@@ -41,13 +41,13 @@ TEST(Table, PictureCoversExactlyTheView) {
 
 TEST(Table, AResizedWindowIsStillCoveredButKeepsItsScreenType) {
     HeadlessGame h(1280, 720);
-    h.engine->camera.screenWidth = 900;
-    h.engine->camera.screenHeight = 900;
-    h.RunFor(0.05f);
-    const platform::Node& node = h.game->table().node();
+    h.engine.camera.screenWidth = 900;
+    h.engine.camera.screenHeight = 900;
+    h.Run(0.05f);
+    const platform::Node& node = h.game.table().node();
     EXPECT_FLOAT_EQ(node.sprite->size.x * node.localScale.x, 10);
     EXPECT_FLOAT_EQ(node.sprite->size.y * node.localScale.y, 10);
-    EXPECT_EQ(h.game->table().SCREEN_TYPE, Table::ScreenType::Mobile);
+    EXPECT_EQ(h.game.table().SCREEN_TYPE, Table::ScreenType::Mobile);
 }
 
 }  // namespace

@@ -129,11 +129,8 @@ TEST_F(DeckTest, ShuffleArrayIsAPermutationAndKeepsTinyArrays) {
 
 TEST(DeckReplay, TheSameSeedShufflesTheSameWay) {
     auto shuffledIds = [] {
-        platform::RecordingAudio audio;
-        platform::Engine engine(TableConfig(), audio);
-        engine.log.SetEchoToStderr(false);
-        Game game(engine);
-        return Ids(game.deck().ShuffledCardsList());
+        support::HeadlessGame h;
+        return Ids(h.deck.ShuffledCardsList());
     };
     EXPECT_EQ(shuffledIds(), shuffledIds());
 }

@@ -104,7 +104,7 @@ TEST_F(LayoutTest, CardsLandUntouchableWhileDealingAndInTheComputersHand) {
 
 class WidePhone : public TableTest {
   public:
-    WidePhone() : TableTest(TableConfig(1440, 720)) {}  // W = 10, S = 20
+    WidePhone() : TableTest(1440, 720) {}  // W = 10, S = 20
 };
 
 TEST_F(WidePhone, WithNoHandLeftTheMeldsAreCentred) {
@@ -145,7 +145,7 @@ TEST_F(WidePhone, WhileDealingTheHandFrameHasAFullHandsWidth) {
 
 class Phone1300 : public TableTest {
   public:
-    Phone1300() : TableTest(TableConfig(1300, 720)) {}
+    Phone1300() : TableTest(1300, 720) {}
 };
 
 TEST_F(Phone1300, ANearlyEmptyMeldAtTheRightEdgeIsPulledInside) {
@@ -160,7 +160,7 @@ TEST_F(Phone1300, ANearlyEmptyMeldAtTheRightEdgeIsPulledInside) {
 
 class Tablet : public TableTest {
   public:
-    Tablet() : TableTest(TableConfig(1280, 800)) {}  // W = 8
+    Tablet() : TableTest(1280, 800) {}  // W = 8
 };
 
 TEST_F(Tablet, TheFixedPlacesAreAdjustedOnce) {
