@@ -30,7 +30,9 @@ class LayoutTest : public PhasesTest, public ::testing::WithParamInterface<Layou
     }
     void Fill(CardSlot* slot, const std::vector<int>& ids) {
         for (int id : ids) {
-            if (IsMeld(slot->SlotType)) ASSERT_TRUE(slot->canICameIn(C(id)));
+            if (IsMeld(slot->SlotType)) {
+                ASSERT_TRUE(slot->canICameIn(C(id)));
+            }
             slot->AddCard(&C(id));
             PhasesTest::Run(0.4f);
         }
