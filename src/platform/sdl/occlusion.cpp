@@ -19,21 +19,11 @@ void OcclusionGrid::Build(int width, int height, const std::vector<RasterQuad>& 
         const QuadMap m = QuadMap::Of(q);
         if (!m.valid) continue;
 
-        const PixelPoint& c0 = q.corners[0];
-        const float ex = q.corners[1].x - c0.x, ey = q.corners[1].y - c0.y;
-        const float fx = q.corners[3].x - c0.x, fy = q.corners[3].y - c0.y;
-        float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
-        for (float s : {o.s0, o.s1}) {
-            for (float t : {o.t0, o.t1}) {
-                const float x = c0.x + s * ex + t * fx, y = c0.y + s * ey + t * fy;
-                minX = std::min(minX, x), maxX = std::max(maxX, x);
-                minY = std::min(minY, y), maxY = std::max(maxY, y);
-            }
-        }
-        const int cx0 = std::max(0, int(std::floor(minX)) / kTileWidth);
-        const int cx1 = std::min(columns_ - 1, int(std::ceil(maxX)) / kTileWidth);
-        const int cy0 = std::max(0, int(std::floor(minY)) / kTileHeight);
-        const int cy1 = std::min(rows_ - 1, int(std::ceil(maxY)) / kTileHeight);
+        const PixelBounds b = PixelBounds::Of(q, o);
+        const int cx0 = std::max(0, int(std::floor(b.minX)) / kTileWidth);
+        const int cx1 = std::min(columns_ - 1, int(std::ceil(b.maxX)) / kTileWidth);
+        const int cy0 = std::max(0, int(std::floor(b.minY)) / kTileHeight);
+        const int cy1 = std::min(rows_ - 1, int(std::ceil(b.maxY)) / kTileHeight);
         auto inside = [&](float px, float py) {
             float s, t;
             m.At(px, py, s, t);

@@ -147,6 +147,21 @@ void PaintSpan(const SpanPaint& p, uint32_t* dst, int n, int32_t u, int32_t v) {
 
 }  // namespace
 
+PixelBounds PixelBounds::Of(const RasterQuad& q, const UnitRect& part) {
+    const PixelPoint& c0 = q.corners[0];
+    const float ex = q.corners[1].x - c0.x, ey = q.corners[1].y - c0.y;
+    const float fx = q.corners[3].x - c0.x, fy = q.corners[3].y - c0.y;
+    PixelBounds b;
+    for (float s : {part.s0, part.s1}) {
+        for (float t : {part.t0, part.t1}) {
+            const float x = c0.x + s * ex + t * fx, y = c0.y + s * ey + t * fy;
+            b.minX = std::min(b.minX, x), b.maxX = std::max(b.maxX, x);
+            b.minY = std::min(b.minY, y), b.maxY = std::max(b.maxY, y);
+        }
+    }
+    return b;
+}
+
 QuadMap QuadMap::Of(const RasterQuad& q) {
     QuadMap m;
     const PixelPoint& c0 = q.corners[0];
@@ -233,20 +248,11 @@ void FillQuad(const RasterTarget& t, int rowBegin, int rowEnd, const RasterQuad&
     if (area.Empty()) return;
 
     // Bounds of the visible part on screen.
-    const PixelPoint& c0 = q.corners[0];
-    const float ex = q.corners[1].x - c0.x, ey = q.corners[1].y - c0.y;
-    const float fx = q.corners[3].x - c0.x, fy = q.corners[3].y - c0.y;
-    float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
-    for (float s : {area.s0, area.s1}) {
-        for (float tt : {area.t0, area.t1}) {
-            const float x = c0.x + s * ex + tt * fx, y = c0.y + s * ey + tt * fy;
-            minX = std::min(minX, x), maxX = std::max(maxX, x);
-            minY = std::min(minY, y), maxY = std::max(maxY, y);
-        }
-    }
-    const int y0 = std::max({rowBegin, 0, int(std::floor(minY))});
-    const int y1 = std::min({rowEnd, t.height, int(std::ceil(maxY)) + 1});
-    const float xLo = std::max(0.0f, std::floor(minX)), xHi = std::min(float(t.width - 1), maxX);
+    const PixelBounds b = PixelBounds::Of(q, area);
+    const int y0 = std::max({rowBegin, 0, int(std::floor(b.minY))});
+    const int y1 = std::min({rowEnd, t.height, int(std::ceil(b.maxY)) + 1});
+    const float xLo = std::max(0.0f, std::floor(b.minX));
+    const float xHi = std::min(float(t.width - 1), b.maxX);
     if (y0 >= y1 || xLo > xHi) return;
 
     SpanPaint p;

@@ -55,6 +55,13 @@ struct QuadMap {
     }
 };
 
+// Screen bounds of a part of a quad (the quad is a parallelogram, so the part's four corners
+// bound it).
+struct PixelBounds {
+    float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
+    static PixelBounds Of(const RasterQuad& q, const UnitRect& part);
+};
+
 // Premultiplies straight-alpha RGBA32 texels in place.
 void Premultiply(std::vector<uint32_t>& texels);
 // Finds the texture's visible and opaque rectangles.
