@@ -22,8 +22,13 @@ MainMenuFlyingDeck::MainMenuFlyingDeck(Game& game)
     playButton_ = &root_.AddChild("TemporaryPlayButton");
     playButton_->localPosition = {0, -0.3f, kButtonDepth};
     playButton_->sprite = platform::Sprite{.picture = "Menus/ButtonPlay", .size = {2.6f, 2.6f, 0}};
-    platform::Node& label = playButton_->AddChild("Label");
-    label.localPosition = {0, -1.75f, -0.01f};
+    // The label sits on a dark capsule so it reads over the cards flying behind it.
+    platform::Node& capsule = playButton_->AddChild("LabelCapsule");
+    capsule.localPosition = {0, -1.75f, -0.01f};
+    capsule.sprite =
+        platform::Sprite{.picture = "PlayScreen/PileCounterCapsule", .size = {4.4f, 0.8f, 0}};
+    platform::Node& label = capsule.AddChild("Label");
+    label.localPosition = {0, 0, -0.01f};
     label.text = platform::Text{.text = "Play (temporary)", .height = 0.45f, .bold = true};
     platform::TouchArea touch;
     touch.shape = platform::TouchArea::Shape::Circle;
