@@ -101,6 +101,12 @@ void Node::SetWorldPosition(const Vec3& p) {
     localPosition = parent_ ? parent_->WorldMatrix().Inverse().TransformPoint(p) : p;
 }
 
+void Node::SetWorldZ(float z) {
+    Vec3 p = WorldPosition();
+    p.z = z;
+    SetWorldPosition(p);
+}
+
 Vec3 Node::WorldEuler() const {
     Vec3 e = localEuler;
     for (const Node* n = parent_; n; n = n->parent_) e = e + n->localEuler;

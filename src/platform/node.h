@@ -85,6 +85,7 @@ class Node {
     Mat4 WorldMatrix() const;
     Vec3 WorldPosition() const;
     void SetWorldPosition(const Vec3& p);
+    void SetWorldZ(float z);  // the world depth only; x and y stay
     // World rotation as Euler degrees (parent rotations added; exact for the z-only and
     // identity parents the table uses).
     Vec3 WorldEuler() const;

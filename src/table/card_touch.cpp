@@ -10,16 +10,6 @@
 using platform::Ease;
 using platform::Vec3;
 
-namespace {
-
-void SetWorldZ(platform::Node& node, float z) {
-    Vec3 p = node.WorldPosition();
-    p.z = z;
-    node.SetWorldPosition(p);
-}
-
-}  // namespace
-
 void Card::OnCardPickup() {
     SavedPosition = node_.WorldPosition();
     SavedRotation = node_.WorldEuler();
@@ -34,7 +24,7 @@ void Card::OnCardPickup() {
 
     Deck& deck = game_.deck();
     deck.ReArangeCardInZ();
-    SetWorldZ(node_, -2 * deck.OnTopOfDeckZ());
+    node_.SetWorldZ(-2 * deck.OnTopOfDeckZ());
     CastShadow(true);
 
     // While one card is held no other may be taken.
@@ -42,7 +32,7 @@ void Card::OnCardPickup() {
 }
 
 void Card::OnCardDrag() {
-    if (draggingNow) SetWorldZ(node_, -2 * game_.deck().OnTopOfDeckZ());
+    if (draggingNow) node_.SetWorldZ(-2 * game_.deck().OnTopOfDeckZ());
 }
 
 void Card::OnCardDrop() {

@@ -23,12 +23,6 @@ constexpr float kTurnedUpOffsetX = 0.8f;
 constexpr float kTurnedUpTilt = -10;
 constexpr float kTurnedUpDepth = -5;
 
-void SetWorldZ(platform::Node& node, float z) {
-    Vec3 p = node.WorldPosition();
-    p.z = z;
-    node.SetWorldPosition(p);
-}
-
 }  // namespace
 
 void Dealer::UndoMeld(CardSlot* Meld, bool online) {
@@ -68,13 +62,13 @@ void Dealer::ReturnToTurnedUpPlace(Card& card) {
     const float gap = game_.deck().cardsGap;
     const std::vector<Card*> stack = Pile->SortCardsInZ();
     for (size_t i = 0; i < stack.size(); ++i) {
-        SetWorldZ(stack[i]->node(), gap * float(stack.size() - 1 - i));
+        stack[i]->node().SetWorldZ(gap * float(stack.size() - 1 - i));
     }
     Pile->CardsList.push_back(&card);
     card.parentSlot = Pile;
     engine_.tweens.DelayedCall(node_, 0.75f, [this] { game_.pileCounter().UpdateCounter(); });
 
-    SetWorldZ(card.node(), kTurnedUpDepth);
+    card.node().SetWorldZ(kTurnedUpDepth);
     const Vec3 pile = Pile->node().WorldPosition();
     auto& tweens = engine_.tweens;
     tweens.Move(card.node(), {pile.x + kTurnedUpOffsetX, pile.y, kTurnedUpDepth}, 0.5f)

@@ -19,16 +19,6 @@
 
 using platform::Vec3;
 
-namespace {
-
-void SetWorldZ(platform::Node& node, float z) {
-    Vec3 p = node.WorldPosition();
-    p.z = z;
-    node.SetWorldPosition(p);
-}
-
-}  // namespace
-
 Deck::Deck(Game& game, DeckConfig config)
     : _birthPosition(config._birthPosition),
       _birthFacing(config._birthFacing),
@@ -174,13 +164,13 @@ void Deck::ReArangeCardInZ() {
     float z = 0;
     for (Card* card : SortCardsInZ()) {
         if (card->State() != CardState::Flying) {
-            if (dealer.IsThisTheTopPileCard(*card)) SetWorldZ(card->node(), -5);
+            if (dealer.IsThisTheTopPileCard(*card)) card->node().SetWorldZ(-5);
             continue;
         }
         CardSlot* slot = card->parentSlot;
         if (!slot ||
             (slot->SlotType != CardSlotType::Center && slot->SlotType != CardSlotType::Trash)) {
-            SetWorldZ(card->node(), z);
+            card->node().SetWorldZ(z);
             z -= cardsGap;
         }
     }

@@ -103,16 +103,19 @@ void Game_Manager::ChangeTurns() {
     }
 }
 
-void Game_Manager::OnIdle() {
-    Dealer& dealer = game_.dealer();
-    dealer.MakeCardsFly();
+void Game_Manager::ClearTheTable() {
     game_.turnHint().SetState(TurnState::Nobody);
     game_.pileHint().Hide();
     game_.swapHint().Hide();
     game_.pileCounter().HideCounter();
     game_.flipTopPileCard().DisableButtonFlipTopPileCard();
-    dealer.HideAllSlots(true);
+    game_.dealer().HideAllSlots(true);
     game_.winderr().Hide();
+}
+
+void Game_Manager::OnIdle() {
+    game_.dealer().MakeCardsFly();
+    ClearTheTable();
     Buttons_Manager_Playing& buttons = game_.buttonsManagerPlaying();
     buttons.HideButtons(2, false);
     buttons.HideRematchDialogBox();
@@ -228,12 +231,5 @@ void Game_Manager::OnGameFinished() {
 }
 
 void Game_Manager::OnGameRematch() {
-    Dealer& dealer = game_.dealer();
-    game_.turnHint().SetState(TurnState::Nobody);
-    game_.pileHint().Hide();
-    game_.swapHint().Hide();
-    game_.pileCounter().HideCounter();
-    game_.flipTopPileCard().DisableButtonFlipTopPileCard();
-    dealer.HideAllSlots(true);
-    game_.winderr().Hide();
+    ClearTheTable();
 }
