@@ -18,11 +18,11 @@ struct Journal {
 
 Routine Steps(Journal* j, float wait) {
     j->Note("start");
-    co_await Seconds(wait);
+    co_await Seconds{wait};
     j->Note("waited");
     co_await NextFrame{};
     j->Note("next");
-    co_await Seconds(0);
+    co_await Seconds{0};
     j->Note("zero");
 }
 
@@ -47,7 +47,7 @@ struct Probe {
 
 Routine HoldsProbe(bool* destroyed) {
     Probe p{destroyed};
-    co_await Seconds(100);
+    co_await Seconds{100};
 }
 
 Routine StopsOwnOwner(Routines* routines, Node* owner, Journal* j) {
