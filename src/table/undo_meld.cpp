@@ -16,6 +16,10 @@ constexpr float kParkedX = 23;
 // In front of every card lying on the table, behind a held one.
 constexpr float kDepth = -27;
 constexpr float kSize = 1.1f;
+// The button rests at this scale, its picture and touch circle sized up to match: a duck scales
+// it "to 0.75" as its pause, and it must come back looking as it left.
+constexpr float kRestScale = 0.75f;
+constexpr float kLocalSize = kSize / kRestScale;
 
 }  // namespace
 
@@ -28,10 +32,11 @@ MeldButton::MeldButton(Game& game, const std::string& name, const std::string& p
       holderLife_(holder_.LifeToken()) {
     holder_.localPosition = {kParkedX, 0, kDepth};
     button_ = &holder_.AddChild("Button");
-    button_->sprite = platform::Sprite{.picture = picture, .size = {kSize, kSize, 0}};
+    button_->localScale = {kRestScale, kRestScale, 1};
+    button_->sprite = platform::Sprite{.picture = picture, .size = {kLocalSize, kLocalSize, 0}};
     platform::TouchArea touch;
     touch.shape = platform::TouchArea::Shape::Circle;
-    touch.radius = kSize / 2;
+    touch.radius = kLocalSize / 2;
     touch.onClick = std::move(onClick);
     button_->touch = touch;
     Park();
@@ -102,7 +107,7 @@ void MeldButton::Duck(CardSlot& meld, std::function<void()> then) {
     engine_.tweens.LocalMoveY(*button_, LeavingY(meld), 0.25f)
         .SetEase(Ease::OutBack)
         .OnComplete([this] { button_->sprite->visible = false; });
-    engine_.tweens.Scale(*button_, 0.75f, 2.5f).OnComplete([this, then = std::move(then)] {
+    engine_.tweens.Scale(*button_, kRestScale, 2.5f).OnComplete([this, then = std::move(then)] {
         button_->sprite->visible = true;
         then();
     });

@@ -56,6 +56,29 @@ TEST_F(UndoTest, AStockCardAndAHandCardGoBackToTheStockAndTheHand) {
     EXPECT_EQ(C(2).parentSlot.get(), meld);
 }
 
+// A tap on the exit button ducks the undo button for a while; it comes back beside the same
+// meld, as large and as touchable as it was.
+TEST_F(UndoTest, ADuckedButtonComesBackAsItWas) {
+    Card& offered = PlayersTurnWithOffer({1, 2, 13, 14, 31, 32, 33, 34, 35}, 3);
+    Drag(offered, dealer.PlayerMeld1);
+    Run(1);
+    const platform::Node& button = undo.button().button();
+    const float before = button.LossyScale().x * button.sprite->size.x;
+    ASSERT_TRUE(undo.button().TouchEnabled());
+
+    undo.Duck();
+    Run(0.5f);
+    EXPECT_FALSE(undo.button().Visible());
+    EXPECT_FALSE(undo.button().TouchEnabled());
+    Run(3);
+    EXPECT_EQ(undo.currentMeld, dealer.PlayerMeld1);
+    EXPECT_TRUE(undo.button().Visible());
+    EXPECT_TRUE(undo.button().TouchEnabled());
+    EXPECT_NEAR(button.LossyScale().x * button.sprite->size.x, before, 1e-4);
+    EXPECT_NEAR(button.WorldPosition().y, dealer.PlayerMeld1->node().WorldPosition().y - 1.1f,
+                1e-3);
+}
+
 TEST_F(UndoTest, ACompletedMeldSendsTheButtonAway) {
     Card& offered = PlayersTurnWithOffer({1, 2, 13, 14, 31, 32, 33, 34, 35}, 3);
     Drag(offered, dealer.PlayerMeld1);
