@@ -10,12 +10,6 @@ Table::Table(Game& game) : game_(game), node_(game.engine().root().AddChild("Tab
     sprite.size = {kPictureWidth, kPictureHeight, 0};
     node_.sprite = sprite;
     Resize();
-    game.engine().OnFrame(node_, [this](float) {
-        const platform::Camera& camera = game_.engine().camera;
-        if (camera.screenWidth != coveredWidth_ || camera.screenHeight != coveredHeight_) {
-            CoverView();
-        }
-    });
 }
 
 Table::~Table() {
@@ -35,12 +29,6 @@ void Table::UpdateTableColor() {
 
 void Table::Resize() {
     UpdateTableColor();
-    CoverView();
-    SCREEN_TYPE =
-        game_.engine().camera.Aspect() >= kMobileAspect ? ScreenType::Mobile : ScreenType::Tablet;
-}
-
-void Table::CoverView() {
     node_.localScale = {1, 1, 1};
     const platform::Camera& camera = game_.engine().camera;
     const float visibleHeight = 2 * camera.HalfHeight();
@@ -48,6 +36,5 @@ void Table::CoverView() {
         visibleHeight * float(camera.screenWidth) / float(camera.screenHeight);
     node_.localScale = {visibleWidth / node_.sprite->size.x, visibleHeight / node_.sprite->size.y,
                         1};
-    coveredWidth_ = camera.screenWidth;
-    coveredHeight_ = camera.screenHeight;
+    SCREEN_TYPE = camera.Aspect() >= kMobileAspect ? ScreenType::Mobile : ScreenType::Tablet;
 }

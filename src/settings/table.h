@@ -27,11 +27,9 @@ class Table {
     // Shows the picture of the stored colour; an unknown colour keeps the present picture.
     void UpdateTableColor();
     // Repaints, stretches the picture over the camera's view and decides the screen type.
+    // The view keeps its aspect for the whole run (a resized window is fitted with bars), so
+    // this is done once.
     void Resize();
-    // Stretches the picture over the camera's view as it is now. A desktop window can be
-    // resized at any time, so the table does this whenever the view changes size; the screen
-    // type stays as it was decided at start.
-    void CoverView();
 
     platform::Node& node() { return node_; }
 
@@ -46,5 +44,4 @@ class Table {
   private:
     Game& game_;
     platform::Node& node_;
-    int coveredWidth_ = 0, coveredHeight_ = 0;  // the screen size CoverView last fitted
 };

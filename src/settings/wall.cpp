@@ -1,7 +1,5 @@
 #include "settings/wall.h"
 
-#include <vector>
-
 #include "app/game.h"
 #include "platform/engine.h"
 
@@ -65,18 +63,8 @@ void Wall::Start() {
 }
 
 void BuildWalls(Game& game, platform::Node& parent) {
-    std::vector<Wall> walls;
     for (Wall::Side side :
          {Wall::Side::Top, Wall::Side::Bottom, Wall::Side::Left, Wall::Side::Right}) {
-        walls.emplace_back(game, parent, side);
-        walls.back().Start();
+        Wall(game, parent, side).Start();
     }
-    const platform::Camera& camera = game.engine().camera;
-    game.engine().OnFrame(parent, [walls, &camera, width = camera.screenWidth,
-                                   height = camera.screenHeight](float) mutable {
-        if (camera.screenWidth == width && camera.screenHeight == height) return;
-        width = camera.screenWidth;
-        height = camera.screenHeight;
-        for (Wall& wall : walls) wall.Start();
-    });
 }

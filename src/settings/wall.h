@@ -34,6 +34,5 @@ class Wall {
     platform::Node& node_;
 };
 
-// The four walls around the view, under `parent`, already started. They follow the view when
-// a desktop window changes size, so the cards stay on screen.
+// The four walls around the view, under `parent`, already started.
 void BuildWalls(Game& game, platform::Node& parent);

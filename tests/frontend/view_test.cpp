@@ -22,7 +22,7 @@ TEST(View, CentreAndCornersOfAPhoneScreen) {
     EXPECT_NEAR(bottomRight.y, -5, 1e-5);
 }
 
-TEST(View, ResizedWindowKeepsHalfHeightAndWidensTheTable) {
+TEST(View, AWiderOutputShowsMoreWidthAtTheSameScale) {
     const View tablet{5, 1024, 768};
     const View wide{5, 2048, 768};
     EXPECT_FLOAT_EQ(tablet.PixelsPerUnit(), wide.PixelsPerUnit());
@@ -43,4 +43,37 @@ TEST(View, PixelsAndWorldRoundTrip) {
     v.ToPixels({1, 1, 7}, px, py);  // depth does not move a point on an orthographic screen
     EXPECT_FLOAT_EQ(px, 960 + 108);
     EXPECT_FLOAT_EQ(py, 540 - 108);
+}
+
+TEST(View, FitAspectCentresTheLargestRectangleOfTheAspect) {
+    struct Case {
+        int windowW, windowH, aspectW, aspectH;
+        platform::PixelRect want;
+    };
+    for (const Case& c : {
+             Case{1280, 720, 1280, 720, {0, 0, 1280, 720}},
+             Case{1920, 720, 1280, 720, {320, 0, 1280, 720}},
+             Case{1280, 1000, 1280, 720, {0, 140, 1280, 720}},
+             Case{1000, 1000, 1024, 768, {0, 125, 1000, 750}},
+             Case{1, 500, 1280, 720, {0, 249, 1, 1}},  // never an empty picture
+             Case{0, 0, 1280, 720, {0, 0, 0, 0}},      // a minimised window
+         }) {
+        const platform::PixelRect r =
+            platform::FitAspect(c.windowW, c.windowH, c.aspectW, c.aspectH);
+        SCOPED_TRACE(std::to_string(c.windowW) + "x" + std::to_string(c.windowH));
+        EXPECT_EQ(r.x, c.want.x);
+        EXPECT_EQ(r.y, c.want.y);
+        EXPECT_EQ(r.w, c.want.w);
+        EXPECT_EQ(r.h, c.want.h);
+    }
+}
+
+TEST(View, AWindowViewMapsThroughThePicturesPlace) {
+    const platform::WindowView wv{View{5, 1280, 720}, {320, 0, 1280, 720}, 1920, 720};
+    const Vec3 centre = wv.ToWorld(960, 360);
+    EXPECT_NEAR(centre.x, 0, 1e-5);
+    EXPECT_NEAR(centre.y, 0, 1e-5);
+    // The left bar lies beyond the table's left edge.
+    const float halfWidth = View{5, 1280, 720}.HalfWidth();
+    EXPECT_LT(wv.ToWorld(100, 360).x, -halfWidth);
 }

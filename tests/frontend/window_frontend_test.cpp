@@ -1,6 +1,6 @@
-// The window front end on SDL's dummy video driver (no display needed): the camera follows
-// the window's size, mouse presses reach the touch layer at the world point under them, and
-// a screenshot has the virtual screen's size even after a resize.
+// The window front end on SDL's dummy video driver (no display needed): mouse presses reach
+// the touch layer at the world point under them, a resized window keeps the table's aspect
+// between bars, and a screenshot has the virtual screen's size even after a resize.
 #include "platform/sdl/window_frontend.h"
 
 #include <SDL2/SDL.h>
@@ -115,21 +115,59 @@ TEST(WindowFrontend, DraggingMovesTheHeldCardWithThePointer) {
     EXPECT_NEAR(card.WorldPosition().y, 1, 0.05);
 }
 
-TEST(WindowFrontend, ResizeKeepsTheHalfHeightAndScreenshotsKeepTheVirtualSize) {
+// The table is laid out for the aspect the window opened with: a resized window shows the same
+// picture scaled to fit between bars, the pointer lands where the picture shows a thing, and a
+// screenshot keeps the virtual screen's size.
+TEST(WindowFrontend, AResizedWindowShowsTheSamePictureBetweenBars) {
     fetest::TestEngine t(640, 360);
     auto& e = *t.engine;
     auto f = OpenDummyWindow(640, 360);
     ASSERT_TRUE(f);
-    fetest::AddSquare(e, "Test/Red", {0, 0, 0}, 2);
-    ASSERT_TRUE(f->PumpEvents(e));
-    EXPECT_EQ(e.camera.screenWidth, 640);
-    PushResize(900, 360);
-    ASSERT_TRUE(f->PumpEvents(e));
-    EXPECT_EQ(e.camera.screenWidth, 900);
-    EXPECT_EQ(e.camera.screenHeight, 360);
-    EXPECT_FLOAT_EQ(e.camera.HalfHeight(), 5);
-    EXPECT_NEAR(e.camera.HalfWidth(), 12.5f, 1e-4);
-    f->Present(e);
+    platform::Node& button = fetest::AddSquare(e, "Test/Red", {3, 1, 0}, 2);
+    int clicks = 0;
+    platform::TouchArea area;
+    area.halfExtents = {1, 1, 0};
+    area.onClick = [&clicks] { ++clicks; };
+    button.touch = area;
+    auto click = [&](int x, int y) {
+        PushMouse(SDL_MOUSEBUTTONDOWN, x, y);
+        PushMouse(SDL_MOUSEBUTTONUP, x, y);
+        ASSERT_TRUE(f->PumpEvents(e));
+        e.Step(1.0f / 60);
+    };
+
+    struct Case {
+        int w, h;
+        platform::PixelRect picture;
+    };
+    for (const Case& c : {Case{900, 360, {130, 0, 640, 360}},     // wider: bars left and right
+                          Case{640, 720, {0, 180, 640, 360}},     // taller: bars above and below
+                          Case{1280, 720, {0, 0, 1280, 720}}}) {  // larger, same aspect
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        PushResize(c.w, c.h);
+        ASSERT_TRUE(f->PumpEvents(e));
+        EXPECT_EQ(e.camera.screenWidth, 640);
+        EXPECT_EQ(e.camera.screenHeight, 360);
+        const platform::PixelRect p = f->picture();
+        EXPECT_EQ(p.x, c.picture.x);
+        EXPECT_EQ(p.y, c.picture.y);
+        EXPECT_EQ(p.w, c.picture.w);
+        EXPECT_EQ(p.h, c.picture.h);
+
+        // The button drawn at (3, 1) is pressed at its place in the fitted picture.
+        const platform::View v{5, p.w, p.h};
+        float px, py;
+        v.ToPixels({3, 1, 0}, px, py);
+        const int before = clicks;
+        click(p.x + int(px), p.y + int(py));
+        EXPECT_EQ(clicks, before + 1);
+        // A press on a bar touches nothing.
+        if (p.x > 0 || p.y > 0) {
+            click(p.x / 2, p.y / 2);
+            EXPECT_EQ(clicks, before + 1);
+        }
+        f->Present(e);
+    }
 
     const std::string path = (std::filesystem::path(t.assets.dir()) / "w.png").string();
     ASSERT_TRUE(f->SaveScreenshot(e, path));
@@ -137,5 +175,5 @@ TEST(WindowFrontend, ResizeKeepsTheHalfHeightAndScreenshotsKeepTheVirtualSize) {
     ASSERT_TRUE(img);
     EXPECT_EQ(img->width, 640);
     EXPECT_EQ(img->height, 360);
-    EXPECT_GT(img->At(320, 180).r, 0.9f);
+    EXPECT_GT(img->At(320 + 3 * 36, 180 - 36).r, 0.9f);
 }

@@ -138,18 +138,4 @@ TEST(Walls, EncloseTheViewFromOutside) {
     }
 }
 
-TEST(Walls, FollowTheViewWhenTheWindowChangesSize) {
-    HeadlessGame h(1280, 720);
-    platform::Node& parent = h.engine.sceneRoot().AddChild("Walls");
-    BuildWalls(h.game, parent);
-    platform::Node* right = parent.Find("WallRight");
-    ASSERT_NE(right, nullptr);
-    EXPECT_FLOAT_EQ(right->localPosition.x, h.engine.camera.HalfWidth() + 5);
-    EXPECT_TRUE(h.engine.physics.HasBody(*right));
-    h.engine.camera.screenWidth = 1000;
-    h.engine.camera.screenHeight = 1000;
-    h.Run(0.05f);
-    EXPECT_FLOAT_EQ(right->localPosition.x, 5 + 5);
-}
-
 }  // namespace

@@ -39,15 +39,4 @@ TEST(Table, PictureCoversExactlyTheView) {
     }
 }
 
-TEST(Table, AResizedWindowIsStillCoveredButKeepsItsScreenType) {
-    HeadlessGame h(1280, 720);
-    h.engine.camera.screenWidth = 900;
-    h.engine.camera.screenHeight = 900;
-    h.Run(0.05f);
-    const platform::Node& node = h.game.table().node();
-    EXPECT_FLOAT_EQ(node.sprite->size.x * node.localScale.x, 10);
-    EXPECT_FLOAT_EQ(node.sprite->size.y * node.localScale.y, 10);
-    EXPECT_EQ(h.game.table().SCREEN_TYPE, Table::ScreenType::Mobile);
-}
-
 }  // namespace

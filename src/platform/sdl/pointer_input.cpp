@@ -11,10 +11,10 @@ void PointerInput::ConfigureHints() {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
 }
 
-bool PointerInput::Handle(const SDL_Event& e, const View& view, Touch& touch) {
+bool PointerInput::Handle(const SDL_Event& e, const WindowView& view, Touch& touch) {
     // Finger positions come normalised to the window.
     auto fingerWorld = [&](float x, float y) {
-        return view.ToWorld(x * float(view.width), y * float(view.height));
+        return view.ToWorld(x * float(view.windowWidth), y * float(view.windowHeight));
     };
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:

@@ -20,7 +20,7 @@ class PointerInput {
 
     // Handles the event when it is a pointer event; `view` maps window pixels to the world.
     // Returns true when the event was a pointer event.
-    bool Handle(const SDL_Event& event, const View& view, Touch& touch);
+    bool Handle(const SDL_Event& event, const WindowView& view, Touch& touch);
 
     bool Down() const { return mouseDown_ || fingerDown_; }
 

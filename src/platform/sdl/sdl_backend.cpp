@@ -27,8 +27,11 @@ std::unique_ptr<BackendTexture> SdlRendererBackend::MakeTexture(SDL_Surface* sur
 
 void SdlRendererBackend::Begin(int& width, int& height) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    SDL_RenderClear(renderer_);  // the whole window, bars included
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(renderer_, &viewport);
+    width = viewport.w;
+    height = viewport.h;
 }
 
 void SdlRendererBackend::Quad(const PixelPoint corners[4], const BackendTexture* texture,

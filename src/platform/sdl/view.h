@@ -19,4 +19,23 @@ struct View {
     Vec3 ToWorld(float px, float py) const;
 };
 
+// A rectangle of window pixels.
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+// The largest rectangle of the aspect aspectW:aspectH that fits a window of the given size,
+// centred in it; the rest of the window is left as bars.
+PixelRect FitAspect(int windowW, int windowH, int aspectW, int aspectH);
+
+// A picture standing in a window: maps window pixels to the world through the picture's
+// rectangle (a point on a bar lies beyond the picture's edge).
+struct WindowView {
+    View view;          // the picture's own mapping, its size the rectangle's
+    PixelRect picture;  // where the picture stands in the window
+    int windowWidth = 0, windowHeight = 0;
+
+    Vec3 ToWorld(float windowX, float windowY) const;
+};
+
 }  // namespace platform

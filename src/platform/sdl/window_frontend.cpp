@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -102,7 +103,10 @@ std::unique_ptr<WindowFrontend> WindowFrontend::Open(int width, int height,
     if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
         f->frameSeconds_ = 1.0 / mode.refresh_rate;
     }
+    f->aspectW_ = width;
+    f->aspectH_ = height;
     SDL_GetWindowSize(f->window_, &f->width_, &f->height_);
+    f->FitPicture();
     return f;
 }
 
@@ -120,8 +124,17 @@ WindowFrontend::~WindowFrontend() {
 }
 
 void WindowFrontend::FitCamera(Engine& engine) const {
-    engine.camera.screenWidth = width_;
-    engine.camera.screenHeight = height_;
+    engine.camera.screenWidth = aspectW_;
+    engine.camera.screenHeight = aspectH_;
+}
+
+void WindowFrontend::FitPicture() {
+    picture_ = FitAspect(width_, height_, aspectW_, aspectH_);
+}
+
+WindowView WindowFrontend::PointerView(float halfHeight) const {
+    return WindowView{View{halfHeight, std::max(1, picture_.w), std::max(1, picture_.h)}, picture_,
+                      width_, height_};
 }
 
 bool WindowFrontend::PumpEvents(Engine& engine) {
@@ -134,9 +147,9 @@ bool WindowFrontend::PumpEvents(Engine& engine) {
         } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             width_ = e.window.data1;
             height_ = e.window.data2;
-            FitCamera(engine);
+            FitPicture();
         } else {
-            input_.Handle(e, View{engine.camera.orthographicSize, width_, height_}, engine.touch);
+            input_.Handle(e, PointerView(engine.camera.orthographicSize), engine.touch);
         }
     }
     return open;
@@ -151,20 +164,26 @@ void WindowFrontend::Present(Engine& engine) {
     if (renderer_) {
         if (!scene_)
             scene_ = std::make_unique<SceneRenderer>(*backend_, engine.resources, engine.log);
+        const SDL_Rect viewport{picture_.x, picture_.y, picture_.w, picture_.h};
+        SDL_RenderSetViewport(renderer_, &viewport);
         scene_->Draw(engine);
         SDL_RenderPresent(renderer_);
     } else {
         // The window's surface changes with its size; ask for it every frame.
         SDL_Surface* screen = SDL_GetWindowSurface(window_);
         if (screen) {
+            // The surface may already have the new size before the resize event arrives.
+            const PixelRect fit = FitAspect(screen->w, screen->h, aspectW_, aspectH_);
             if (!software_) {
-                software_ = std::make_unique<OffscreenRenderer>(screen->w, screen->h,
-                                                                engine.resources, engine.log);
+                software_ =
+                    std::make_unique<OffscreenRenderer>(fit.w, fit.h, engine.resources, engine.log);
             }
-            software_->Resize(screen->w, screen->h);
+            software_->Resize(fit.w, fit.h);
             software_->Draw(engine);
-            if (software_->surface())
-                SDL_BlitSurface(software_->surface(), nullptr, screen, nullptr);
+            if (fit.w != screen->w || fit.h != screen->h)
+                SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+            SDL_Rect at{fit.x, fit.y, fit.w, fit.h};
+            if (software_->surface()) SDL_BlitSurface(software_->surface(), nullptr, screen, &at);
             SDL_UpdateWindowSurface(window_);
         }
     }

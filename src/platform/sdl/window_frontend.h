@@ -2,13 +2,15 @@
 // The window front end: a resizable window, mouse and touch fed to the engine's touch layer,
 // frames paced to the display's rate. With a graphics card the frame is drawn by SDL's
 // renderer; without one (or with SDL_RENDER_DRIVER=software) our software rasteriser draws
-// it into memory and it is copied to the window. The window's size is the camera's screen:
-// resizing keeps the camera's half-height and recomputes its width.
+// it into memory and it is copied to the window. The table is laid out once for the aspect
+// the window opens with; a resized window shows the same picture scaled to fit, centred
+// between black bars, and the pointer is mapped through the same fit.
 #include <memory>
 #include <string>
 
 #include "platform/frontend.h"
 #include "platform/sdl/pointer_input.h"
+#include "platform/sdl/view.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -35,17 +37,23 @@ class WindowFrontend : public Frontend {
 
     int width() const { return width_; }
     int height() const { return height_; }
+    // Where the game's picture stands in the window.
+    PixelRect picture() const { return picture_; }
     // True when our software rasteriser draws the window.
     bool software() const { return renderer_ == nullptr; }
 
   private:
     WindowFrontend() = default;
     void FitCamera(Engine& engine) const;
+    void FitPicture();
+    WindowView PointerView(float halfHeight) const;
     void Pace();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;  // null: software drawing into the window's surface
     int width_ = 0, height_ = 0;
+    int aspectW_ = 16, aspectH_ = 9;  // the virtual screen's, kept through resizes
+    PixelRect picture_;
     double frameSeconds_ = 1.0 / 60;
     bool vsync_ = false;                // the renderer waits for the display itself
     unsigned long long nextFrame_ = 0;  // performance counter at which the next frame is due
