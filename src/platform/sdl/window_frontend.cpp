@@ -123,11 +123,6 @@ WindowFrontend::~WindowFrontend() {
     }
 }
 
-void WindowFrontend::FitCamera(Engine& engine) const {
-    engine.camera.screenWidth = aspectW_;
-    engine.camera.screenHeight = aspectH_;
-}
-
 void WindowFrontend::FitPicture() {
     picture_ = FitAspect(width_, height_, aspectW_, aspectH_);
 }
@@ -138,7 +133,6 @@ WindowView WindowFrontend::PointerView(float halfHeight) const {
 }
 
 bool WindowFrontend::PumpEvents(Engine& engine) {
-    FitCamera(engine);
     bool open = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -164,16 +158,19 @@ void WindowFrontend::Present(Engine& engine) {
     if (renderer_) {
         if (!scene_)
             scene_ = std::make_unique<SceneRenderer>(*backend_, engine.resources, engine.log);
-        const SDL_Rect viewport{picture_.x, picture_.y, picture_.w, picture_.h};
-        SDL_RenderSetViewport(renderer_, &viewport);
-        scene_->Draw(engine);
-        SDL_RenderPresent(renderer_);
+        if (picture_.w > 0 && picture_.h > 0) {  // nothing to draw while minimised
+            const SDL_Rect viewport{picture_.x, picture_.y, picture_.w, picture_.h};
+            SDL_RenderSetViewport(renderer_, &viewport);
+            scene_->Draw(engine);
+            SDL_RenderPresent(renderer_);
+        }
     } else {
         // The window's surface changes with its size; ask for it every frame.
         SDL_Surface* screen = SDL_GetWindowSurface(window_);
-        if (screen) {
-            // The surface may already have the new size before the resize event arrives.
-            const PixelRect fit = FitAspect(screen->w, screen->h, aspectW_, aspectH_);
+        // The surface may already have the new size before the resize event arrives.
+        const PixelRect fit =
+            screen ? FitAspect(screen->w, screen->h, aspectW_, aspectH_) : PixelRect{};
+        if (fit.w > 0 && fit.h > 0) {
             if (!software_) {
                 software_ =
                     std::make_unique<OffscreenRenderer>(fit.w, fit.h, engine.resources, engine.log);

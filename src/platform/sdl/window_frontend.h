@@ -44,7 +44,6 @@ class WindowFrontend : public Frontend {
 
   private:
     WindowFrontend() = default;
-    void FitCamera(Engine& engine) const;
     void FitPicture();
     WindowView PointerView(float halfHeight) const;
     void Pace();
