@@ -269,11 +269,13 @@ RateResult LoadRun::Run(double ratePerRoom, double warmupSeconds, double duratio
             std::chrono::duration_cast<std::chrono::nanoseconds>(measureStart.time_since_epoch())
                 .count();
     }
+    // Counting is on from the start: only changes sent after measureStart count, and a notice
+    // of one of them must not be missed because this thread woke a little late.
+    d.measuring = true;
     std::vector<std::thread> threads;
     for (auto& w : d.workers)
         threads.emplace_back([&, w = w.get()] { w->Drive(ratePerRoom, end); });
     std::this_thread::sleep_until(measureStart);
-    d.measuring = true;
     onMeasure(true);
     std::this_thread::sleep_until(end);
     onMeasure(false);
