@@ -18,6 +18,11 @@ namespace websocket = beast::websocket;
 
 namespace {
 
+// The plain WebSocket's socket, bound to the io_context's own executor rather than the
+// type-erased one: every completion handler is dispatched without going through a wrapper.
+using tcp = boost::asio::ip::tcp;
+using BareSocket = boost::asio::basic_stream_socket<tcp, boost::asio::io_context::executor_type>;
+
 websocket::close_code CloseCodeFor(ErrorCode code) {
     switch (code) {
         case ErrorCode::ServerShutdown:
@@ -136,7 +141,15 @@ class WsSession final : public Peer, public std::enable_shared_from_this<WsSessi
 
     void Abort() {
         beast::error_code ignored;
-        beast::get_lowest_layer(ws_).socket().close(ignored);
+        Socket().close(ignored);
+    }
+
+    auto& Socket() {
+        if constexpr (std::is_same_v<Stream, BareSocket>) {
+            return ws_.next_layer();
+        } else {
+            return beast::get_lowest_layer(ws_).socket();
+        }
     }
 
     void Finish() {
@@ -160,8 +173,16 @@ class WsSession final : public Peer, public std::enable_shared_from_this<WsSessi
 }  // namespace
 
 void StartWebSocket(Context& ctx, beast::tcp_stream stream, UpgradeRequest request) {
-    std::make_shared<WsSession<beast::tcp_stream>>(ctx, std::move(stream))
-        ->Start(std::move(request));
+    // A bare socket under the WebSocket: the HTTP stream wraps every read and write in its
+    // timeout bookkeeping even with no timeout set, and the WebSocket keeps its own idle timer.
+    tcp::socket socket = stream.release_socket();
+    beast::error_code ec;
+    const tcp protocol = socket.local_endpoint(ec).protocol();
+    if (ec) return;  // the peer is already gone
+    const tcp::socket::native_handle_type fd = socket.release(ec);
+    if (ec) return;
+    BareSocket bare(ctx.ioc.get_executor(), protocol, fd);
+    std::make_shared<WsSession<BareSocket>>(ctx, std::move(bare))->Start(std::move(request));
 }
 
 void StartWebSocket(Context& ctx, beast::ssl_stream<beast::tcp_stream> stream,
