@@ -87,6 +87,10 @@ void PileCounter::UpdateCounter() {
             Capsule->sprite->visible = false;
             return;
         }
+    } else if (Capsule->localPosition.x != 0) {
+        // An undone stock card can bring nine back to ten: back under two digits.
+        engine_.tweens.Kill(*Capsule);
+        engine_.tweens.LocalMoveX(*Capsule, 0, 0.5f).SetEase(Ease::OutSine);
     }
     if (!showing) {
         SetText("");

@@ -35,6 +35,21 @@ INSTANTIATE_TEST_SUITE_P(Left, CounterTest,
                                            CountCase{0, "", false, PileCounter::kOneDigitShift}),
                          [](const auto& info) { return std::to_string(info.param.left); });
 
+// A stock card undone when nine were left brings ten back: the capsule slides back under two
+// digits.
+TEST_F(ResultsTest, TheCapsuleComesBackUnderTwoDigits) {
+    PlayToFirstTurn();
+    Run(1);
+    while (dealer.Pile->Count() > 9) dealer.Trash->AddCard(dealer.Pile->TopCard());
+    Run(0.6f);
+    ASSERT_NEAR(counter.Capsule->localPosition.x, PileCounter::kOneDigitShift, 1e-4);
+    dealer.Pile->AddCard(dealer.Trash->TopCard());
+    counter.UpdateCounter();
+    Run(0.6f);
+    EXPECT_EQ(counter.Text(), "10");
+    EXPECT_NEAR(counter.Capsule->localPosition.x, 0, 1e-4);
+}
+
 TEST_F(ResultsTest, TheCounterIsInUseFromTheFirstTurnToTheEndOfTheGame) {
     PlayToSwap();
     EXPECT_FALSE(counter.showing);
