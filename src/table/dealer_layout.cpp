@@ -134,26 +134,23 @@ void Dealer::ResizeAndMoveSlots(bool tablet, CardSlot& HAND, CardSlot& MELD_1, C
     PlaceX(MELD_1, x1);
     MELD_1.SpreadCardsInMeld();
 
-    const float x2 = MELD_1.node().localPosition.x + w1 / 2 + k.u + w2 / 2 - k.G;
-    MELD_2.SetFrameSize({w2 / kFrameScale, kFrameHeight, 0});
-    PlaceX(MELD_2, x2);
-    MELD_2.SpreadCardsInMeld();
-    if (x2 < W && c1 > 2) {
-        MELD_2.OnLine();
-    } else {
-        MELD_2.OffLine();
-    }
-
+    // A later meld follows the one before it, and is in play only once that one is complete
+    // and it still starts on the screen.
+    auto placeAfter = [&](CardSlot& before, float beforeWidth, int beforeCount, CardSlot& meld,
+                          float width) {
+        const float x = before.node().localPosition.x + beforeWidth / 2 + k.u + width / 2 - k.G;
+        meld.SetFrameSize({width / kFrameScale, kFrameHeight, 0});
+        PlaceX(meld, x);
+        meld.SpreadCardsInMeld();
+        if (x < W && beforeCount > 2) {
+            meld.OnLine();
+        } else {
+            meld.OffLine();
+        }
+    };
+    placeAfter(MELD_1, w1, c1, MELD_2, w2);
     // Read after meld 2's on/off line: a parked meld 2 parks meld 3 beyond it.
-    const float x3 = MELD_2.node().localPosition.x + w2 / 2 + k.u + w3 / 2 - k.G;
-    MELD_3.SetFrameSize({w3 / kFrameScale, kFrameHeight, 0});
-    PlaceX(MELD_3, x3);
-    MELD_3.SpreadCardsInMeld();
-    if (x3 < W && c2 > 2) {
-        MELD_3.OnLine();
-    } else {
-        MELD_3.OffLine();
-    }
+    placeAfter(MELD_2, w2, c2, MELD_3, w3);
 
     CardSlot* melds[] = {&MELD_1, &MELD_2, &MELD_3};
     if (fullHand) {
