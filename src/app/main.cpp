@@ -123,6 +123,7 @@ int main(int argc, char** argv) {
     config.screenHeight = o.height;
     config.seed = o.seed ? *o.seed : platform::Random::SystemSeed();
     config.assetDir = o.assets;
+    config.logFile = o.log;
     // Self-play keeps its settings in memory so that the stored ones cannot change its games.
     config.prefsDir = !o.prefs.empty() ? o.prefs
                       : o.selfplay > 0 ? ""
@@ -133,7 +134,6 @@ int main(int argc, char** argv) {
     }
 
     platform::Engine engine(config, *audio);
-    if (!o.log.empty()) engine.log.OpenFile(o.log);
     if (!o.headless && !noWindow.empty()) {
         engine.log.Line("TARABEL515: No window (" + noWindow + "), running headless");
     }

@@ -16,6 +16,7 @@ Vec3 Camera::WorldToScreen(const Vec3& w) const {
 
 Engine::Engine(EngineConfig config, Audio& audio_)
     : random(config.seed),
+      log(config.logFile),
       camera{5, config.screenWidth, config.screenHeight},
       resources(config.assetDir.empty() ? std::string(TARABEL_ASSET_DIR) : config.assetDir, log),
       prefs(config.prefsDir, log),

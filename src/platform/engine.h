@@ -40,6 +40,9 @@ struct EngineConfig {
     uint64_t seed = 1;
     std::string assetDir;  // empty: the build's asset folder
     std::string prefsDir;  // empty: memory-only preferences
+    // Also log to this file. Opened before anything else starts, so the preference store's
+    // notices about a damaged file reach it too.
+    std::string logFile;
 };
 
 // Orthographic camera centred on the table: half-height 5 world units.

@@ -11,6 +11,10 @@ constexpr size_t kRecentLines = 2000;
 
 Log::Log() = default;
 
+Log::Log(const std::string& file) {
+    if (!file.empty()) OpenFile(file);
+}
+
 Log::~Log() {
     if (file_) std::fclose(file_);
 }

@@ -12,6 +12,8 @@ namespace platform {
 class Log {
   public:
     Log();
+    // Also writes to `file` from the first line on, when it is not empty (see OpenFile).
+    explicit Log(const std::string& file);
     ~Log();
     Log(const Log&) = delete;
     Log& operator=(const Log&) = delete;

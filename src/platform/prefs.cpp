@@ -106,34 +106,56 @@ void Prefs::Load() {
     std::stringstream buffer;
     buffer << in.rdbuf();
     in.close();
+    const std::string text = buffer.str();
 
-    std::string problem;
-    nlohmann::json doc = nlohmann::json::parse(buffer.str(), nullptr, false);
-    if (doc.is_discarded()) {
-        problem = "not valid JSON";
-    } else if (!doc.is_object()) {
-        problem = "not a JSON object";
-    } else {
-        for (auto it = doc.begin(); it != doc.end(); ++it) {
-            if (it->is_string()) {
-                values_[it.key()] = it->get<std::string>();
-            } else {
-                problem = "value of \"" + it.key() + "\" is not text";
-                break;
-            }
+    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        SetAside(doc.is_discarded() ? "not valid JSON" : "not a JSON object");
+        return;
+    }
+    // One bad value costs only its own key: the rest of the player's settings and counters
+    // are kept, and the bad key is made again from its default on first read.
+    std::string bad;
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        if (it->is_string()) {
+            values_[it.key()] = it->get<std::string>();
+        } else {
+            bad += (bad.empty() ? "" : ", ") + ("\"" + it.key() + "\" (") + it->type_name() + ")";
         }
     }
-    if (problem.empty()) return;
+    if (!bad.empty()) KeepCopy(text, "not text: " + bad + ", left to their defaults");
+}
 
-    // Never overwrite what we cannot read: the player's data may still be recoverable by hand.
-    values_.clear();
+std::string Prefs::AsidePath() const {
     const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
                            std::chrono::system_clock::now().time_since_epoch())
                            .count();
-    const std::string aside = path_ + ".corrupt-" + std::to_string(stamp);
+    const std::string base = path_ + ".corrupt-" + std::to_string(stamp);
+    // Two damaged starts within a second must not share a name: the first copy would be lost.
+    std::string aside = base;
+    std::error_code ec;
+    for (int n = 1; fs::exists(aside, ec); ++n) aside = base + "-" + std::to_string(n);
+    return aside;
+}
+
+void Prefs::SetAside(const std::string& problem) {
+    // Never overwrite what we cannot read: the player's data may still be recoverable by hand.
+    const std::string aside = AsidePath();
+    std::error_code ec;
     fs::rename(path_, aside, ec);
     log_.Line("TARABEL515: Preferences " + path_ + " unreadable (" + problem + "), kept as " +
               aside + (ec ? " (rename failed: " + ec.message() + ")" : "") + "; starting fresh");
+}
+
+void Prefs::KeepCopy(const std::string& text, const std::string& problem) {
+    // The readable keys stay in the store, whose next write replaces the file: the file as it
+    // was is copied first, so the values that could not be read can still be found by hand.
+    const std::string aside = AsidePath();
+    std::string error;
+    const bool kept = WriteDurably(aside, text, error);
+    if (kept) SyncDirectory(fs::path(path_).parent_path().string());
+    log_.Line("TARABEL515: Preferences " + path_ + " partly unreadable (" + problem + "), " +
+              (kept ? "kept as " + aside : "could not keep a copy as " + aside + ": " + error));
 }
 
 void Prefs::Save() {

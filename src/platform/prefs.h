@@ -1,8 +1,10 @@
 #pragma once
 // The key-value preference store: text values under text keys, kept in one file in the
 // per-user preference folder. Every change is written at once and atomically (temporary file,
-// flush, rename), so an interrupted write never loses the old values. A file that cannot be
-// parsed is kept aside (renamed with a ".corrupt-<time>" suffix) and a fresh store started.
+// flush, rename), so an interrupted write never loses the old values. A file that is not a JSON
+// object is kept aside (renamed with a ".corrupt-<time>" suffix) and a fresh store started; in
+// one whose values are not all text, the text ones are kept and a copy of the file is kept
+// under the same kind of name.
 #include <map>
 #include <string>
 
@@ -27,6 +29,9 @@ class Prefs {
   private:
     void Load();
     void Save();
+    std::string AsidePath() const;  // a ".corrupt-<time>" name not yet taken
+    void SetAside(const std::string& problem);
+    void KeepCopy(const std::string& text, const std::string& problem);
     std::string path_;
     Log& log_;
     std::map<std::string, std::string> values_;

@@ -122,6 +122,28 @@ void Game_Settings::SetSelectedTableColor(TableColor color) {
     Write(kSelectedTableColor, Name(color));
 }
 
+DeckStyle Game_Settings::DeckStyleInForce() {
+    const std::string stored = SelectedDeckStyle();
+    if (auto style = DeckStyleNamed(stored)) return *style;
+    NoteUnknown(kSelectedDeckStyle, stored, Name(DeckStyle::SpanishDeck), notedDeckStyle_);
+    return DeckStyle::SpanishDeck;
+}
+
+TableColor Game_Settings::TableColorInForce() {
+    const std::string stored = SelectedTableColor();
+    if (auto color = TableColorNamed(stored)) return *color;
+    NoteUnknown(kSelectedTableColor, stored, Name(TableColor::Green), notedTableColor_);
+    return TableColor::Green;
+}
+
+void Game_Settings::NoteUnknown(const char* key, const std::string& text, const char* used,
+                                std::optional<std::string>& lastNoted) {
+    if (lastNoted == text) return;
+    lastNoted = text;
+    game_.engine().log.Line(
+        fmt::format("TARABEL515: Stored {} \"{}\" is unknown, using {}", key, text, used));
+}
+
 // --- switches and counters ---
 
 bool Game_Settings::PlaySounds() {

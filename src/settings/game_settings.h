@@ -3,6 +3,7 @@
 // preference store so they survive restarts. Nothing is cached: every getter reads the store
 // (writing the default first when the key is missing) and every setter writes at once.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "settings/settings_vocabulary.h"
@@ -47,6 +48,12 @@ class Game_Settings {
     void SetSelectedTableColor(const std::string& color);
     void SetSelectedTableColor(TableColor color);
 
+    // What the table is drawn with: the stored style and colour, or, when the stored text
+    // names none (a hand-edited or newer file), SpanishDeck and Green, said once in the log.
+    // The stored text is left as it is.
+    DeckStyle DeckStyleInForce();
+    TableColor TableColorInForce();
+
     bool PlaySounds();  // true exactly when the stored text is "True"
     void SetPlaySounds(bool on);
     bool Deal8Cards();
@@ -77,6 +84,13 @@ class Game_Settings {
     int32_t ReadInt(const char* key, int32_t fallback);
     std::string MakeUserName();
 
+    void NoteUnknown(const char* key, const std::string& text, const char* used,
+                     std::optional<std::string>& lastNoted);
+
     Game& game_;
     std::string lastMadeName_;
+    // The unknown stored text last reported per key, so a style read for each of the forty
+    // cards is reported once.
+    std::optional<std::string> notedDeckStyle_;
+    std::optional<std::string> notedTableColor_;
 };

@@ -1,6 +1,8 @@
 #pragma once
 // The settings' own enumerations. Stored preferences use the names, never the numbers.
 #include <cstdint>
+#include <optional>
+#include <string>
 
 enum class LanguagesID : int32_t {
     es = 0,
@@ -19,3 +21,6 @@ enum class TableColor : int32_t { Green = 0, Blue = 1, Red = 2 };
 
 const char* Name(LanguagesID id);
 const char* Name(TableColor color);
+
+// The colour a stored name stands for; nothing for a name that is not one of the three.
+std::optional<TableColor> TableColorNamed(const std::string& name);

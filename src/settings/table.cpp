@@ -17,13 +17,16 @@ Table::~Table() {
 }
 
 void Table::UpdateTableColor() {
-    const std::string color = game_.settings().SelectedTableColor();
-    if (color == "Green") {
-        node_.sprite->picture = SpriteGreenTable;
-    } else if (color == "Blue") {
-        node_.sprite->picture = SpriteBlueTable;
-    } else if (color == "Red") {
-        node_.sprite->picture = SpriteRedTable;
+    switch (game_.settings().TableColorInForce()) {
+        case TableColor::Green:
+            node_.sprite->picture = SpriteGreenTable;
+            break;
+        case TableColor::Blue:
+            node_.sprite->picture = SpriteBlueTable;
+            break;
+        case TableColor::Red:
+            node_.sprite->picture = SpriteRedTable;
+            break;
     }
 }
 

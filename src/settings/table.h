@@ -24,7 +24,7 @@ class Table {
     // Fixed once, when the table sizes itself at creation.
     ScreenType SCREEN_TYPE = ScreenType::UnSet;
 
-    // Shows the picture of the stored colour; an unknown colour keeps the present picture.
+    // Shows the picture of the stored colour; an unknown one shows green (the settings log it).
     void UpdateTableColor();
     // Repaints, stretches the picture over the camera's view and decides the screen type.
     // The view keeps its aspect for the whole run (a resized window is fitted with bars), so

@@ -156,7 +156,7 @@ void Card::SetCard(const std::string& suit, int32_t rank, int32_t id) {
     Suit = suit;
     Rank = rank;
     CardID = id;
-    node_.sprite->picture = CardPicturePath(game_.settings().SelectedDeckStyle(), suit, rank);
+    node_.sprite->picture = CardPicturePath(Name(game_.settings().DeckStyleInForce()), suit, rank);
     back_->sprite->picture = kCardBackPicture;
     Facing = CardFacing::Up;
 }

@@ -67,12 +67,9 @@ void Deck::ChangeDeckStyleBaseOnSettings(float _startDelay, bool _shake) {
 // For each suit in the table's order and rank 10 down to 1, the card at list index i gets
 // id numberOfCards - i.
 void Deck::SetIdentities(bool shake) {
-    const std::string style = game_.settings().SelectedDeckStyle();
-    auto found = myDeckStyles.find(style);
-    if (found == myDeckStyles.end()) {
-        engine_.log.Line("TARABEL515: Unknown deck style " + style + ", using SpanishDeck suits");
-        found = myDeckStyles.find("SpanishDeck");
-    }
+    // The settings pick a style the deck knows, the stored one or their fallback.
+    const auto found = myDeckStyles.find(Name(game_.settings().DeckStyleInForce()));
+    if (found == myDeckStyles.end()) return;
     size_t index = 0;
     for (const std::string& suit : found->second) {
         for (int32_t rank = ONLY_ONES ? 1 : 10; rank >= 1; --rank) {

@@ -18,11 +18,10 @@ GameStart::GameStart(Game& game, const GameStartFields& fields)
 void GameStart::Start() {
     // Still to wire: the main menu's buttons hide (Hide(0) of the menu).
     StartGameFlow();
-    const std::string style = game_.settings().SelectedDeckStyle();
+    const DeckStyle style = game_.settings().DeckStyleInForce();
     CardSlot& centre = *game_.dealer().Center;
     if (centre._icon) {
-        centre._icon->sprite->picture =
-            style == "SpanishDeck" || style == "LegacyDeck" ? CoinCenter : SpadeCenter;
+        centre._icon->sprite->picture = style == DeckStyle::EnglishDeck ? SpadeCenter : CoinCenter;
     }
 }
 

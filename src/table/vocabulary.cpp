@@ -1,6 +1,7 @@
 #include "table/vocabulary.h"
 
 #include <array>
+#include <initializer_list>
 
 namespace {
 
@@ -27,6 +28,13 @@ const char* Name(CardState s) {
 const char* Name(DeckStyle s) {
     static constexpr std::array<const char*, 3> names{"SpanishDeck", "LegacyDeck", "EnglishDeck"};
     return Lookup(names, static_cast<int32_t>(s));
+}
+
+std::optional<DeckStyle> DeckStyleNamed(const std::string& name) {
+    for (DeckStyle s : {DeckStyle::SpanishDeck, DeckStyle::LegacyDeck, DeckStyle::EnglishDeck}) {
+        if (name == Name(s)) return s;
+    }
+    return std::nullopt;
 }
 
 const char* Name(GameState s) {

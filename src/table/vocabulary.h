@@ -3,6 +3,7 @@
 // styles, game phases, locations, turn owners and sound ids. The numeric values are fixed:
 // online messages carry them as numbers.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 enum class CardSlotType : int32_t {
@@ -100,6 +101,9 @@ const char* Name(CardState s);
 const char* Name(DeckStyle s);
 const char* Name(GameState s);
 const char* Name(Audio a);
+
+// The deck style a stored name stands for; nothing for a name that is not one of the three.
+std::optional<DeckStyle> DeckStyleNamed(const std::string& name);
 
 // *During a turn*: the player's or the opponent's turn.
 inline bool IsDuringATurn(GameState s) {

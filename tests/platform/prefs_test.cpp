@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/log.h"
 
@@ -96,9 +100,58 @@ TEST_P(PrefsCorrupt, IsKeptAsideAndAFreshStoreStarts) {
 INSTANTIATE_TEST_SUITE_P(Prefs, PrefsCorrupt,
                          ::testing::Values(Corrupt{"Truncated", "{\"UserName\": \"Lu"},
                                            Corrupt{"NotAnObject", "[1, 2]"},
-                                           Corrupt{"NotText", "{\"WinCount\": 3}"},
                                            Corrupt{"Garbage", "\x01\x02 not json"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+std::vector<fs::path> CopiesIn(const fs::path& dir) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        if (entry.path().filename().string().rfind("prefs.json.corrupt-", 0) == 0) {
+            found.push_back(entry.path());
+        }
+    }
+    return found;
+}
+
+TEST_F(PrefsTest, ValuesThatAreNotTextAreDroppedAndTheRestKept) {
+    const std::string damaged =
+        R"({"WinCount": 3, "UserName": "Ana", "PlaySounds": false, "Nested": {"a": "b"},)"
+        R"( "Nothing": null, "LoseCount": "5"})";
+    Write(File(), damaged);
+    Prefs prefs(dir.string(), log);
+    EXPECT_EQ(prefs.All(),
+              (std::map<std::string, std::string>{{"UserName", "Ana"}, {"LoseCount", "5"}}));
+    for (const char* key : {"\"WinCount\"", "\"PlaySounds\"", "\"Nested\"", "\"Nothing\""}) {
+        EXPECT_TRUE(log.Contains(key)) << key;
+    }
+    EXPECT_FALSE(log.Contains("\"UserName\""));
+    // Nothing is written until something changes, but the next write replaces the file: the
+    // copy is there before it.
+    EXPECT_EQ(Read(File()), damaged);
+    const auto copies = CopiesIn(dir);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(Read(copies[0]), damaged);
+    prefs.SetString("WinCount", "0");
+    Prefs again(dir.string(), log);
+    EXPECT_EQ(again.GetString("UserName"), "Ana");
+    EXPECT_EQ(again.GetString("WinCount"), "0");
+    EXPECT_EQ(CopiesIn(dir).size(), 1u);
+}
+
+TEST_F(PrefsTest, DamagedFilesWithinOneSecondKeepACopyEach) {
+    const std::string files[] = {"{\"UserName\": \"Lu", R"({"WinCount": 3})", "[1]"};
+    for (const std::string& text : files) {
+        Write(File(), text);
+        Prefs prefs(dir.string(), log);
+        prefs.SetString("UserName", "Luis");  // the damaged file is gone from its own name
+    }
+    std::vector<std::string> kept;
+    for (const auto& copy : CopiesIn(dir)) kept.push_back(Read(copy));
+    std::sort(kept.begin(), kept.end());
+    std::vector<std::string> expected(std::begin(files), std::end(files));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(kept, expected);
+}
 
 TEST_F(PrefsTest, MissingFolderIsMadeOnFirstWrite) {
     const fs::path nested = dir / "a" / "b";

@@ -30,6 +30,9 @@ struct HeadlessSetup {
     GameOptions options = {};
     // Runs on the engine before the game is made (e.g. to fill the preference store).
     std::function<void(platform::Engine&)> beforeGame = {};
+    // A folder holding prefs.json (empty: memory only) and a file that also gets the log.
+    std::string prefsDir = {};
+    std::string logFile = {};
 };
 
 class HeadlessGame {
@@ -91,6 +94,8 @@ class HeadlessGame {
         c.screenWidth = setup.width;
         c.screenHeight = setup.height;
         c.seed = setup.seed;
+        c.prefsDir = setup.prefsDir;
+        c.logFile = setup.logFile;
         return c;
     }
     static bool Prepare(platform::Engine& e, const HeadlessSetup& setup) {
