@@ -111,15 +111,12 @@ bool Dealer::SplitMelds(CardSlot& meld1, CardSlot& meld2, CardSlot& meld3) {
     return false;
 }
 
-// The rightmost three cards move over, four when that leaves five behind: a run of 7 becomes
+// The highest three cards move over, four when that leaves five behind: a run of 7 becomes
 // 4 + 3, one of 8 becomes 4 + 4. Right after a drop the cards are still on their way to their
-// places (the dropped one may lie anywhere over the meld), so "rightmost" is read from the
-// order the meld lays its cards out in, by rank, not from where they are this moment.
+// places (the dropped one may lie anywhere over the meld), so the order is the meld's rank
+// order, not where the cards are this moment.
 void Dealer::SplitMeldInto(CardSlot& source, CardSlot& target) {
-    std::vector<Card*> cards = source.CardsList;
-    std::stable_sort(cards.begin(), cards.end(), [](const Card* a, const Card* b) {
-        return a->Rank != b->Rank ? a->Rank < b->Rank : a->CardID < b->CardID;
-    });
+    const std::vector<Card*> cards = source.RankOrder();
     const size_t n = cards.size();
     target.AddCard(cards[n - 1]);
     target.AddCard(cards[n - 2]);
