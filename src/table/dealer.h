@@ -106,6 +106,9 @@ class Dealer {
     CardSlot* RejectedDestinationCardSlot();
 
     // --- which cards may be touched ---
+    // The side whose turn it is is moved by touches on this device: always the player, and
+    // the opponent too when nobody else plays it.
+    bool TouchedHereThisTurn() const;
     // Starts the routine that waits for the deck to settle and then enables the right cards.
     void UpdatePlayingCardsStatus();
 
@@ -144,8 +147,8 @@ class Dealer {
 
     // --- the stock and the end of a game ---
     // Turns up the top stock card beside the stock; the first one after the swap starts
-    // the first turn.
-    void FlipTopPileCard();
+    // the first turn. False when nothing was turned up (a side at its limit, an empty stock).
+    bool FlipTopPileCard();
     void RevealCardsInEnemyHand(float wait);
     void RevealCardsInPile(float wait);
 
@@ -191,7 +194,6 @@ class Dealer {
     platform::Routine WaitUntilDeckIsReady();
     platform::Routine WaitForSwapCards();
     void ReturnToTurnedUpPlace(Card& card);
-    bool TouchedHereThisTurn() const;
     // The deal's last steps, 2.5 s after it started.
     void TurnHandsUp();
     void ShowBadge(const std::string& picture);
