@@ -171,6 +171,29 @@ TEST_F(StockButtonTest, APressOnAnEmptyStockLeavesTheButton) {
     EXPECT_TRUE(stockButton.ButtonEnabled());
 }
 
+// A refusal that points at the card being turned up lets it finish turning and pulses it
+// after: it never lies showing its back while it counts as face up.
+TEST_F(StockButtonTest, ARefusalDuringTheTurnUpLetsTheCardFinishTurning) {
+    Card& top = *dealer.Pile->TopCard();
+    Card& held = *dealer.PlayerHand->CardsList.front();
+    Tap(stockButton.node(), 0);
+    // A hand card may not open a meld while a card is on offer: dropped within the turn-up.
+    const platform::Rect r = dealer.PlayerMeld1->GetRectangle();
+    DragTo(held, r.x + r.width / 2, r.y + r.height / 2, 0);
+    ASSERT_EQ(held.parentSlot.get(), dealer.PlayerHand);
+    ASSERT_EQ(top.Facing, CardFacing::Up);
+    Run(0.3f);  // the turn is over by now
+    float biggest = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        engine.Step(1 / 60.f);
+        biggest = std::max(biggest, top.node().localScale.x);
+    }
+    // The face looks at the viewer when the card's local +z points into the table.
+    EXPECT_GT(top.node().WorldMatrix().TransformVector({0, 0, 1}).z, 0);
+    EXPECT_NEAR(top.node().localScale.x, top.RestScale, 1e-3);
+    EXPECT_GT(biggest, 1.1f * top.RestScale);  // the pulse came, after the turn
+}
+
 // The player ends a turn without turning up the stock: taking the card on offer and giving
 // one. The stock then answers a tap only if the local user plays the opponent's side too.
 struct OpponentCase {
