@@ -91,6 +91,10 @@ class Dealer {
     void ValidateCardMove(Card& card);
     // The direction table and its effect on the turn; from may be null (no slot).
     bool ValidateCardDirectionAndMove(Card& card, CardSlot* from, CardSlot& to);
+    // A card about to be laid on the other side's meld in a side's turn gives that side the
+    // turn at once (and offers the player the throw-back of a card forced onto its meld).
+    // Nothing happens for any other place. Called before the card joins the meld.
+    void GiveTurnForForcedCard(Card& card, CardSlot& to);
     bool SplitPlayerMelds();
     bool SplitEnemyMelds();
     void MoveCardToTrash(Card* card);

@@ -61,20 +61,14 @@ bool Dealer::ValidateCardDirectionAndMove(Card& card, CardSlot* from, CardSlot& 
     Game_Manager& gm = game_.gameManager();
     const CardSlotType f = from->SlotType;
     const CardSlotType t = to.SlotType;
-    // Forcing: a card laid on the other side's meld gives that side the turn at once.
-    if (gm.gameState() == GameState::PlayersTurn && OfferFrom(f, CardSlotType::PlayerHand) &&
-        IsEnemyMeld(t) && to.canICameIn(card)) {
-        gm.SetGameState(GameState::EnemysTurn);
-        game_.sound().PlayAudioWithDelay(Audio::PumPumPum, 0);
-    }
-    if (gm.gameState() == GameState::EnemysTurn && OfferFrom(f, CardSlotType::EnemyHand) &&
-        IsPlayerMeld(t) && to.canICameIn(card)) {
-        gm.SetGameState(GameState::PlayersTurn);
-        game_.sound().PlayAudioWithDelay(Audio::PumPumPum, 0);
-        engine_.log.Line("TARABEL515: CardSlot=" + to.node().name() +
-                         "       Card=" + card.node().name());
-        game_.rejectCard().cardForced = &card;
-        game_.rejectCard().PopForMeld(to);
+    // Forcing: a fitting card offered or from the hand, laid on the other side's meld.
+    const GameState state = gm.gameState();
+    const bool players = state == GameState::PlayersTurn;
+    const bool othersMeld =
+        players ? IsEnemyMeld(t) : state == GameState::EnemysTurn && IsPlayerMeld(t);
+    if (othersMeld && OfferFrom(f, players ? CardSlotType::PlayerHand : CardSlotType::EnemyHand) &&
+        to.canICameIn(card)) {
+        GiveTurnForForcedCard(card, to);
     }
     if (f == CardSlotType::Center) return true;
     if (t == CardSlotType::Center) gm.ChangeTurns();
@@ -83,6 +77,21 @@ bool Dealer::ValidateCardDirectionAndMove(Card& card, CardSlot* from, CardSlot& 
         game_.rejectCard().Hide();
     }
     return true;
+}
+
+void Dealer::GiveTurnForForcedCard(Card& card, CardSlot& to) {
+    Game_Manager& gm = game_.gameManager();
+    if (gm.gameState() == GameState::PlayersTurn && IsEnemyMeld(to.SlotType)) {
+        gm.SetGameState(GameState::EnemysTurn);
+        game_.sound().PlayAudioWithDelay(Audio::PumPumPum, 0);
+    } else if (gm.gameState() == GameState::EnemysTurn && IsPlayerMeld(to.SlotType)) {
+        gm.SetGameState(GameState::PlayersTurn);
+        game_.sound().PlayAudioWithDelay(Audio::PumPumPum, 0);
+        engine_.log.Line("TARABEL515: CardSlot=" + to.node().name() +
+                         "       Card=" + card.node().name());
+        game_.rejectCard().cardForced = &card;
+        game_.rejectCard().PopForMeld(to);
+    }
 }
 
 bool Dealer::SplitPlayerMelds() {
