@@ -204,9 +204,11 @@ void Ai::Carry(Card* card, CardSlot* slot, const Carrying& carry) {
 
 void Ai::Ahuevo(Card& card, CardSlot& slot) {
     engine_.log.Line("TARABEL515: ************************  A HUEVO!");
+    // A forced add skips the drop rule's own follow-ups: a card forced onto the other side's
+    // meld or onto the centre still passes the turn, and any forced card may complete a side,
+    // or the game would stall there.
+    game_.dealer().GiveTurnForForcedCard(card, slot);
     slot.AddCard(&card, 0, false);
-    // A forced add skips the drop rule's own follow-ups: a card forced onto the centre still
-    // ends the turn, and any forced card may complete a side, or the game would stall there.
     if (slot.SlotType == CardSlotType::Center) game_.gameManager().ChangeTurns();
     game_.dealer().DoWeHaveAWinner();
     game_.sound().PlayAudioWithDelay(Audio::CardLocks, 0.333f);

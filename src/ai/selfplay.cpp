@@ -152,7 +152,7 @@ class SelfPlay {
     void Leave() {
         Buttons_Manager_Playing& buttons = game_.buttonsManagerPlaying();
         auto armed = [&buttons] {
-            return buttons.ButtonExitGame.localPosition.x == buttons.ExitArmedX();
+            return buttons.ExitButtonPlace() == Buttons_Manager_Playing::ExitPlace::Armed;
         };
         if (!armed()) {
             buttons.OnExitGame();

@@ -16,26 +16,58 @@ using platform::Ease;
 namespace {
 
 constexpr float kArmedHold = 1.5f;  // how long an armed button waits for the second tap
-constexpr float kLeaveX = 1.5f;     // beyond the edge, where the button goes as the game ends
+constexpr float kAwayX = 5;         // beyond the edge, out of reach while the rematch is asked
 
 }  // namespace
 
+float Buttons_Manager_Playing::ExitX(ExitPlace place) const {
+    switch (place) {
+        case ExitPlace::Rest:
+            return ExitRestX();
+        case ExitPlace::Armed:
+            return ExitArmedX();
+        case ExitPlace::Away:
+            return worldScreenWidth + kAwayX;
+        default:
+            return HiddenX();
+    }
+}
+
+// The button is moving while its slide runs; a slide cut short (its tweens stopped) counts
+// as arrived, so the next tap is answered.
+Buttons_Manager_Playing::ExitPlace Buttons_Manager_Playing::ExitButtonPlace() const {
+    return exitSlide_.IsActive() ? ExitPlace::Moving : exitTo_;
+}
+
+void Buttons_Manager_Playing::SlideExit(ExitPlace to, std::function<void()> then) {
+    exitFrom_ = ExitButtonPlace() == ExitPlace::Moving ? exitFrom_ : exitTo_;
+    exitTo_ = to;
+    exitSlide_ = SlideX(ButtonExitGame, ExitX(to));
+    if (then) exitSlide_.OnComplete(std::move(then));
+}
+
+void Buttons_Manager_Playing::PutExit(ExitPlace to) {
+    exitSlide_.Kill();
+    ButtonExitGame.localPosition.x = ExitX(to);
+    exitTo_ = to;
+}
+
 void Buttons_Manager_Playing::OnExitGame() {
-    const float x = ButtonExitGame.localPosition.x;
-    if (x == ExitRestX()) {
+    const ExitPlace place = ExitButtonPlace();
+    if (place == ExitPlace::Rest) {
         // Armed: the button comes in, waits for a second tap and goes back to rest.
         engine_.tweens.Kill(ButtonExitGame);
-        SlideX(ButtonExitGame, ExitArmedX()).OnComplete([this] {
+        SlideExit(ExitPlace::Armed, [this] {
             engine_.tweens.DelayedCall(ButtonExitGame, kArmedHold, [this] {
-                SlideX(ButtonExitGame, ExitRestX()).OnComplete([this] { ShowChatButton(); });
+                SlideExit(ExitPlace::Rest, [this] { ShowChatButton(); });
             });
         });
         game_.undoMeld().Duck();
         HideChatButton();
-    } else if (x == ExitArmedX()) {
+    } else if (place == ExitPlace::Armed) {
         LeaveGame();
     }
-    // Anywhere else the button is moving: the tap is ignored.
+    // Anywhere else the button is moving or out of sight: the tap is ignored.
 }
 
 void Buttons_Manager_Playing::LeaveGame() {
@@ -57,9 +89,7 @@ void Buttons_Manager_Playing::LeaveGame() {
     engine_.tweens.Kill(ButtonExitGame);
     PushAnimation(ButtonExitGame, [this] {
         HideButtons(0, true);
-        SlideX(ButtonExitGame, worldScreenWidth + kLeaveX).OnComplete([this] {
-            game_.dealer().GoToMainMenu(0);
-        });
+        SlideExit(ExitPlace::Hidden, [this] { game_.dealer().GoToMainMenu(0); });
     });
 }
 
@@ -89,7 +119,7 @@ void Buttons_Manager_Playing::HideExitHint() {
 
 void Buttons_Manager_Playing::MoveExitButtonOutOfTheScreen() {
     engine_.tweens.Kill(ButtonExitGame);
-    SlideX(ButtonExitGame, HiddenX());
+    SlideExit(ExitPlace::Hidden);
     HideChatButton();
 }
 
@@ -97,15 +127,17 @@ void Buttons_Manager_Playing::ShowExitButtonForUndoMeld() {
     if (!IsDuringATurn(game_.gameManager().gameState())) return;
     engine_.tweens.Kill(ButtonExitGame);
     engine_.tweens.DelayedCall(ButtonExitGame, 1, [this] {
-        SlideX(ButtonExitGame, ExitRestX());
+        SlideExit(ExitPlace::Rest);
         ShowChatButton();
     });
 }
 
 void Buttons_Manager_Playing::MoveExitButtonBackToScreenEdge() {
-    if (ButtonExitGame.localPosition.x < ExitRestX()) {
+    // Armed, or on its way in or out of the armed place: back to rest on the edge.
+    const bool moving = ExitButtonPlace() == ExitPlace::Moving;
+    if (exitTo_ == ExitPlace::Armed || (moving && exitFrom_ == ExitPlace::Armed)) {
         engine_.tweens.Kill(ButtonExitGame);
-        SlideX(ButtonExitGame, ExitRestX());
+        SlideExit(ExitPlace::Rest);
     }
     HideExitHint();
     ShowChatButton();

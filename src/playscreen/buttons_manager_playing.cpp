@@ -86,6 +86,7 @@ Buttons_Manager_Playing::Buttons_Manager_Playing(Game& game)
         button->localPosition.x = HiddenX();
         button->localScale = {ScaleNormal, ScaleNormal, 1};
     }
+    PutExit(ExitPlace::Hidden);
     HideExitHint();
     BuildRematchDialog();
     BindTaps();
@@ -139,7 +140,7 @@ void Buttons_Manager_Playing::ShowButtons(float delay) {
     engine_.tweens.Kill(ButtonExitGame);
     engine_.tweens.DelayedCall(ButtonExitGame, delay + 2, [this] {
         ButtonExitGame.localPosition.y = 0;
-        SlideX(ButtonExitGame, ExitRestX());
+        SlideExit(ExitPlace::Rest);
         HideExitHint();
         ShowChatButton();
     });
@@ -155,7 +156,7 @@ void Buttons_Manager_Playing::HideButtons(float delay, bool sortOnly) {
     }
     if (sortOnly) return;
     engine_.tweens.Kill(ButtonExitGame);
-    SlideX(ButtonExitGame, HiddenX()).SetDelay(d + 1);
+    engine_.tweens.DelayedCall(ButtonExitGame, d + 1, [this] { SlideExit(ExitPlace::Hidden); });
     HideChatButton();
 }
 
@@ -189,7 +190,7 @@ void Buttons_Manager_Playing::OnSortPlayerHandCards() {
 void Buttons_Manager_Playing::GameFinishedShowButtons() {
     if (!IsOnline()) {
         engine_.tweens.Kill(ButtonExitGame);
-        SlideX(ButtonExitGame, ExitArmedX());
+        SlideExit(ExitPlace::Armed);
         ShowExitHint();
         return;
     }
@@ -210,7 +211,7 @@ void Buttons_Manager_Playing::GameFinishedShowButtons() {
     remotePlayerPleaseWaitSpinImage.sprite->visible = false;
     engine_.tweens.DelayedCall(RematchDialogBox, 5, [this] {
         SlideX(RematchDialogBox, worldScreenWidth - 2.425f).OnComplete([this] {
-            ButtonExitGame.localPosition.x = HiddenX();
+            PutExit(ExitPlace::Hidden);
         });
     });
 }

@@ -3,9 +3,10 @@
 // one after a game, with its pulsing ring), the two sort buttons of the swap phase, and, for
 // online play, the rematch dialog with its two swords and the good-game bubble shown when
 // the opponent leaves. Everything slides in and out horizontally; every pending step is a
-// tween on the node it moves, so stopping that node's tweens cancels it. The exit button's
-// state is read from its x alone: at rest on the edge (half visible), armed further in, or
-// moving. It lives the whole run.
+// tween on the node it moves, so stopping that node's tweens cancels it. The exit button is
+// at rest on the edge (half visible), armed further in, out of sight, or moving; its moves
+// keep that state, which is never read back from where the button is drawn. It lives the
+// whole run.
 //
 // The source is split by concern: buttons_manager_playing.cpp (the nodes, showing and hiding,
 // the sort buttons, the end of a game), buttons_exit.cpp (the exit button and its ring),
@@ -97,7 +98,9 @@ class Buttons_Manager_Playing {
     void HideGoodGameByeMessageBubble(float hideDelay);
     void HideRematchDialogBox();
 
-    // The exit button's three places.
+    // The exit button's places, and where it is: standing at one, or moving between two.
+    enum class ExitPlace { Rest, Armed, Hidden, Away, Moving };
+    ExitPlace ExitButtonPlace() const;
     float ExitRestX() const { return worldScreenWidth; }
     float ExitArmedX() const { return worldScreenWidth - InsideScreen; }
     float HiddenX() const { return worldScreenWidth + OutsideScreen; }
@@ -108,6 +111,10 @@ class Buttons_Manager_Playing {
     // Plays the push sound and pulses the button's scale; `done` runs when it is back.
     platform::Tween PushAnimation(platform::Node& button, std::function<void()> done = {});
     platform::Tween SlideX(platform::Node& node, float x, float duration = 0.5f);
+    // The exit button's moves: a slide to `to` (`then` runs once it stands there), and a jump.
+    float ExitX(ExitPlace place) const;
+    void SlideExit(ExitPlace to, std::function<void()> then = {});
+    void PutExit(ExitPlace to);
     void LeaveGame();
     void LeaveAfterNoRematch();
     bool IsOnline() const;
@@ -116,4 +123,8 @@ class Buttons_Manager_Playing {
     void HideChatButton();
 
     platform::Tween playerSortPush_;
+    // The exit button's place, or where its slide (from exitFrom_) is taking it.
+    ExitPlace exitTo_ = ExitPlace::Hidden;
+    ExitPlace exitFrom_ = ExitPlace::Hidden;
+    platform::Tween exitSlide_;
 };

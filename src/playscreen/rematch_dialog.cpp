@@ -43,7 +43,7 @@ void Buttons_Manager_Playing::BuildRematchDialog() {
 
 void Buttons_Manager_Playing::PlayerWantRematch() {
     RematchButtonYes.touch->enabled = false;
-    ButtonExitGame.localPosition.x = worldScreenWidth + kAway;
+    PutExit(ExitPlace::Away);
     PushAnimation(RematchButtonYes, [] {
         // The wish goes to the other device here once the online layer exists.
     });
@@ -51,7 +51,7 @@ void Buttons_Manager_Playing::PlayerWantRematch() {
 
 void Buttons_Manager_Playing::PlayerDoNotWantRematch() {
     RematchButtonYes.touch->enabled = false;
-    ButtonExitGame.localPosition.x = worldScreenWidth + kAway;
+    PutExit(ExitPlace::Away);
     PushAnimation(RematchButtonNo, [this] { LeaveAfterNoRematch(); });
 }
 
@@ -142,7 +142,7 @@ void Buttons_Manager_Playing::EnemyDoNotWantRematch() {
     engine_.tweens.LocalMoveX(RematchDialogBox, worldScreenWidth + kAway, 0.5f)
         .SetEase(Ease::InBack)
         .OnComplete([this] {
-            SlideX(ButtonExitGame, ExitRestX());
+            SlideExit(ExitPlace::Rest);
             ShowExitHint();
         });
 }

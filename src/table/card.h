@@ -15,6 +15,7 @@
 
 #include "platform/math.h"
 #include "platform/routine.h"
+#include "platform/tween.h"
 #include "table/slot_ref.h"
 #include "table/vocabulary.h"
 
@@ -85,7 +86,8 @@ class Card {
     // Flies back to the pick-up pose; returns the seconds it takes (0 without a slot).
     float ReturnCardToWhereItWas();
     void Shake();
-    // Two pulses when times is 2, three for any other value.
+    // Two pulses when times is 2, three for any other value. A card turning over finishes
+    // its turn first and pulses after.
     void Hint(float speed, int times);
 
     // The box collider is the touch target of a card lying on the table.
@@ -107,6 +109,7 @@ class Card {
     // The per-frame check: the shadow is put back only when the card's turn may have changed.
     void KeepShadowBehindWhenTurned();
     bool FacesViewer() const;
+    void Pulse(float speed, int pulses, platform::Vec3 scale);
     platform::Routine StopWatch();
     platform::Routine KeepInside();
 
@@ -123,6 +126,9 @@ class Card {
     bool boxCollider_ = false;
     bool circleCollider_ = false;
     float circleRadius_ = 0.7f;
+    // The running flip's turn, and the scale it ends at.
+    platform::Tween flip_;
+    platform::Vec3 flipEndScale_{1, 1, 1};
     // What decides which side faces the viewer, as it was at the last shadow check.
     struct TurnKey {
         platform::Vec3 euler, scale, parentEuler, parentScale;

@@ -61,7 +61,11 @@ void Card::Flip(CardFacing end_facing, float delay, bool and_down, float half_wa
     const Vec3 e = node_.WorldEuler();
     const float y = end_facing == CardFacing::Up ? 0.f : 180.f;
     // The z-angle is negated so the card keeps its apparent tilt once turned.
-    tweens.Rotate(node_, Vec3{e.x, y, -e.z}, FlipDuration).SetDelay(delay).SetEase(Ease::InOutSine);
+    flip_ = tweens.Rotate(node_, Vec3{e.x, y, -e.z}, FlipDuration)
+                .SetDelay(delay)
+                .SetEase(Ease::InOutSine);
+    const float s = and_down ? end_scale : half_way_scale;
+    flipEndScale_ = {s, s, 1};
     const float half = FlipDuration / 2;
     tweens.Scale(node_, Vec3{half_way_scale, half_way_scale, 1}, half)
         .SetDelay(delay)
@@ -99,10 +103,19 @@ void Card::Shake() {
 }
 
 void Card::Hint(float speed, int times) {
-    auto& tweens = engine_.tweens;
-    tweens.Kill(node_);
-    const Vec3 s = node_.localScale;
     const int pulses = times == 2 ? 2 : 3;
+    // Stopping a flip half-way would leave the card showing its back while it counts as face
+    // up: the pulses wait for the turn to end (a later hint replaces an earlier waiting one).
+    if (flip_.IsActive()) {
+        flip_.OnComplete([this, speed, pulses, s = flipEndScale_] { Pulse(speed, pulses, s); });
+        return;
+    }
+    engine_.tweens.Kill(node_);
+    Pulse(speed, pulses, node_.localScale);
+}
+
+void Card::Pulse(float speed, int pulses, Vec3 s) {
+    auto& tweens = engine_.tweens;
     for (int i = 0; i < pulses; ++i) {
         const float start = 2 * speed * i;
         tweens.Scale(node_, Vec3{1.2f * s.x, 1.2f * s.y, 1}, speed)

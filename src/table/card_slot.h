@@ -100,6 +100,9 @@ class CardSlot {
     bool CardExist(const Card& card) const;
     std::vector<Card*> SortCardsInZ() const;  // farthest first
     std::vector<Card*> SortCardsInX() const;  // left first
+    // The order a meld reads and lays its cards out in: by rank, then by card id. The rules
+    // read this, never where the cards are drawn, which lags behind while they fly.
+    std::vector<Card*> RankOrder() const;
 
     // --- rules ---
     // The drop rule: accepts (and adds) the card, or refuses it changing nothing.
@@ -146,8 +149,6 @@ class CardSlot {
     void SetTargetPosition(Card& card);
     void PlainMove(Card& card, platform::Vec3 position);
     void ArcMove(Card& card);
-    // Cards in the order a meld reads: by card id, then by rank.
-    std::vector<Card*> RankOrder() const;
     bool IsMeldSlot() const { return IsMeld(SlotType); }
     bool FromSidesMeldCheck(Card& card, CardSlotType fromType);
     bool DuringATurn() const;

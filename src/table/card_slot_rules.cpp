@@ -141,7 +141,7 @@ bool CardSlot::canICameIn(Card& card) {
         cardInSlotMeldBy = MeldBy::NA;
         return true;
     }
-    const std::vector<Card*> cards = SortCardsInX();
+    const std::vector<Card*> cards = RankOrder();
     const Deck& deck = game_.deck();
     if (Count() == 1) {
         Card* only = cards.front();
@@ -169,7 +169,7 @@ void CardSlot::UpdateCardsStatInMeld() {
     if (cardInSlotMeldBy == MeldBy::Rank && Count() == 4) {
         for (Card* card : CardsList) card->SetState(CardState::Enable);
     } else if (cardInSlotMeldBy == MeldBy::Suit && Count() >= 4) {
-        const std::vector<Card*> cards = SortCardsInX();
+        const std::vector<Card*> cards = RankOrder();
         cards.front()->SetState(CardState::Enable);
         cards.back()->SetState(CardState::Enable);
     }

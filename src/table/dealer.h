@@ -91,6 +91,10 @@ class Dealer {
     void ValidateCardMove(Card& card);
     // The direction table and its effect on the turn; from may be null (no slot).
     bool ValidateCardDirectionAndMove(Card& card, CardSlot* from, CardSlot& to);
+    // A card about to be laid on the other side's meld in a side's turn gives that side the
+    // turn at once (and offers the player the throw-back of a card forced onto its meld).
+    // Nothing happens for any other place. Called before the card joins the meld.
+    void GiveTurnForForcedCard(Card& card, CardSlot& to);
     bool SplitPlayerMelds();
     bool SplitEnemyMelds();
     void MoveCardToTrash(Card* card);
@@ -106,6 +110,9 @@ class Dealer {
     CardSlot* RejectedDestinationCardSlot();
 
     // --- which cards may be touched ---
+    // The side whose turn it is is moved by touches on this device: always the player, and
+    // the opponent too when nobody else plays it.
+    bool TouchedHereThisTurn() const;
     // Starts the routine that waits for the deck to settle and then enables the right cards.
     void UpdatePlayingCardsStatus();
 
@@ -144,8 +151,8 @@ class Dealer {
 
     // --- the stock and the end of a game ---
     // Turns up the top stock card beside the stock; the first one after the swap starts
-    // the first turn.
-    void FlipTopPileCard();
+    // the first turn. False when nothing was turned up (a side at its limit, an empty stock).
+    bool FlipTopPileCard();
     void RevealCardsInEnemyHand(float wait);
     void RevealCardsInPile(float wait);
 
@@ -191,7 +198,6 @@ class Dealer {
     platform::Routine WaitUntilDeckIsReady();
     platform::Routine WaitForSwapCards();
     void ReturnToTurnedUpPlace(Card& card);
-    bool TouchedHereThisTurn() const;
     // The deal's last steps, 2.5 s after it started.
     void TurnHandsUp();
     void ShowBadge(const std::string& picture);

@@ -61,20 +61,14 @@ bool Dealer::ValidateCardDirectionAndMove(Card& card, CardSlot* from, CardSlot& 
     Game_Manager& gm = game_.gameManager();
     const CardSlotType f = from->SlotType;
     const CardSlotType t = to.SlotType;
-    // Forcing: a card laid on the other side's meld gives that side the turn at once.
-    if (gm.gameState() == GameState::PlayersTurn && OfferFrom(f, CardSlotType::PlayerHand) &&
-        IsEnemyMeld(t) && to.canICameIn(card)) {
-        gm.SetGameState(GameState::EnemysTurn);
-        game_.sound().PlayAudioWithDelay(Audio::PumPumPum, 0);
-    }
-    if (gm.gameState() == GameState::EnemysTurn && OfferFrom(f, CardSlotType::EnemyHand) &&
-        IsPlayerMeld(t) && to.canICameIn(card)) {
-        gm.SetGameState(GameState::PlayersTurn);
-        game_.sound().PlayAudioWithDelay(Audio::PumPumPum, 0);
-        engine_.log.Line("TARABEL515: CardSlot=" + to.node().name() +
-                         "       Card=" + card.node().name());
-        game_.rejectCard().cardForced = &card;
-        game_.rejectCard().PopForMeld(to);
+    // Forcing: a fitting card offered or from the hand, laid on the other side's meld.
+    const GameState state = gm.gameState();
+    const bool players = state == GameState::PlayersTurn;
+    const bool othersMeld =
+        players ? IsEnemyMeld(t) : state == GameState::EnemysTurn && IsPlayerMeld(t);
+    if (othersMeld && OfferFrom(f, players ? CardSlotType::PlayerHand : CardSlotType::EnemyHand) &&
+        to.canICameIn(card)) {
+        GiveTurnForForcedCard(card, to);
     }
     if (f == CardSlotType::Center) return true;
     if (t == CardSlotType::Center) gm.ChangeTurns();
@@ -83,6 +77,21 @@ bool Dealer::ValidateCardDirectionAndMove(Card& card, CardSlot* from, CardSlot& 
         game_.rejectCard().Hide();
     }
     return true;
+}
+
+void Dealer::GiveTurnForForcedCard(Card& card, CardSlot& to) {
+    Game_Manager& gm = game_.gameManager();
+    if (gm.gameState() == GameState::PlayersTurn && IsEnemyMeld(to.SlotType)) {
+        gm.SetGameState(GameState::EnemysTurn);
+        game_.sound().PlayAudioWithDelay(Audio::PumPumPum, 0);
+    } else if (gm.gameState() == GameState::EnemysTurn && IsPlayerMeld(to.SlotType)) {
+        gm.SetGameState(GameState::PlayersTurn);
+        game_.sound().PlayAudioWithDelay(Audio::PumPumPum, 0);
+        engine_.log.Line("TARABEL515: CardSlot=" + to.node().name() +
+                         "       Card=" + card.node().name());
+        game_.rejectCard().cardForced = &card;
+        game_.rejectCard().PopForMeld(to);
+    }
 }
 
 bool Dealer::SplitPlayerMelds() {
@@ -111,15 +120,12 @@ bool Dealer::SplitMelds(CardSlot& meld1, CardSlot& meld2, CardSlot& meld3) {
     return false;
 }
 
-// The rightmost three cards move over, four when that leaves five behind: a run of 7 becomes
+// The highest three cards move over, four when that leaves five behind: a run of 7 becomes
 // 4 + 3, one of 8 becomes 4 + 4. Right after a drop the cards are still on their way to their
-// places (the dropped one may lie anywhere over the meld), so "rightmost" is read from the
-// order the meld lays its cards out in, by rank, not from where they are this moment.
+// places (the dropped one may lie anywhere over the meld), so the order is the meld's rank
+// order, not where the cards are this moment.
 void Dealer::SplitMeldInto(CardSlot& source, CardSlot& target) {
-    std::vector<Card*> cards = source.CardsList;
-    std::stable_sort(cards.begin(), cards.end(), [](const Card* a, const Card* b) {
-        return a->Rank != b->Rank ? a->Rank < b->Rank : a->CardID < b->CardID;
-    });
+    const std::vector<Card*> cards = source.RankOrder();
     const size_t n = cards.size();
     target.AddCard(cards[n - 1]);
     target.AddCard(cards[n - 2]);

@@ -19,13 +19,13 @@ constexpr float kTurnUpSettle = 0.5f;  // from the flip until the card may be ta
 
 }  // namespace
 
-void Dealer::FlipTopPileCard() {
+bool Dealer::FlipTopPileCard() {
     // A side at its limit must give a card before another is offered.
-    if (EnemyReachedLimitOfCards() || PlayerReachedLimitOfCards()) return;
+    if (EnemyReachedLimitOfCards() || PlayerReachedLimitOfCards()) return false;
     // The stock button stays enabled through the player's turn; an empty stock has nothing
     // to turn up.
     Card* card = Pile->TopCard();
-    if (!card) return;
+    if (!card) return false;
     TopPileCardAnimationRunningNotToFaceUp = true;
     // Still to wire (online): the turn-up is reported to the other device.
 
@@ -60,6 +60,7 @@ void Dealer::FlipTopPileCard() {
 
     Game_Manager& gm = game_.gameManager();
     if (gm.gameState() == GameState::SwappingDone) gm.SetGameState(GameState::FlipTheCoin);
+    return true;
 }
 
 void Dealer::RevealCardsInEnemyHand(float wait) {

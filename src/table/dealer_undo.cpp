@@ -80,8 +80,6 @@ void Dealer::ReturnToTurnedUpPlace(Card& card) {
     if (TouchedHereThisTurn()) card.SetState(CardState::Enable);
 }
 
-// The side whose turn it is moves its cards by touches on this device: always the player,
-// and the opponent too when the local user plays both sides.
 bool Dealer::TouchedHereThisTurn() const {
     const GameState state = game_.gameManager().gameState();
     if (state == GameState::PlayersTurn) return true;

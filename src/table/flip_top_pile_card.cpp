@@ -9,6 +9,7 @@
 #include "table/card_slot.h"
 #include "table/dealer.h"
 #include "table/deck.h"
+#include "table/game_manager.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ FlipTopPileCard::FlipTopPileCard(Game& game)
     platform::TouchArea touch;
     touch.shape = platform::TouchArea::Shape::Box;
     touch.enabled = false;
-    touch.onClick = [this] { OnFlipTopPileCard(); };
+    touch.onClick = [this] { OnTap(); };
     node_.touch = touch;
     OnSceneStart();
 }
@@ -51,9 +52,18 @@ void FlipTopPileCard::OnSceneStart() {
     node_.sprite->size = {2 * w, 2 * h, 0};
 }
 
+// A finger presses for the sides the local user plays; the program presses for its own side
+// through OnFlipTopPileCard. Before the first turn either side may turn the first card up.
+void FlipTopPileCard::OnTap() {
+    const bool firstCard = game_.gameManager().gameState() == GameState::SwappingDone;
+    if (firstCard || game_.dealer().TouchedHereThisTurn()) OnFlipTopPileCard();
+}
+
 void FlipTopPileCard::OnFlipTopPileCard() {
     if (game_.deck().deckIsBusy) return;
-    game_.dealer().FlipTopPileCard();
+    // A refused press (a side at its limit, an empty stock) leaves the button as it was: the
+    // side may still turn a card up once it has undone the meld that put it at its limit.
+    if (!game_.dealer().FlipTopPileCard()) return;
     game_.pileHint().Hide();
     DisableButtonFlipTopPileCard();
 }

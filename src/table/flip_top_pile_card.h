@@ -1,7 +1,9 @@
 #pragma once
 // The stock button: an invisible touch area over the stock. A tap turns up the stock's top
-// card (unless the deck is busy) and disables the button until the next turn enables it.
-// The computer opponent and the online layer press it through OnFlipTopPileCard too.
+// card (unless the deck is busy) and disables the button until the next turn enables it; a
+// press that turns nothing up leaves it enabled. A tap answers only in a turn of a side the
+// local user plays; the computer opponent and the online layer press it through
+// OnFlipTopPileCard.
 #include <memory>
 
 namespace platform {
@@ -19,6 +21,7 @@ class FlipTopPileCard {
 
     // Hides the picture and puts the button over the stock for the screen type.
     void OnSceneStart();
+    void OnTap();
     void OnFlipTopPileCard();
     void EnableButtonFlipTopPileCard();
     void DisableButtonFlipTopPileCard();

@@ -1,5 +1,7 @@
 #include "table/undo_meld.h"
 
+#include <array>
+
 #include "app/game.h"
 #include "platform/engine.h"
 #include "playscreen/buttons_manager_playing.h"
@@ -20,6 +22,24 @@ constexpr float kSize = 1.1f;
 // it "to 0.75" as its pause, and it must come back looking as it left.
 constexpr float kRestScale = 0.75f;
 constexpr float kLocalSize = kSize / kRestScale;
+
+bool Incomplete(const CardSlot* meld) {
+    return meld && meld->Count() > 0 && meld->Count() <= 2;
+}
+
+// The meld of one or two cards on `side`'s side of the table that the button should stand by,
+// `preferred` first; none when every meld of that side is empty or complete.
+CardSlot* IncompleteMeldBeside(const Dealer& dealer, const CardSlot& side, CardSlot* preferred) {
+    const bool player = IsPlayerMeld(side.SlotType);
+    if (Incomplete(preferred) && IsPlayerMeld(preferred->SlotType) == player) return preferred;
+    const std::array<CardSlot*, 3> melds =
+        player ? std::array{dealer.PlayerMeld1, dealer.PlayerMeld2, dealer.PlayerMeld3}
+               : std::array{dealer.EnemyMeld1, dealer.EnemyMeld2, dealer.EnemyMeld3};
+    for (CardSlot* meld : melds) {
+        if (Incomplete(meld)) return meld;
+    }
+    return nullptr;
+}
 
 }  // namespace
 
@@ -146,13 +166,16 @@ void UndoMeld::PopForMeld(CardSlot& meld) {
     if (dealer.EnemyIsAI && game_.gameManager().gameState() == GameState::EnemysTurn) return;
     game_.buttonsManagerPlaying().MoveExitButtonOutOfTheScreen();
     button_.ResetRotation();
-    // A complete meld is not offered for undo.
-    if (meld.Count() > 2) {
+    // A complete meld is not offered for undo, but a card laid on one must not take the undo
+    // away from a meld the side has started and not completed: without it the side could
+    // neither finish its turn nor take the meld back.
+    CardSlot* offer = Incomplete(&meld) ? &meld : IncompleteMeldBeside(dealer, meld, currentMeld);
+    if (!offer) {
         Hide();
         return;
     }
-    button_.PopBeside(meld, &meld == currentMeld);
-    currentMeld = &meld;
+    button_.PopBeside(*offer, offer == currentMeld);
+    currentMeld = offer;
 }
 
 void UndoMeld::Hide() {
@@ -181,6 +204,9 @@ void UndoMeld::OnClick(bool online) {
     button_.ClickAway(*currentMeld, [this, online] {
         CardSlot* meld = currentMeld;
         currentMeld = nullptr;
-        game_.dealer().UndoMeld(meld, online);
+        Dealer& dealer = game_.dealer();
+        dealer.UndoMeld(meld, online);
+        // Another meld the side left incomplete is offered next.
+        if (CardSlot* next = IncompleteMeldBeside(dealer, *meld, nullptr)) PopForMeld(*next);
     });
 }

@@ -96,7 +96,7 @@ class PhasesTest : public support::HeadlessGameTest {
                 ASSERT_TRUE(slot->canICameIn(C(id))) << "card " << id;
             }
             slot->AddCard(&C(id));
-            // The meld rule reads the cards' x order: let the meld lay itself out.
+            // Each card lands before the next: the timings of these tests expect it.
             if (IsMeld(slot->SlotType)) Run(0.4f);
         }
     }

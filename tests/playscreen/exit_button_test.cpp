@@ -93,3 +93,33 @@ TEST(ExitButton, StepsAsideForAPopUpAndComesBackOneSecondAfter) {
 }
 
 }  // namespace
+
+namespace {
+
+// A slide of the exit button cut short (every animation of the table stopped at once) leaves
+// it wherever it was drawn; the next tap still arms it and a second one leaves.
+TEST(ExitButton, ASlideCutShortStillAnswersTheNextTaps) {
+    PlayScreen t;
+    t.SetState(GameState::PlayersTurn);
+    t.buttons().ShowButtons(0);
+    t.Run(3);
+    t.buttons().MoveExitButtonOutOfTheScreen();
+    t.Run(0.6f);
+    t.buttons().ShowExitButtonForUndoMeld();
+    t.Run(1.05f);  // on its way back to the edge
+    platform::Node& exit = t.buttons().ButtonExitGame;
+    ASSERT_GT(exit.localPosition.x, t.buttons().ExitRestX());
+    t.engine.tweens.KillAll();
+    t.buttons().MoveExitButtonBackToScreenEdge();
+
+    t.Tap(exit);
+    t.Run(0.6f);
+    EXPECT_EQ(t.buttons().ExitButtonPlace(), Buttons_Manager_Playing::ExitPlace::Armed);
+    EXPECT_EQ(exit.localPosition.x, t.buttons().ExitArmedX());
+    t.Tap(exit);
+    t.Run(3);
+    EXPECT_EQ(t.State(), GameState::Idle);
+    EXPECT_EQ(t.game.scenes().CurrentScene(), GameScene::_03_Main_Menu_);
+}
+
+}  // namespace

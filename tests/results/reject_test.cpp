@@ -3,6 +3,7 @@
 // Card ids: Oros 1-10, Copas 11-20, Espadas 21-30, Bastos 31-40.
 #include <vector>
 
+#include "ai/ai.h"
 #include "results_fixture.h"
 
 namespace {
@@ -93,6 +94,24 @@ TEST_F(RejectTest, TheCardGoesBackAndTheWinnerCheckRunsASecondLater) {
     Run(0.2f);
     EXPECT_EQ(State(), GameState::GameFinished);
     EXPECT_EQ(game.settings().LoseCount(), 1);
+}
+
+// The computer's forced drop: a card the table refused is laid onto the player's meld all the
+// same. It passes the turn as a forcing drop does, and the player may throw it back.
+TEST_F(RejectTest, ACardForcedPastTheRulesStillPassesTheTurn) {
+    Setup({15, 25, 35}, true);
+    audio.played.clear();
+    game.ai().Ahuevo(C(5), *dealer.PlayerMeld1);
+    EXPECT_EQ(C(5).parentSlot.get(), dealer.PlayerMeld1);
+    EXPECT_EQ(State(), GameState::PlayersTurn);
+    EXPECT_EQ(Played("PumPumPum"), 1);
+    Run(1);
+    ASSERT_TRUE(reject.hintShowingNow);
+    EXPECT_EQ(reject.cardForced, &C(5));
+
+    Tap(reject.button().button(), 0.3f);
+    EXPECT_EQ(C(5).parentSlot.get(), dealer.EnemyMeld1);
+    EXPECT_EQ(State(), GameState::EnemysTurn);
 }
 
 TEST_F(RejectTest, PlayingFromTheHandAnswersTheForcedCard) {

@@ -1,5 +1,6 @@
 // The stock counter, the stock button and the sort action. Card ids: Oros 1-10, Copas 11-20,
 // Espadas 21-30, Bastos 31-40.
+#include <algorithm>
 #include <string>
 
 #include "results_fixture.h"
@@ -141,6 +142,105 @@ TEST_F(StockButtonTest, APressWhileTheDeckIsBusyDoesNothing) {
     EXPECT_TRUE(dealer.TopcardPileIsFaceUp());
     EXPECT_FALSE(stockButton.ButtonEnabled());
 }
+
+// A press the table refuses (the player holds the card it took) leaves the button: once the
+// meld is undone the stock turns up as it would have.
+TEST_F(StockButtonTest, ARefusedPressLeavesTheButtonForAfterTheUndo) {
+    Card& offered = *dealer.Center->TopCard();
+    Card& top = *dealer.Pile->TopCard();
+    Drag(offered, dealer.PlayerMeld1);
+    ASSERT_EQ(offered.parentSlot.get(), dealer.PlayerMeld1);
+    ASSERT_TRUE(dealer.PlayerReachedLimitOfCards());
+    Tap(stockButton.node());
+    EXPECT_EQ(top.Facing, CardFacing::Down);
+    EXPECT_TRUE(stockButton.ButtonEnabled());
+
+    Tap(game.undoMeld().button().button(), 1.5f);
+    ASSERT_EQ(offered.parentSlot.get(), dealer.Center);
+    Tap(stockButton.node(), 1);
+    EXPECT_EQ(top.Facing, CardFacing::Up);
+    EXPECT_TRUE(dealer.TopcardPileIsFaceUp());
+    EXPECT_EQ(offered.parentSlot.get(), dealer.Trash);  // nobody took it
+    EXPECT_FALSE(stockButton.ButtonEnabled());
+}
+
+TEST_F(StockButtonTest, APressOnAnEmptyStockLeavesTheButton) {
+    while (dealer.Pile->Count() > 0) dealer.Trash->AddCard(dealer.Pile->TopCard());
+    Run(0.5f);
+    Tap(stockButton.node());
+    EXPECT_TRUE(stockButton.ButtonEnabled());
+}
+
+// A refusal that points at the card being turned up lets it finish turning and pulses it
+// after: it never lies showing its back while it counts as face up.
+TEST_F(StockButtonTest, ARefusalDuringTheTurnUpLetsTheCardFinishTurning) {
+    Card& top = *dealer.Pile->TopCard();
+    Card& held = *dealer.PlayerHand->CardsList.front();
+    Tap(stockButton.node(), 0);
+    // A hand card may not open a meld while a card is on offer: dropped within the turn-up.
+    const platform::Rect r = dealer.PlayerMeld1->GetRectangle();
+    DragTo(held, r.x + r.width / 2, r.y + r.height / 2, 0);
+    ASSERT_EQ(held.parentSlot.get(), dealer.PlayerHand);
+    ASSERT_EQ(top.Facing, CardFacing::Up);
+    Run(0.3f);  // the turn is over by now
+    float biggest = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        engine.Step(1 / 60.f);
+        biggest = std::max(biggest, top.node().localScale.x);
+    }
+    // The face looks at the viewer when the card's local +z points into the table.
+    EXPECT_GT(top.node().WorldMatrix().TransformVector({0, 0, 1}).z, 0);
+    EXPECT_NEAR(top.node().localScale.x, top.RestScale, 1e-3);
+    EXPECT_GT(biggest, 1.1f * top.RestScale);  // the pulse came, after the turn
+}
+
+// The player ends a turn without turning up the stock: taking the card on offer and giving
+// one. The stock then answers a tap only if the local user plays the opponent's side too.
+struct OpponentCase {
+    const char* name;
+    bool enemyIsAI;
+    bool turnsUp;
+};
+
+class TapInTheOpponentsTurn : public ResultsTest,
+                              public ::testing::WithParamInterface<OpponentCase> {};
+
+TEST_P(TapInTheOpponentsTurn, TurnsUpOnlyForALocalOpponent) {
+    const OpponentCase c = GetParam();
+    PlayToFirstTurn();
+    ClearSide(true);
+    ClearSide(false);
+    Put(dealer.EnemyHand, {21, 22, 23, 24, 26, 27, 28, 29, 30});
+    Put(dealer.PlayerHand, {15, 25, 36, 31, 32, 12, 13, 17, 18});
+    Turn(GameState::PlayersTurn);
+    ClearOffer();
+    RefillStock();
+    Put(dealer.Center, {5});
+    Turn(GameState::PlayersTurn);
+    ASSERT_TRUE(stockButton.ButtonEnabled());
+    Card& top = *dealer.Pile->TopCard();
+    ASSERT_EQ(top.Facing, CardFacing::Down);
+
+    Drag(C(5), dealer.PlayerMeld1);
+    Drag(C(15), dealer.PlayerMeld1);
+    Drag(C(25), dealer.PlayerMeld1);
+    ASSERT_EQ(dealer.PlayerMeld1->Count(), 3);
+    dealer.EnemyIsAI = c.enemyIsAI;
+    Drag(C(36), dealer.Center, 0.1f);
+    ASSERT_EQ(State(), GameState::EnemysTurn);
+
+    // Early in the opponent's turn, before the computer has done anything, once the table
+    // has settled.
+    ASSERT_TRUE(RunUntil([&] { return !deck.deckIsBusy; }, 0.8f));
+    Tap(stockButton.node(), 0.3f);
+    EXPECT_EQ(top.Facing == CardFacing::Up, c.turnsUp);
+    EXPECT_EQ(C(36).parentSlot.get(), c.turnsUp ? dealer.Trash : dealer.Center);
+}
+
+INSTANTIATE_TEST_SUITE_P(Opponents, TapInTheOpponentsTurn,
+                         ::testing::Values(OpponentCase{"Computer", true, false},
+                                           OpponentCase{"LocalUser", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct SortCase {
     const char* owner;

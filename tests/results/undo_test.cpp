@@ -170,3 +170,62 @@ TEST_F(UndoTest, UndoingAnEmptyMeldDoesNothing) {
 }
 
 }  // namespace
+
+// A meld the player started and could not complete stays offered for undo whatever else the
+// player lays meanwhile, or the turn could be neither finished nor taken back.
+class StartedMeldTest : public UndoTest {
+  public:
+    // The player holds three 5s as meld 1 and, in hand, the fourth 5 with five cards that make
+    // nothing; the 3 of Oros is turned up.
+    Card& StartTurn() {
+        Card& offered = PlayersTurnWithOffer({35, 11, 22, 33, 14, 26}, 3);
+        Put(dealer.PlayerMeld1, {5, 15, 25});
+        Run(1);
+        return offered;
+    }
+};
+
+TEST_F(StartedMeldTest, ACardLaidOnACompleteMeldLeavesTheUndoOfTheStartedOne) {
+    Card& offered = StartTurn();
+    Drag(offered, dealer.PlayerMeld2);
+    ASSERT_EQ(offered.parentSlot.get(), dealer.PlayerMeld2);
+    Drag(C(35), dealer.PlayerMeld1);
+    ASSERT_EQ(C(35).parentSlot.get(), dealer.PlayerMeld1);
+    Run(1);
+    EXPECT_EQ(undo.currentMeld, dealer.PlayerMeld2);
+    EXPECT_TRUE(undo.button().Visible());
+    ASSERT_TRUE(Reachable(undo.button().button()));
+    EXPECT_NEAR(undo.button().button().WorldPosition().x,
+                dealer.PlayerMeld2->node().WorldPosition().x, 1e-3);
+
+    // The undo takes back the started meld only; the card on the complete meld stays.
+    Tap(undo.button().button(), 1.5f);
+    EXPECT_EQ(offered.parentSlot.get(), dealer.Pile);
+    EXPECT_EQ(dealer.PlayerMeld2->Count(), 0);
+    EXPECT_EQ(dealer.PlayerMeld1->Count(), 4);
+    // And the turn can be finished: the stock card is passed on.
+    Drag(offered, dealer.Center);
+    EXPECT_EQ(offered.parentSlot.get(), dealer.Center);
+    EXPECT_EQ(State(), GameState::EnemysTurn);
+}
+
+// Two melds started in one turn: completing or undoing one leaves the other offered.
+TEST_F(StartedMeldTest, EachStartedMeldIsOfferedInTurn) {
+    Card& offered = StartTurn();
+    Drag(offered, dealer.PlayerMeld2);
+    Drag(C(11), dealer.PlayerMeld3);  // nothing is on offer now: a hand card opens a meld
+    ASSERT_EQ(C(11).parentSlot.get(), dealer.PlayerMeld3);
+    Run(1);
+    ASSERT_EQ(undo.currentMeld, dealer.PlayerMeld3);
+
+    Tap(undo.button().button(), 1.5f);
+    EXPECT_EQ(C(11).parentSlot.get(), dealer.PlayerHand);
+    EXPECT_EQ(undo.currentMeld, dealer.PlayerMeld2);
+    EXPECT_TRUE(undo.button().Visible());
+    ASSERT_TRUE(Reachable(undo.button().button()));
+
+    Tap(undo.button().button(), 1.5f);
+    EXPECT_EQ(offered.parentSlot.get(), dealer.Pile);
+    EXPECT_EQ(undo.currentMeld, nullptr);
+    EXPECT_FALSE(undo.button().Visible());
+}

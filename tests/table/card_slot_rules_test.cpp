@@ -78,6 +78,39 @@ TEST_F(MeldCards, OnlyCardsAMeldCanSpareBecomeTouchable) {
     }
 }
 
+// ---------------------------------------------------------------- a meld still settling
+
+// Right after a card joins a run, the cards fly to their places for a while: the 4 dropped
+// over the right edge of 5-6 passes over the 5 and the 6 on its way left. The run is 4-5-6
+// all that time, whatever is drawn where.
+TEST_F(TableTest, ARunAnswersByRankWhileItsCardsStillFly) {
+    SetState(GameState::PlayersTurn);
+    PutFaceDown(dealer.Pile, {39, 40});
+    Put(dealer.PlayerHand, {3, 4, 11});
+    CardSlot* meld = dealer.PlayerMeld1;
+    meld->OnLine();
+    Meld(meld, {5, 6});
+    const platform::Rect r = meld->GetRectangle();
+    DragTo(C(4), r.x + r.width - 0.05f, r.y + r.height / 2, 0);
+    ASSERT_EQ(C(4).parentSlot.get(), meld);
+    for (int frame = 0; frame < 12; ++frame) {
+        EXPECT_TRUE(meld->canICameIn(C(3))) << "frame " << frame;
+        EXPECT_TRUE(meld->canICameIn(C(7))) << "frame " << frame;
+        EXPECT_FALSE(meld->canICameIn(C(2))) << "frame " << frame;
+        engine.Step(1 / 60.f);
+    }
+    // Dropped while the cards are still on their way.
+    Drag(C(3), meld, 0);
+    ASSERT_EQ(C(3).parentSlot.get(), meld);
+    // Only the ends of 3-4-5-6 may leave it, read from the ranks as well.
+    for (Card* card : meld->CardsList) card->SetState(CardState::Disabled);
+    meld->UpdateCardsStatInMeld();
+    EXPECT_EQ(C(3).State(), CardState::Enable);
+    EXPECT_EQ(C(6).State(), CardState::Enable);
+    EXPECT_EQ(C(4).State(), CardState::Disabled);
+    EXPECT_EQ(C(5).State(), CardState::Disabled);
+}
+
 // ---------------------------------------------------------------- the drop rule
 
 struct DropCase {
