@@ -135,6 +135,9 @@ class SelfPlay {
             problem_ = fmt::format("not finished within 30 minutes, left in {} (computers: {}, {})",
                                    Name(gm_.gameState()), Name(game_.ai().aiState()),
                                    Name(game_.aiPlayer().aiState()));
+            // A stuck game often shows why on its table.
+            const std::string melds = CheckMelds();
+            if (!melds.empty()) problem_ += "; " + melds;
         }
         if (finished && problem_.empty()) problem_ = CheckMelds();
         report_.turns += turns_;
