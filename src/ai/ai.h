@@ -57,6 +57,9 @@ class Ai {
     void CursorUp();
     // Adds a dropped card to its target whatever the meld rules say.
     void Ahuevo(Card& card, CardSlot& slot);
+    // The table took the dropped card into `target`, or into another meld of the same side
+    // by splitting the target; `before` is where the card lay when it was dropped.
+    static bool TakenByTable(const Card& card, const CardSlot* before, const CardSlot& target);
     // The computer takes over the side of an online player who left.
     void OnlinePlayerToLocalAiAnimation();
 
@@ -158,6 +161,9 @@ class Ai {
     std::vector<CardSlot*> OwnMelds() const;
     std::vector<CardSlot*> OpponentMelds() const;
 
+    // What the turn start stops: the machine's own timers and flights, and cards on their way.
+    void StopOwnAnimations();
+    void SettleCards();
     // The turn start: a routine across its wait.
     platform::Routine OnIsAiTurn();
     platform::Routine TurnUpStockAfterSwap();
@@ -189,7 +195,6 @@ class Ai {
     platform::Vec3 OwnSortButtonPosition() const;
     void PressOwnSortButton();
     void PressStockButton();
-    void MoveExitButtonBackToScreenEdge();
     void HideGoodGameByeMessageBubble(float hideDelay);
     platform::Vec3 ConnectionStatusImagePosition() const;
 };

@@ -190,9 +190,13 @@ void Ai::Carry(Card* card, CardSlot* slot, const Carrying& carry) {
             Update();
             CursorUp();
             HoldingCard = nullptr;
+            const CardSlot* before = card->parentSlot;
             card->OnCardDrop();
-            engine_.tweens.DelayedCall(node_, 0.1f, [this, card, slot] {
-                if (card->parentSlot != slot) Ahuevo(*card, *slot);
+            // Only a drop the table refused is forced: one it took may already have moved on
+            // with a split of the meld, and forcing it back would break both melds.
+            const bool taken = TakenByTable(*card, before, *slot);
+            engine_.tweens.DelayedCall(node_, 0.1f, [this, card, slot, taken] {
+                if (!taken && card->parentSlot != slot) Ahuevo(*card, *slot);
             });
             engine_.tweens.DelayedCall(node_, kDoneDelay, [this, idle_when_done] {
                 if (idle_when_done) SetAiState(AiState::Idle);
@@ -201,6 +205,14 @@ void Ai::Carry(Card* card, CardSlot* slot, const Carrying& carry) {
 }
 
 // --- the forced drop ---
+
+bool Ai::TakenByTable(const Card& card, const CardSlot* before, const CardSlot& target) {
+    const CardSlot* now = card.parentSlot;
+    if (now == &target) return true;
+    if (!now || now == before || !IsMeld(target.SlotType) || !IsMeld(now->SlotType)) return false;
+    // Cut off the target meld into another meld of the same side.
+    return IsPlayerMeld(now->SlotType) == IsPlayerMeld(target.SlotType);
+}
 
 void Ai::Ahuevo(Card& card, CardSlot& slot) {
     engine_.log.Line("TARABEL515: ************************  A HUEVO!");

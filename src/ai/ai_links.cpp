@@ -1,5 +1,5 @@
 // The widgets around the table that the machine presses or moves: its side's sort button,
-// the stock button, the exit button, the goodbye bubble and the connection status picture.
+// the stock button, the goodbye bubble and the connection status picture.
 #include "ai/ai.h"
 #include "app/game.h"
 #include "platform/engine.h"
@@ -28,10 +28,6 @@ void Ai::PressOwnSortButton() {
 
 void Ai::PressStockButton() {
     game_.flipTopPileCard().OnFlipTopPileCard();
-}
-
-void Ai::MoveExitButtonBackToScreenEdge() {
-    game_.buttonsManagerPlaying().MoveExitButtonBackToScreenEdge();
 }
 
 void Ai::HideGoodGameByeMessageBubble(float hideDelay) {

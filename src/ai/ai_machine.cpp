@@ -162,16 +162,29 @@ void Ai::Think() {
 }
 
 void Ai::Abort() {
-    // The wag's turns and its grip run on the pivot: stopping them too, and the turn start's
-    // wait, is what keeps the machine from resuming or gripping a card afterwards.
+    // The turn start's wait is stopped too, so the machine cannot resume afterwards.
+    StopOwnAnimations();
+    engine_.routines.Stop(node_);
+    SetAiState(AiState::Idle);
+    HoldingCard = nullptr;
+}
+
+// The wag's turns and its grip run on the pivot: stopping them too is what keeps the machine
+// from gripping a card afterwards.
+void Ai::StopOwnAnimations() {
     engine_.tweens.Kill(node_);
     engine_.tweens.Kill(*Cursor);
     engine_.tweens.Kill(*Pivot);
-    engine_.routines.Stop(node_);
     if (Cursor->parent() == Pivot) Cursor->SetParent(engine_.root());
     Pivot->localEuler = {0, 0, 0};
-    SetAiState(AiState::Idle);
-    HoldingCard = nullptr;
+}
+
+// Cards still on their way are put in their places at once; their landing steps run now
+// rather than being lost.
+void Ai::SettleCards() {
+    for (Card* card : game_.deck().CardsList) {
+        if (engine_.tweens.IsTweening(card->node())) engine_.tweens.Kill(card->node(), true);
+    }
 }
 
 void Ai::Update() {
@@ -193,8 +206,10 @@ platform::Routine Ai::OnIsAiTurn() {
             SetAiState(AiState::AiWins);
             co_return;
         }
-        engine_.tweens.KillAll();
-        MoveExitButtonBackToScreenEdge();
+        // Only what the machine is about to play over: the buttons around the table and the
+        // table's own timed steps go on (an exit the player is arming stays armed).
+        StopOwnAnimations();
+        SettleCards();
     }
     Dealer& d = game_.dealer();
     if (d.TopcardPileIsFaceUp()) {

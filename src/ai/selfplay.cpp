@@ -1,7 +1,9 @@
 #include "ai/selfplay.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <iostream>
@@ -97,6 +99,21 @@ class SelfPlay {
         return {};
     }
 
+    // Every meld on the table follows the meld rule.
+    std::string CheckMelds() const {
+        const Dealer& d = game_.dealer();
+        for (const CardSlot* meld : {d.EnemyMeld1, d.EnemyMeld2, d.EnemyMeld3, d.PlayerMeld1,
+                                     d.PlayerMeld2, d.PlayerMeld3}) {
+            const std::vector<const Card*> cards(meld->CardsList.begin(), meld->CardsList.end());
+            if (FollowsMeldRule(cards)) continue;
+            std::vector<int32_t> ids;
+            for (const Card* card : cards) ids.push_back(card->CardID);
+            return fmt::format("{} breaks the meld rule with cards {}", meld->node().name(),
+                               fmt::join(ids, "-"));
+        }
+        return {};
+    }
+
     void PlayOne(int number) {
         ++report_.games;
         turns_ = 0;
@@ -118,7 +135,11 @@ class SelfPlay {
             problem_ = fmt::format("not finished within 30 minutes, left in {} (computers: {}, {})",
                                    Name(gm_.gameState()), Name(game_.ai().aiState()),
                                    Name(game_.aiPlayer().aiState()));
+            // A stuck game often shows why on its table.
+            const std::string melds = CheckMelds();
+            if (!melds.empty()) problem_ += "; " + melds;
         }
+        if (finished && problem_.empty()) problem_ = CheckMelds();
         report_.turns += turns_;
         // The result counted by the game itself.
         const char* result = "no result";
@@ -180,6 +201,23 @@ class SelfPlay {
 };
 
 }  // namespace
+
+bool FollowsMeldRule(const std::vector<const Card*>& cards) {
+    if (cards.size() <= 1) return true;
+    std::vector<const Card*> byRank = cards;
+    std::sort(byRank.begin(), byRank.end(),
+              [](const Card* a, const Card* b) { return a->Rank < b->Rank; });
+    const Card* first = byRank.front();
+    const bool oneRank = std::all_of(byRank.begin(), byRank.end(),
+                                     [first](const Card* c) { return c->Rank == first->Rank; });
+    if (oneRank) return true;
+    for (size_t i = 0; i < byRank.size(); ++i) {
+        if (byRank[i]->Suit != first->Suit || byRank[i]->Rank != first->Rank + int32_t(i)) {
+            return false;
+        }
+    }
+    return true;
+}
 
 SelfPlayReport RunSelfPlay(Game& game, int games, std::ostream& out) {
     return SelfPlay(game, out).Run(games);

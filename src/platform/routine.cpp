@@ -42,7 +42,8 @@ void Routine::promise_type::unhandled_exception() {
 Routine::promise_type::Awaiter Routine::promise_type::await_transform(Seconds s) {
     condition = nullptr;
     frame = clock ? clock->Frame() : 0;
-    wakeAt = (clock ? clock->Now() : 0) + std::max(0.0f, s.seconds);
+    nextFrame = s.seconds <= 0;
+    wakeAt = nextFrame ? (clock ? clock->Now() : 0) : resumedAt + double(s.seconds);
     return {};
 }
 
@@ -53,6 +54,7 @@ Routine::promise_type::Awaiter Routine::promise_type::await_transform(NextFrame)
 Routine::promise_type::Awaiter Routine::promise_type::await_transform(WaitUntil w) {
     if (!w.pred || w.pred()) return {true};
     frame = clock ? clock->Frame() : 0;
+    nextFrame = false;
     condition = std::move(w.pred);
     return {};
 }
@@ -85,6 +87,7 @@ void Routines::Start(Node& owner, Routine routine) {
     entry->life = owner.LifeToken();
     entry->owner = &owner;
     entry->handle.promise().clock = &clock_;
+    entry->handle.promise().resumedAt = clock_.Now();
     Entry* e = entry.get();
     entries_.push_back(std::move(entry));
     // Up to the first wait, at once.
@@ -141,17 +144,25 @@ void Routines::Update() {
             e->cancelled = true;
             continue;
         }
+        // Timed waits that fell due within this frame all end now, each counted from the
+        // one before, so a routine catches up with the clock.
         auto& p = e->handle.promise();
-        if (p.frame >= frame) continue;
-        if (p.condition) {
-            if (!p.condition()) continue;
-            p.condition = nullptr;
-        } else if (now + kTimeSlack < p.wakeAt) {
-            continue;
+        while (!e->cancelled && !e->Finished() && !e->life.expired()) {
+            if (p.condition) {
+                if (p.frame >= frame || !p.condition()) break;
+                p.condition = nullptr;
+                p.resumedAt = now;
+            } else if (p.nextFrame) {
+                if (p.frame >= frame) break;
+                p.resumedAt = now;
+            } else {
+                if (now + kTimeSlack < p.wakeAt) break;
+                p.resumedAt = p.wakeAt;
+            }
+            e->running = true;
+            e->handle.resume();
+            e->running = false;
         }
-        e->running = true;
-        e->handle.resume();
-        e->running = false;
     }
     updating_ = false;
     RemoveEnded();

@@ -24,6 +24,9 @@ class Node;
 class Clock;
 
 // co_await Seconds(t): resume once t seconds of game time have passed (t <= 0: next frame).
+// The time is counted from the moment the previous wait was due, not from the frame that
+// noticed it: a wait shorter than a frame is not rounded up to one, and several short waits
+// may end within one frame, so a chain of waits keeps to the clock.
 struct Seconds {
     float seconds;
 };
@@ -58,7 +61,11 @@ class Routine {
         // What the routine waits for at its current suspension point.
         double wakeAt = 0;                // game time
         std::function<bool()> condition;  // when set, waits for it instead of wakeAt
-        long frame = 0;                   // the frame it suspended in: resumes in a later one
+        bool nextFrame = false;           // waits for the next frame instead of wakeAt
+        long frame = 0;  // the frame it suspended in: a frame or condition wait ends later
+        // The game time the routine last went on at: when its timed wait was due, or the
+        // frame's time for other resumptions. Timed waits count from here.
+        double resumedAt = 0;
         const Clock* clock = nullptr;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }

@@ -22,12 +22,6 @@ constexpr float kDealStep = 0.2f;      // between two pairs of cards
 constexpr float kHandsUpAfter = 2.5f;  // from the deal's start, whatever the hand size
 constexpr float kSpreadAfterUp = 0.1f;
 
-// The quick shuffle does not mark the deck busy; the deal waits until its last card has
-// landed on the stock (stacking delay per card, the stock's arc, a margin).
-float QuickShuffleSeconds(const Deck& deck) {
-    return 0.5f + Deck::CardStackDelay * float(deck.numberOfCards) + 0.5f + 0.25f;
-}
-
 }  // namespace
 
 void Dealer::ShuffleJumping() {
@@ -53,12 +47,8 @@ void Dealer::ShufflePro() {
 
 void Dealer::ShufflePile() {
     Center->OffLine();
-    Deck& deck = game_.deck();
-    deck.ShufflePile(Pile);
-    // Without this the phase machine would deal at once from a stock still being built.
-    deck.deckIsBusy = true;
-    engine_.tweens.DelayedCall(node_, QuickShuffleSeconds(deck),
-                               [this] { game_.deck().deckIsBusy = false; });
+    // The deck stays busy until the stock is built, so the deal waits for it.
+    game_.deck().ShufflePile(Pile);
 }
 
 void Dealer::EnemyHandCardSlotUp() {

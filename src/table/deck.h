@@ -112,7 +112,10 @@ class Deck {
     void EndBusyAfterShuffle();
     void JumpCard(Card& card, int jumps);
     bool SharedOrderReady() const;
-    platform::Routine StackRoutine(SlotRef slot, std::vector<Card*> cards);
+    // Stacks the cards one every CardStackDelay; with `endsBusy` the deck stops being busy
+    // once the last of them has landed.
+    void Stack(SlotRef slot, float delay, bool shuffled, bool endsBusy);
+    platform::Routine StackRoutine(SlotRef slot, std::vector<Card*> cards, bool endsBusy);
     platform::Routine MergeRoutine(SlotRef Lefthand, SlotRef RightHand, SlotRef ShuffledPile);
     platform::Routine WaitForSharedOrder(SlotRef pile);
     // The card `offset` ranks away in the same suit, when `list` says it exists.

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include <algorithm>
+
 #include "app/game.h"
 #include "platform/engine.h"
 #include "settings/sound_manager.h"
@@ -107,11 +109,14 @@ void Deck::EndBusyAfterShuffle() {
 }
 
 void Deck::StackDeck(CardSlot* slot, float delay, bool shuffled) {
-    SlotRef ref = slot;
-    auto stack = [this, ref, shuffled] {
-        if (!ref) return;
-        engine_.routines.Start(node_,
-                               StackRoutine(ref, shuffled ? ShuffledCardsList() : CardsList));
+    Stack(slot, delay, shuffled, false);
+}
+
+void Deck::Stack(SlotRef slot, float delay, bool shuffled, bool endsBusy) {
+    auto stack = [this, slot, shuffled, endsBusy] {
+        if (!slot) return;
+        engine_.routines.Start(
+            node_, StackRoutine(slot, shuffled ? ShuffledCardsList() : CardsList, endsBusy));
     };
     if (delay <= 0) {
         stack();
@@ -120,19 +125,31 @@ void Deck::StackDeck(CardSlot* slot, float delay, bool shuffled) {
     }
 }
 
-platform::Routine Deck::StackRoutine(SlotRef slot, std::vector<Card*> cards) {
+platform::Routine Deck::StackRoutine(SlotRef slot, std::vector<Card*> cards, bool endsBusy) {
     for (size_t i = 0; i < cards.size(); ++i) {
         if (i > 0) co_await platform::Seconds{CardStackDelay};
         CardSlot* target = slot;
-        if (!target) co_return;
+        if (!target) break;
         target->AddCard(cards[i]);
     }
+    if (!endsBusy) co_return;
+    // The list lives in this routine's frame, as long as the wait.
+    const std::vector<Card*>* stacked = &cards;
+    co_await platform::WaitUntil{[this, stacked] {
+        return std::none_of(stacked->begin(), stacked->end(),
+                            [this](Card* c) { return engine_.tweens.IsTweening(c->node()); });
+    }};
+    EndBusyAfterShuffle();
 }
 
+// Without the show of the other two, but the deck is still busy until the stock is built: the
+// phase machine must not deal from it before its last card has landed.
 void Deck::ShufflePile(CardSlot* Pile) {
+    deckIsBusy = true;
+    shuffleEnded_ = false;
     FaceDown();
     SlotRef pile = Pile;
-    engine_.tweens.DelayedCall(node_, 0.5f, [this, pile] { StackDeck(pile, 0.001f, true); });
+    engine_.tweens.DelayedCall(node_, 0.5f, [this, pile] { Stack(pile, 0.001f, true, true); });
 }
 
 void Deck::JumpCard(Card& card, int jumps) {

@@ -6,6 +6,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/headless_game.h"
 
@@ -29,4 +30,26 @@ TEST(SelfPlay, GamesFinishAndTheSameSeedPlaysTheSameGames) {
     const std::string first = PlayGames(7, 3);
     EXPECT_EQ(PlayGames(7, 3), first);
     EXPECT_NE(first.find("game 3: "), std::string::npos) << first;
+}
+
+// The final-table check reads melds by rank and suit, whatever order they were laid in.
+TEST(SelfPlay, TheMeldCheckKnowsRunsAndRanks) {
+    support::HeadlessGame h;
+    const std::pair<std::vector<int>, bool> melds[] = {
+        {{}, true},
+        {{5}, true},
+        {{5, 15}, true},
+        {{35, 5, 25, 15}, true},
+        {{4, 2, 5, 3}, true},
+        {{7, 6}, true},
+        {{2, 3, 4, 5, 8}, false},  // a gap
+        {{3, 5}, false},
+        {{5, 6, 17}, false},  // two suits
+        {{5, 15, 6}, false},
+    };
+    for (const auto& [ids, lawful] : melds) {
+        std::vector<const Card*> cards;
+        for (int id : ids) cards.push_back(&h.C(id));
+        EXPECT_EQ(FollowsMeldRule(cards), lawful) << ::testing::PrintToString(ids);
+    }
 }

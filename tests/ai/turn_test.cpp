@@ -1,6 +1,7 @@
 // Whole turns of the computer on a laid-out table: where each turn starts, what it lays, what
 // it forces and what it gives away, and that nothing it does bypasses the table's rules.
 #include "ai_fixture.h"
+#include "playscreen/buttons_manager_playing.h"
 #include "settings/game_settings.h"
 #include "table/room.h"
 
@@ -180,32 +181,116 @@ INSTANTIATE_TEST_SUITE_P(
         // The hand is empty: the machine wins without paying.
         ComboCase{{21, 22, 23, 24}, {5, 6, 7}, {5, 6, 7}, {}, GameState::GameFinished}));
 
-// At turn start, animations still running are stopped, unless the machine's melds already
-// hold all its cards: then it has won and leaves them alone.
-TEST_F(AiTurn, TurnStartStopsRunningAnimationsUnlessTheMachineHasWon) {
+// At turn start, with animations still running, the machine stops its own and puts cards still
+// on their way in their places; the table's own timed steps go on. When the machine's melds
+// already hold all its cards it has won and leaves everything alone.
+TEST_F(AiTurn, TurnStartSettlesTheCardsButLeavesTheTablesTimedSteps) {
     SetPhase(GameState::EnemysTurn);
     Meld(dealer.EnemyMeld1, {21, 22, 23, 24});
     Meld(dealer.EnemyMeld2, {31, 32, 33});
     Meld(dealer.EnemyMeld3, {1, 2, 3});
-    platform::Node& other = engine.root().AddChild("Other");
-    engine.tweens.DelayedCall(other, 10, [] {});
+    int stepsRun = 0;
+    engine.tweens.DelayedCall(dealer.node(), 10, [&stepsRun] { ++stepsRun; });
 
     ai.SetAiState(AiState::IsAiTurn);
     Run(1.5f);
-    EXPECT_TRUE(engine.tweens.IsTweening(other));
     EXPECT_EQ(states, (std::vector<AiState>{AiState::IsAiTurn, AiState::AiWins, AiState::Idle}));
 
     dealer.EnemyHand->AddCard(&C(3));
     Run(1);
+    dealer.Trash->AddCard(&C(40), 6);  // a slow flight, still under way at the turn start
     states.clear();
     ai.SetAiState(AiState::IsAiTurn);
     Run(1.4f);
-    EXPECT_FALSE(engine.tweens.IsTweening(other));
     ASSERT_GE(states.size(), 2u);
     EXPECT_EQ(states[1], AiState::AiWasForced);
+    EXPECT_FALSE(engine.tweens.IsTweening(C(40).node()));
+    const platform::Vec3 settled = C(40).node().WorldPosition();
     ai.Abort();
-    other.Destroy();
+    Run(8);
+    EXPECT_EQ(stepsRun, 1);
+    EXPECT_EQ(C(40).node().WorldPosition(), settled);  // it was already at rest
 }
+
+// A first tap on the exit button in the computer's opening pause arms it, and the second tap
+// leaves, whether the button is still sliding in or already waiting when the turn starts
+// (at 1.333 s).
+class ExitInTheComputersTurn : public AiTurn, public ::testing::WithParamInterface<float> {
+  protected:
+    void Tap(const platform::Node& node) {
+        engine.touch.PointerDown(node.WorldPosition());
+        engine.touch.PointerUp(node.WorldPosition());
+    }
+};
+
+TEST_P(ExitInTheComputersTurn, TheSecondTapLeaves) {
+    SetPhase(GameState::EnemysTurn);
+    PutFaceDown(dealer.Pile, {31, 32});
+    Put(dealer.Center, {5});
+    Put(dealer.EnemyHand, {6, 7, 12, 23, 34, 18, 29, 40, 11});
+    Put(dealer.PlayerHand, {13, 14, 24, 26, 37, 38, 19, 21, 22});
+    Buttons_Manager_Playing& buttons = game.buttonsManagerPlaying();
+    buttons.ShowButtons(0);
+    Run(3);
+    ASSERT_EQ(buttons.ButtonExitGame.localPosition.x, buttons.ExitRestX());
+
+    ai.SetAiState(AiState::IsAiTurn);
+    Run(GetParam());
+    Tap(buttons.ButtonExitGame);
+    Run(0.6f);
+    EXPECT_EQ(buttons.ButtonExitGame.localPosition.x, buttons.ExitArmedX());
+    Tap(buttons.ButtonExitGame);
+    Run(2);
+    EXPECT_EQ(gm.gameState(), GameState::Idle);
+    EXPECT_EQ(ai.aiState(), AiState::Idle);
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstTapAt, ExitInTheComputersTurn, ::testing::Values(0.5f, 0.9f, 1.2f));
+
+// A card laid on the player's six-card run makes seven, and the table splits the run at once.
+// The machine that laid it, the player's own or the opponent forcing it, leaves the split
+// alone: both melds keep to the meld rule and nothing is forced back.
+struct SplitCase {
+    const char* name;
+    bool playersMachine;
+    std::vector<int> enemyMeld;
+    std::vector<int> enemyHand;
+    std::vector<int> playerHand;
+};
+
+class RunSplitByTheTable : public AiTurn, public ::testing::WithParamInterface<SplitCase> {};
+
+TEST_P(RunSplitByTheTable, StaysSplit) {
+    const SplitCase& c = GetParam();
+    SetPhase(c.playersMachine ? GameState::PlayersTurn : GameState::EnemysTurn);
+    dealer.EnemyIsAI = !c.playersMachine;
+    PutFaceDown(dealer.Pile, {31, 32});
+    Meld(dealer.PlayerMeld1, {2, 3, 4, 5, 6, 7});
+    for (int id : c.enemyMeld) dealer.EnemyMeld1->AddCard(&C(id));
+    for (int id : c.enemyHand) dealer.EnemyHand->AddCard(&C(id));
+    for (int id : c.playerHand) dealer.PlayerHand->AddCard(&C(id));
+    Run(1);
+
+    PlayTurn(c.playersMachine ? static_cast<Ai&>(player) : ai);
+
+    auto sorted = [this](const CardSlot* meld) {
+        std::vector<int> ids = Ids(meld);
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    EXPECT_EQ(sorted(dealer.PlayerMeld1), (std::vector<int>{2, 3, 4, 5}));
+    EXPECT_EQ(sorted(dealer.PlayerMeld2), (std::vector<int>{6, 7, 8}));
+    EXPECT_FALSE(Forced());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layers, RunSplitByTheTable,
+    ::testing::Values(
+        // The player's machine adds its 8 to its own run.
+        SplitCase{"OwnCard", true, {}, {11, 33, 35}, {8, 13, 26, 39}},
+        // The opponent pays its 8 by forcing it onto the player's run.
+        SplitCase{"ForcedCard", false, {21, 22, 23}, {8, 14, 34, 16, 36, 19, 39}, {13, 25, 40}}),
+    [](const ::testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
 
 // A card the table refused but the machine forces onto the centre still ends its turn, and a
 // forced card that completes the side wins: nothing is left waiting for a drop that never came.

@@ -40,6 +40,14 @@ Routine Forever(Journal* j) {
     }
 }
 
+// Waits `wait` seconds `count` times, noting the frame of every resumption.
+Routine ManyWaits(std::vector<long>* frames, const long* frame, float wait, int count) {
+    for (int i = 0; i < count; ++i) {
+        co_await Seconds{wait};
+        frames->push_back(*frame);
+    }
+}
+
 struct Probe {
     bool* destroyed;
     ~Probe() { *destroyed = true; }
@@ -134,6 +142,35 @@ TEST_F(RoutineTest, StopAllAndEngineShutdownFreeSuspendedFrames) {
     f.engine.reset();
     EXPECT_TRUE(b);
 }
+
+// A chain of waits keeps to the clock at 60 frames a second: each wait counts from when the
+// one before was due, so short waits are not rounded up to whole frames and several of them
+// may end within one frame.
+struct WaitChain {
+    float wait;
+    int count;
+    long lastFrame;  // the first frame at or after count x wait
+};
+
+class RoutineChain : public RoutineTest, public ::testing::WithParamInterface<WaitChain> {};
+
+TEST_P(RoutineChain, EndsOnTheFirstFrameAfterTheSumOfItsWaits) {
+    const WaitChain& c = GetParam();
+    std::vector<long> frames;
+    routines.Start(owner, ManyWaits(&frames, &j.frame, c.wait, c.count));
+    Frames(int(c.lastFrame) + 5);
+    ASSERT_EQ(frames.size(), size_t(c.count));
+    EXPECT_EQ(frames.back(), c.lastFrame);
+    for (size_t i = 0; i < frames.size(); ++i) {
+        // Never early: the i-th wait is over once (i + 1) x wait seconds have passed.
+        EXPECT_GE(double(frames[i]) / 60 + 1e-4, double(c.wait) * double(i + 1)) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, RoutineChain,
+                         ::testing::Values(WaitChain{0.025f, 39, 59},  // a 40-card stack
+                                           WaitChain{0.005f, 12, 4},   // several in a frame
+                                           WaitChain{0.2f, 5, 60}, WaitChain{0.5f, 1, 30}));
 
 }  // namespace
 }  // namespace platform

@@ -1,5 +1,6 @@
 // The deck: identities per style, the style switch, neighbour queries, shuffles being
 // permutations, the shared online stock order, and whole-deck states.
+#include <algorithm>
 #include <numeric>
 #include <set>
 
@@ -163,6 +164,36 @@ TEST_F(DeckTest, TheTwoHandShuffleFillsTheStockAndFreesTheDeck) {
     EXPECT_EQ(dealer.ShuffleProReadyPile->SlotType, CardSlotType::Ready);
     EXPECT_EQ(Played("DeckSpread"), 1);
     EXPECT_EQ(Played("DeckCollection"), 1);
+}
+
+// On the real clock's 1/60 s frames a stack still takes one card every 0.025 s: the 40th card
+// joins 0.975 s after the first, not after 39 rounded-up pairs of frames.
+TEST_F(DeckTest, StackingKeepsToTheClockBetweenFrames) {
+    deck.StackDeck(dealer.Pile, 0, false);
+    const double start = engine.clock.Now();
+    while (dealer.Pile->Count() < 40 && engine.clock.Now() - start < 3) engine.Step(1 / 60.f);
+    EXPECT_NEAR(engine.clock.Now() - start, 0.975, 1 / 60.0);
+}
+
+// The quick shuffle shows nothing, but the deck is busy, so no deal starts, until its last card
+// has landed on the stock, and no longer.
+TEST_F(DeckTest, TheQuickShuffleIsBusyUntilItsLastCardHasLanded) {
+    deck.ShufflePile(dealer.Pile);
+    auto landed = [&] {
+        return dealer.Pile->Count() == 40 &&
+               std::none_of(deck.CardsList.begin(), deck.CardsList.end(),
+                            [&](Card* c) { return engine.tweens.IsTweening(c->node()); });
+    };
+    double landedAt = -1;
+    const double start = engine.clock.Now();
+    while (deck.deckIsBusy && engine.clock.Now() - start < 5) {
+        engine.Step(1 / 60.f);
+        if (landedAt < 0 && landed()) landedAt = engine.clock.Now();
+    }
+    ASSERT_FALSE(deck.deckIsBusy);
+    ASSERT_TRUE(landed()) << "busy ended before the stock was built";
+    EXPECT_LE(engine.clock.Now() - landedAt, 2 / 60.0);
+    EXPECT_TRUE(IsPermutationOfDeck(dealer.Pile->CardsList));
 }
 
 TEST_F(DeckTest, OnlineStockFollowsTheSharedOrder) {
