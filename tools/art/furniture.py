@@ -120,11 +120,49 @@ def _mix(a, b, t):
     return "#" + "".join(f"{round(x + (y - x) * t):02X}" for x, y in zip(ca, cb))
 
 
+def _dashed_rrect(x, y, w, h, r, dash, gap):
+    """The dashes of a rounded rectangle's outline as short open subpaths, starting at the top
+    edge's left end and running clockwise. Drawn as plain strokes, not with a dash pattern: the
+    game's SVG loader fills a dashed stroke with stray lines now and then."""
+    edges = [((x + r, y), (1, 0), w - 2 * r), ((x + w, y + r), (0, 1), h - 2 * r),
+             ((x + w - r, y + h), (-1, 0), w - 2 * r), ((x, y + h - r), (0, -1), h - 2 * r)]
+    centres = [(x + w - r, y + r), (x + w - r, y + h - r), (x + r, y + h - r), (x + r, y + r)]
+    arc = math.pi * r / 2
+    side = [(e, arc) for e in edges]
+    total = sum(length + a for (_, _, length), a in side)
+
+    def at(d):
+        d %= total
+        for i, ((start, direction, length), a) in enumerate(side):
+            if d <= length:
+                return start[0] + direction[0] * d, start[1] + direction[1] * d
+            d -= length
+            if d <= a:
+                cx, cy = centres[i]
+                angle = -math.pi / 2 + i * math.pi / 2 + d / r
+                return cx + r * math.cos(angle), cy + r * math.sin(angle)
+            d -= a
+        return edges[0][0]
+
+    p = Path()
+    d = 0.0
+    while d < total - 1e-6:
+        end = min(d + dash, total)
+        steps = max(1, math.ceil((end - d) / 2))
+        pts = [at(d + (end - d) * k / steps) for k in range(steps + 1)]
+        # Points inside a straight stretch add nothing.
+        keep = [pts[0]] + [b for a, b, c in zip(pts, pts[1:], pts[2:])
+                           if abs((b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0])) > 1e-6]
+        p.poly(keep + [pts[-1]], close=False)
+        d += dash + gap
+    return p
+
+
 def slot_frame(w, h):
     doc = Svg(w, h)
     doc.add(path(Path().rrect(4, 4, w - 8, h - 8, 18), fill=WHITE, opacity=0.05))
-    doc.add(path(Path().rrect(4, 4, w - 8, h - 8, 18), stroke=WHITE, width=4, opacity=0.28,
-                 stroke_dasharray="18 10"))
+    doc.add(path(_dashed_rrect(4, 4, w - 8, h - 8, 18, 18, 10), stroke=WHITE, width=4,
+                 opacity=0.28))
     return doc
 
 
