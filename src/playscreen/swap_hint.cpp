@@ -15,10 +15,11 @@ constexpr Vec3 kArrowSize{1.2f, 1.6f, 0};
 constexpr float kArrowScale = 0.75f;
 constexpr float kOffset = 3.25f;  // where each arrow starts: in the hand it comes from
 constexpr float kTravel = 1.5f;
-// Resting places beside the middle of the swap place, over the cards so that a card laid
-// there first does not hide the other side's arrow.
-constexpr Vec3 kUpRest{-0.75f, 0, -21};
-constexpr Vec3 kDownRest{0.75f, 0, -21};
+// Each arrow rests in its own side's half of the swap place (the player's card lands on the
+// right, the opponent's on the left) and behind the cards there: a card laid first hides
+// only its own side's arrow and is never drawn over.
+constexpr Vec3 kUpRest{0.75f, 0, 1};
+constexpr Vec3 kDownRest{-0.75f, 0, 1};
 
 Node& MakeArrow(Node& parent, const char* place, const char* name, const char* picture, Vec3 rest) {
     Node& holder = parent.AddChild(place);

@@ -7,6 +7,7 @@
 #include "app/game.h"
 #include "platform/engine.h"
 #include "settings/table.h"
+#include "table/card.h"
 #include "table/deck.h"
 
 namespace {
@@ -202,6 +203,7 @@ void Game_Settings::ChangeTableColor() {
         SetSelectedTableColor(TableColor::Green);
     }
     game_.table().UpdateTableColor();
+    for (Card* card : game_.deck().CardsList) card->UpdateBackPicture();
 }
 
 void Game_Settings::TogglePlaySounds() {

@@ -19,6 +19,11 @@ constexpr Vec3 kNoticeSize{8, 5.2f};
 constexpr Vec3 kBarSize{0.03875f, 0.3f};  // grows to 160 times its width: the track's 6.2
 constexpr Vec3 kBadgeSize{2.7f, 0.8f};
 
+// The line on the ribbon. One string, so the word table can take it over as it stands.
+constexpr const char* kTagline = "Pull up a chair and deal";
+// The ribbon's band bows up a little above the picture's middle.
+constexpr Vec3 kTaglinePosition{0, -1.37f, 1.4f};
+
 // Where the notice waits before it flies in, and where it leaves to.
 constexpr Vec3 kNoticeArrivesFrom{-25, -15, -1.8f};
 constexpr Vec3 kNoticeLeavesTo{25, 15, -1.8f};
@@ -56,6 +61,18 @@ Node& MakeFooter(Node& parent) {
     return node;
 }
 
+Node& MakeTagline(Node& parent) {
+    Node& node = parent.AddChild("Tagline");
+    node.localPosition = kTaglinePosition;
+    platform::Text text;
+    text.text = kTagline;
+    text.height = 0.48f;
+    text.color = platform::Color::FromHex(0xFBF6E9);
+    text.bold = true;
+    node.text = text;
+    return node;
+}
+
 void MakeNoticeTitle(Node& notice) {
     Node& node = notice.AddChild("Title");
     node.localPosition = {0, 0.55f, -0.01f};
@@ -79,6 +96,7 @@ Splash::Splash(Game& game, const SplashFields& fields)
       Blocker(MakeBlocker(root_, game.engine().camera)),
       logo(PictureNode(root_, "Logo", "Splash/Logo", kLogoSize, {0, 0.9f, 2})),
       ribbon(PictureNode(root_, "Ribbon", "Splash/Ribbon", kRibbonSize, {0, -1.6f, 1.5f})),
+      tagline(MakeTagline(root_)),
       coin(PictureNode(root_, "Coin", "Splash/Coin", kCoinSize, {-3.7f, 2.2f, 1})),
       footer(MakeFooter(root_)),
       NewVersionDialogBox(PictureNode(root_, "NewVersionDialogBox", "Splash/NewVersionNotice",
@@ -93,6 +111,7 @@ Splash::Splash(Game& game, const SplashFields& fields)
     const float halfHeight = game_.engine().camera.HalfHeight();
     logo.localScale = {0.65f, 0.65f, 1};
     ribbon.SetAlpha(0);
+    tagline.SetAlpha(0);
     coin.SetAlpha(0);
     footer.SetAlpha(0);
     footer.localPosition = {0, 0.5f - halfHeight, footer.localPosition.z};
@@ -116,7 +135,7 @@ void Splash::RunAnimations() {
     platform::Tweens& tweens = game_.engine().tweens;
     tweens.Fade(Blocker, 0, 3.333f);
     tweens.Scale(logo, 0.75f, 4).SetEase(Ease::Linear).SetDelay(0.05f);
-    for (Node* node : {&ribbon, &footer, &coin}) {
+    for (Node* node : {&ribbon, &tagline, &footer, &coin}) {
         tweens.Fade(*node, 1, 1.45f).SetEase(Ease::InSine).SetDelay(0.05f);
         tweens.Fade(*node, 0, 1.5f).SetEase(Ease::OutSine).SetDelay(2.5f);
     }

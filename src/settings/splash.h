@@ -42,6 +42,7 @@ class Splash {
     platform::Node& Blocker;
     platform::Node& logo;
     platform::Node& ribbon;
+    platform::Node& tagline;  // the game's line, written across the ribbon
     platform::Node& coin;
     platform::Node& footer;
     platform::Node& NewVersionDialogBox;

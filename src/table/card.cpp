@@ -157,6 +157,10 @@ void Card::SetCard(const std::string& suit, int32_t rank, int32_t id) {
     Rank = rank;
     CardID = id;
     node_.sprite->picture = CardPicturePath(Name(game_.settings().DeckStyleInForce()), suit, rank);
-    back_->sprite->picture = kCardBackPicture;
+    UpdateBackPicture();
     Facing = CardFacing::Up;
+}
+
+void Card::UpdateBackPicture() {
+    back_->sprite->picture = CardBackPicture(Name(game_.settings().TableColorInForce()));
 }

@@ -73,6 +73,8 @@ class Card {
     // Stores the identity and loads the face for the style in force; Facing becomes Up
     // without turning the card.
     void SetCard(const std::string& suit, int32_t rank, int32_t id);
+    // Shows the back that goes with the stored table colour.
+    void UpdateBackPicture();
 
     // --- the three touch hooks, in this order for one gesture ---
     void OnCardPickup();

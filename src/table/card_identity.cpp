@@ -48,6 +48,12 @@ std::string CardPicturePath(const std::string& style, const std::string& suit, i
     return fmt::format("CardSprites/{}/{}{:02d}", style, suit, rank);
 }
 
+const char* CardBackPicture(const std::string& tableColor) {
+    if (tableColor == "Blue") return "CardSprites/CardBackStyle/CardBackAmber";
+    if (tableColor == "Red") return "CardSprites/CardBackStyle/CardBackTeal";
+    return kCardBackPicture;
+}
+
 const std::vector<int32_t>& NeighbourIds(NeighbourList list) {
     static const std::array<std::vector<int32_t>, 7> lists{
         BuildList(NeighbourList::NextUp),  BuildList(NeighbourList::NextDown),

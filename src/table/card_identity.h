@@ -33,6 +33,9 @@ constexpr int32_t OnlineValueToCardId(int32_t value) {
 // "CardSprites/<style>/<suit><rank as two digits>", e.g. CardSprites/SpanishDeck/Oros07.
 std::string CardPicturePath(const std::string& style, const std::string& suit, int32_t rank);
 inline constexpr const char* kCardBackPicture = "CardSprites/CardBackStyle/CardBack";
+// The back that stands out on the table colour ("Green", "Blue", "Red"): crimson on green,
+// amber on blue, teal on red.
+const char* CardBackPicture(const std::string& tableColor);
 
 // The seven neighbour lists. Each holds, for every suit, the ids whose rank lies in a range;
 // membership says that the card at a given offset exists in the same suit.

@@ -18,9 +18,8 @@ using platform::Vec3;
 
 namespace {
 
-// Where the turned-up stock card lies: beside the stock, a little turned.
+// Where the turned-up stock card lies: beside the stock and square to it, as it was turned up.
 constexpr float kTurnedUpOffsetX = 0.8f;
-constexpr float kTurnedUpTilt = -10;
 constexpr float kTurnedUpDepth = -5;
 
 }  // namespace
@@ -74,7 +73,7 @@ void Dealer::ReturnToTurnedUpPlace(Card& card) {
     tweens.Move(card.node(), {pile.x + kTurnedUpOffsetX, pile.y, kTurnedUpDepth}, 0.5f)
         .SetDelay(0.125f)
         .SetEase(Ease::InBack);
-    tweens.Rotate(card.node(), {0, 0, kTurnedUpTilt}, 0.333f).SetEase(Ease::InOutSine);
+    tweens.Rotate(card.node(), {0, 0, 0}, 0.333f).SetEase(Ease::InOutSine);
     tweens.Scale(card.node(), Vec3{card.RestScale, card.RestScale, 1}, 0.333f)
         .SetEase(Ease::OutSine);
     if (TouchedHereThisTurn()) card.SetState(CardState::Enable);

@@ -42,7 +42,8 @@ TEST_F(UndoTest, AStockCardAndAHandCardGoBackToTheStockAndTheHand) {
     const platform::Vec3 pile = dealer.Pile->node().WorldPosition();
     EXPECT_NEAR(offered.node().WorldPosition().x, pile.x + 0.8f, 1e-3);
     EXPECT_NEAR(offered.node().WorldPosition().y, pile.y, 1e-3);
-    EXPECT_NEAR(std::fmod(offered.node().WorldEuler().z + 360, 360), 350, 1e-2);
+    // Square, as it lay when it was turned up, not tilted.
+    EXPECT_NEAR(std::remainder(offered.node().WorldEuler().z, 360.f), 0, 1e-2);
     EXPECT_EQ(C(2).parentSlot.get(), dealer.PlayerHand);
     Shot("undone");
     EXPECT_EQ(offered.State(), CardState::Enable);

@@ -49,24 +49,48 @@ def index_label(rank, english):
     return str(rank)
 
 
+# A two-digit index is narrowed and starts further in, so it keeps off the frame line and
+# its digits stand apart; a 6 and a 9 carry a bar under the digit so neither reads as the other
+# when the card is turned.
+TWO_DIGIT_LEFT = 23        # x of the "1"'s flag: its stroke clears the Spanish frame line
+TWO_DIGIT_CONDENSE = 0.66
+TWO_DIGIT_TRACKING = 1.8   # leaves a clear gap between the 1 and the 0 at every weight
+PIP_DROP = 8               # the corner pip sits under the 6 and 9 bar on every rank
+
+
+def marked(label):
+    return label in ("6", "9")
+
+
+def index_bar(label, x_mid, y, height, condense, colour, width):
+    """The bar under a 6 or a 9, as wide as the digit."""
+    half = glyphs.text_width(label, height, condense=condense) / 2
+    return path(Path().M(x_mid - half, y).L(x_mid + half, y), stroke=colour, width=width)
+
+
 def corner(doc, suit, rank, english, legacy):
     label = index_label(rank, english)
     colour = suit_colour(suit, legacy)
     if legacy:
         colour = {"Oros": "#5A3A06"}.get(suit, colour)
-    condense = 0.8 if len(label) > 1 else 1.0
-    tracking = 0.2 if len(label) > 1 else 0.6
+    weight = 0.17 if legacy else 0.2
     out = []
     if legacy:
         # The engraved deck frames its index in a small cartouche.
         wide = 66 if len(label) > 1 else 44
         cart = Path().rrect(INDEX_X - wide / 2, INDEX_Y - 6, wide, INDEX_H + 12, 10)
         out.append(path(cart, fill="#F7EED8", stroke=LEGACY_INK, width=1.6))
-    out.append(glyphs.text(label, INDEX_X, INDEX_Y, INDEX_H, colour, weight=0.17 if legacy else 0.2,
-                           anchor="middle", tracking=tracking, condense=condense))
+    if len(label) > 1:
+        out.append(glyphs.text(label, TWO_DIGIT_LEFT, INDEX_Y, INDEX_H, colour, weight=weight * 0.85,
+                               tracking=TWO_DIGIT_TRACKING, condense=TWO_DIGIT_CONDENSE))
+    else:
+        out.append(glyphs.text(label, INDEX_X, INDEX_Y, INDEX_H, colour, weight=weight,
+                               anchor="middle", tracking=0.6))
+    if marked(label):
+        out.append(index_bar(label, INDEX_X, INDEX_Y + INDEX_H + 11, INDEX_H, 1.0, colour, 5.5))
     # Long pips (swords, clubs) need more height to read as more than a line.
     size = CORNER_PIP * (1.45 if suit in ("Espadas", "Bastos") else 1.0)
-    out.append(pip(doc, suit, INDEX_X, INDEX_Y + INDEX_H + 11 + size / 2 + (4 if legacy else 0),
+    out.append(pip(doc, suit, INDEX_X, INDEX_Y + INDEX_H + 11 + PIP_DROP + size / 2 + (4 if legacy else 0),
                    size, legacy=legacy, detail=False))
     return out
 
@@ -216,15 +240,24 @@ def serif_text(label, x, y, height, colour, weight, condense, tracking):
 def legacy_corner(doc, suit, rank):
     label = str(rank)
     ink = LEGACY_SUIT_INK[suit]
-    wide = 60 if len(label) > 1 else 46
-    x0, y0, x1, y1 = INDEX_X - wide / 2, INDEX_Y - 9, INDEX_X + wide / 2, INDEX_Y + INDEX_H + 9
+    height = INDEX_H - 6
+    if len(label) > 1:
+        # Inside the printed frame's inner line, wide enough for two digits apart.
+        x0, x1 = FRAME_IN + 3, FRAME_IN + 63
+        condense, tracking = 0.62, 1.6
+    else:
+        x0, x1 = INDEX_X - 23, INDEX_X + 23
+        condense, tracking = 1.0, 0.5
+    y0, y1 = INDEX_Y - 9, INDEX_Y + INDEX_H + 9 + (6 if marked(label) else 0)
     out = [path(cartouche_path(x0 - 1.5, y0 - 1.5, x1 + 1.5, y1 + 1.5, 9), fill=OLD_GOLD, stroke=SEPIA, width=1.2),
            path(cartouche_path(x0, y0, x1, y1, 8), fill=ink),
            path(cartouche_path(x0 + 3.5, y0 + 3.5, x1 - 3.5, y1 - 3.5, 6), stroke=OLD_GOLD, width=1.0, opacity=0.9)]
-    condense = 0.74 if len(label) > 1 else 1.0
-    out += serif_text(label, INDEX_X, INDEX_Y, INDEX_H - 6, "#F4E7C4", 0.16, condense, 0.5)
+    mid = (x0 + x1) / 2
+    out += serif_text(label, mid, INDEX_Y, height, "#F4E7C4", 0.16, condense, tracking)
+    if marked(label):
+        out.append(index_bar(label, mid, INDEX_Y + height + 10, height, condense, "#F4E7C4", 4.0))
     size = CORNER_PIP * (1.45 if suit in ("Espadas", "Bastos") else 1.0)
-    out.append(pip(doc, suit, INDEX_X, y1 + 8 + size / 2, size, legacy=True, detail=False))
+    out.append(pip(doc, suit, INDEX_X, INDEX_Y + INDEX_H + 17 + PIP_DROP + size / 2, size, legacy=True, detail=False))
     return out
 
 

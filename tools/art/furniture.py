@@ -12,48 +12,53 @@ from svg import Path, Svg, path, rect, circle, ellipse, group, translate, soft_s
 
 GOLD, GOLD_LINE, HIGHLIGHT = icons.GOLD, icons.GOLD_LINE, icons.HIGHLIGHT
 BAIZE = {"Green": "#1F6B3A", "Blue": "#1D4E7A", "Red": "#7A1F2A"}
-BACK = "#8E2430"       # the green baize's complement
-BACK_DARK = "#5E1520"
+# Each baize has its back in the complementary colour, so a card back never melts into the
+# felt it lies on: (name, centre, body, dark, lattice, trim).
+BACKS = {
+    "Green": ("CardBack", "#A8303C", "#8E2430", "#5E1520", "#C65A63", GOLD),
+    "Blue": ("CardBackAmber", "#D98A35", "#B8641E", "#7A3A0C", "#EDB070", "#FBE3A0"),
+    "Red": ("CardBackTeal", "#2E9A89", "#1E7366", "#0E463F", "#5DB8A8", GOLD),
+}
 WHITE = "#FFFFFF"
 
 
 # --- card back and parts ---------------------------------------------------------------------
 
-def card_back():
+def card_back(centre, back, back_dark, lattice, trim):
     doc = Svg(W, H)
     doc.add(path(card_outline(1.4), fill=STOCK, stroke=INK, width=2.8))
     inner = Path().rrect(16, 16, W - 32, H - 32, 8)
-    doc.add(path(inner, fill=doc.radial(CX, CY, 230, [(0, "#A8303C"), (0.6, BACK), (1, BACK_DARK)])))
+    doc.add(path(inner, fill=doc.radial(CX, CY, 230, [(0, centre), (0.6, back), (1, back_dark)])))
     # A lattice of diamonds through the centre: symmetric under a half turn.
     step = 26.0
     for ang in (45, -45):
-        doc.add(path(hatch(inner, ang, step, through=(CX, CY)), stroke="#C65A63", width=1.5, opacity=0.6))
+        doc.add(path(hatch(inner, ang, step, through=(CX, CY)), stroke=lattice, width=1.5, opacity=0.6))
     for i in range(-7, 8):
         for j in range(-7, 8):
             x, y = CX + i * step, CY + j * step
             if 24 < x < W - 24 and 24 < y < H - 24 and (i + j) % 2 == 0:
-                doc.add(circle(x, y, 2.2, fill=GOLD, opacity=0.85))
-    doc.add(path(Path().rrect(16, 16, W - 32, H - 32, 8), stroke=GOLD, width=3))
-    doc.add(path(Path().rrect(23, 23, W - 46, H - 46, 5), stroke=GOLD, width=1.2, opacity=0.8))
+                doc.add(circle(x, y, 2.2, fill=trim, opacity=0.85))
+    doc.add(path(Path().rrect(16, 16, W - 32, H - 32, 8), stroke=trim, width=3))
+    doc.add(path(Path().rrect(23, 23, W - 46, H - 46, 5), stroke=trim, width=1.2, opacity=0.8))
     # Central medallion: rings and a sixteen-point star (even counts keep the symmetry).
-    doc.add(ellipse(CX, CY, 62, 84, fill=BACK_DARK, stroke=GOLD, stroke_width=3))
-    doc.add(ellipse(CX, CY, 54, 76, stroke=GOLD, stroke_width=1.2, opacity=0.8))
+    doc.add(ellipse(CX, CY, 62, 84, fill=back_dark, stroke=trim, stroke_width=3))
+    doc.add(ellipse(CX, CY, 54, 76, stroke=trim, stroke_width=1.2, opacity=0.8))
     pts = []
     for i in range(32):
         r = 46 if i % 2 == 0 else 22
         a = math.radians(i * 11.25)
         pts.append((CX + r * math.cos(a) * 0.9, CY + r * math.sin(a) * 1.2))
-    doc.add(path(Path().poly(pts), fill=GOLD, stroke=GOLD_LINE, width=1.4))
-    doc.add(circle(CX, CY, 14, fill=BACK, stroke=GOLD, stroke_width=2.4))
-    doc.add(circle(CX, CY, 5, fill=GOLD))
+    doc.add(path(Path().poly(pts), fill=trim, stroke=GOLD_LINE, width=1.4))
+    doc.add(circle(CX, CY, 14, fill=back, stroke=trim, stroke_width=2.4))
+    doc.add(circle(CX, CY, 5, fill=trim))
     # Corner fans, each with its twin half a turn away.
     for x, y, rot in ((16, 16, 0), (W - 16, 16, 90)):
         fan = []
         for k in range(5):
             a0 = math.radians(8 + k * 16)
-            fan.append(path(Path().M(0, 0).L(34 * math.cos(a0), 34 * math.sin(a0)), stroke=GOLD, width=1.6))
-        fan.append(path(Path().arc(0, 0, 30, 0, 90), stroke=GOLD, width=2))
-        fan.append(path(Path().arc(0, 0, 16, 0, 90).L(0, 0).Z(), fill=GOLD))
+            fan.append(path(Path().M(0, 0).L(34 * math.cos(a0), 34 * math.sin(a0)), stroke=trim, width=1.6))
+        fan.append(path(Path().arc(0, 0, 30, 0, 90), stroke=trim, width=2))
+        fan.append(path(Path().arc(0, 0, 16, 0, 90).L(0, 0).Z(), fill=trim))
         doc.add(group(fan, translate(x, y, 1, rot)))
         doc.add(group(fan, f"rotate(180 {CX} {CY}) " + translate(x, y, 1, rot)))
     return doc
@@ -461,7 +466,8 @@ def speech_bubble(w=400, h=240, tail_right=True):
 
 def write_all(out):
     pics = {}
-    pics["CardSprites/CardBackStyle/CardBack"] = card_back()
+    for name, *colours in BACKS.values():
+        pics[f"CardSprites/CardBackStyle/{name}"] = card_back(*colours)
     pics["CardSprites/CardParts/Shadow"] = card_shadow()
     pics["CardSprites/CardParts/Enabled"] = enabled_marker()
     pics["CardSprites/CardParts/TrashTint"] = trash_tint()
