@@ -5,9 +5,10 @@
 #include <array>
 #include <string_view>
 
-inline constexpr std::array<std::string_view, 148> kNamedPictures = {
+inline constexpr std::array<std::string_view, 150> kNamedPictures = {
     // CardSprites
-    "CardSprites/CardBackStyle/CardBack", "CardSprites/CardParts/Enabled",
+    "CardSprites/CardBackStyle/CardBack", "CardSprites/CardBackStyle/CardBackAmber",
+    "CardSprites/CardBackStyle/CardBackTeal", "CardSprites/CardParts/Enabled",
     "CardSprites/CardParts/Gloss", "CardSprites/CardParts/Shadow",
     "CardSprites/CardParts/TrashTint",
     // Chat

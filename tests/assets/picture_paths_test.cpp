@@ -114,21 +114,129 @@ TEST_F(Pictures, FacesOfTheThreeStylesDiffer) {
   EXPECT_GT(double(differing) / (spanish->w * spanish->h), 0.1);
 }
 
-TEST_F(Pictures, TheBackLooksTheSameTurnedHalfARound) {
-  const Surface back = Load(FileFor("CardSprites/CardBackStyle/CardBack"), 400);
-  ASSERT_TRUE(back) << IMG_GetError();
-  EXPECT_EQ(back->w, 260);
-  long different = 0;
-  for (int y = 0; y < back->h; ++y)
-    for (int x = 0; x < back->w; ++x) {
-      const SDL_Color a = Pixel(back.get(), x, y);
-      const SDL_Color b = Pixel(back.get(), back->w - 1 - x, back->h - 1 - y);
-      different += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) + std::abs(a.a - b.a) > 100;
-    }
-  // Anti-aliasing of thin lines differs slightly between the two turns; a real
-  // asymmetry (a letter, a one-sided highlight) changes thousands of pixels by far more.
-  EXPECT_LT(different, back->w * back->h / 1000);
+// Each baize's back and the felt colour it must stand out from.
+struct BackOnBaize {
+  const char* back;
+  SDL_Color baize;
+};
+constexpr std::array<BackOnBaize, 3> kBacks = {{
+    {"CardSprites/CardBackStyle/CardBack", {0x1F, 0x6B, 0x3A, 255}},
+    {"CardSprites/CardBackStyle/CardBackAmber", {0x1D, 0x4E, 0x7A, 255}},
+    {"CardSprites/CardBackStyle/CardBackTeal", {0x7A, 0x1F, 0x2A, 255}},
+}};
+
+int Distance(SDL_Color a, SDL_Color b) {
+  return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
 }
+
+TEST_F(Pictures, EveryBackLooksTheSameTurnedHalfARound) {
+  for (const BackOnBaize& c : kBacks) {
+    const Surface back = Load(FileFor(c.back), 400);
+    ASSERT_TRUE(back) << c.back << ": " << IMG_GetError();
+    EXPECT_EQ(back->w, 260);
+    long different = 0;
+    for (int y = 0; y < back->h; ++y)
+      for (int x = 0; x < back->w; ++x) {
+        const SDL_Color a = Pixel(back.get(), x, y);
+        const SDL_Color b = Pixel(back.get(), back->w - 1 - x, back->h - 1 - y);
+        different += Distance(a, b) + std::abs(a.a - b.a) > 100;
+      }
+    // Anti-aliasing of thin lines differs slightly between the two turns; a real
+    // asymmetry (a letter, a one-sided highlight) changes thousands of pixels by far more.
+    EXPECT_LT(different, back->w * back->h / 1000) << c.back;
+  }
+}
+
+// A back lying on its own baize must not melt into it: most of its pattern field is far
+// from the felt's colour.
+TEST_F(Pictures, EveryBackStandsOutOnItsBaize) {
+  for (const BackOnBaize& c : kBacks) {
+    const Surface back = Load(FileFor(c.back), 400);
+    ASSERT_TRUE(back) << c.back;
+    long near = 0, field = 0;
+    for (int y = 30; y < back->h - 30; ++y)
+      for (int x = 30; x < back->w - 30; ++x) {
+        ++field;
+        near += Distance(Pixel(back.get(), x, y), c.baize) < 120;
+      }
+    EXPECT_LT(double(near) / double(field), 0.05) << c.back;
+  }
+}
+
+// Columns of the band y0..y1 (x0..x1) holding a pixel that `ink` accepts.
+template <typename Ink>
+std::vector<bool> InkColumns(const SDL_Surface* s, int x0, int x1, int y0, int y1, Ink ink) {
+  std::vector<bool> cols;
+  for (int x = x0; x < x1; ++x) {
+    bool any = false;
+    for (int y = y0; y < y1 && !any; ++y) any = ink(Pixel(s, x, y));
+    cols.push_back(any);
+  }
+  return cols;
+}
+
+// Runs of inked columns: one per digit when the digits stand apart.
+int Runs(const std::vector<bool>& cols) {
+  int runs = 0;
+  for (size_t i = 0; i < cols.size(); ++i) runs += cols[i] && (i == 0 || !cols[i - 1]);
+  return runs;
+}
+
+// The "10" of the Spanish styles sits inside the frame line with a clear gap between its
+// digits. The plain deck's digits are ink on the cream stock; the engraved deck's are light
+// on a dark cartouche that lies inside its printed frame.
+TEST_F(Pictures, TheTenIndexKeepsOffTheFrameWithItsDigitsApart) {
+  const SDL_Color stock{0xFB, 0xF6, 0xE9, 255};
+  for (const char* suit : {"Oros", "Copas", "Espadas", "Bastos"}) {
+    const Surface plain = Load(FileFor(std::string("CardSprites/SpanishDeck/") + suit + "10"), 400);
+    ASSERT_TRUE(plain) << suit;
+    auto plainInk = [&](SDL_Color p) { return Distance(p, stock) > 200; };
+    // Just inside the frame line (x 9.5-14.5) nothing of the index is drawn...
+    const std::vector<bool> edge = InkColumns(plain.get(), 16, 19, 26, 78, plainInk);
+    EXPECT_EQ(Runs(edge), 0) << suit << ": the 10 touches the frame line";
+    // ...and the 1 and the 0 are two shapes with clear felt between them.
+    EXPECT_EQ(Runs(InkColumns(plain.get(), 16, 86, 26, 78, plainInk)), 2) << suit;
+
+    const Surface engraved = Load(FileFor(std::string("CardSprites/LegacyDeck/") + suit + "10"), 400);
+    ASSERT_TRUE(engraved) << suit;
+    auto light = [](SDL_Color p) { return p.r + p.g + p.b > 3 * 185; };
+    EXPECT_EQ(Runs(InkColumns(engraved.get(), 27, 78, 24, 74, light)), 2) << suit;
+  }
+}
+
+// Turned upside down a bare 6 is a 9: a bar under the digit, as printed decks have, tells
+// them apart. The 6 and the 9 carry it in the top-left index; no other rank does.
+struct BarBand {
+  const char* style;
+  int x0, x1, y0, y1;  // a band across the bar's middle
+  bool light;          // the engraved deck prints it light on its dark cartouche
+};
+
+TEST_F(Pictures, OnlyTheSixAndTheNineCarryABarUnderTheIndex) {
+  const SDL_Color stock{0xFB, 0xF6, 0xE9, 255};
+  const BarBand bands[] = {{"SpanishDeck", 22, 46, 92, 95, false},
+                           {"LegacyDeck", 24, 44, 85, 87, true}};
+  for (const BarBand& band : bands) {
+    for (const char* suit : {"Oros", "Copas", "Espadas", "Bastos"}) {
+      for (int rank : {5, 6, 7, 8, 9}) {
+        char resource[96];
+        std::snprintf(resource, sizeof resource, "CardSprites/%s/%s%02d", band.style, suit, rank);
+        const Surface face = Load(FileFor(resource), 400);
+        ASSERT_TRUE(face) << resource;
+        long inked = 0, all = 0;
+        for (int y = band.y0; y <= band.y1; ++y)
+          for (int x = band.x0; x <= band.x1; ++x) {
+            const SDL_Color p = Pixel(face.get(), x, y);
+            ++all;
+            inked += band.light ? p.r + p.g + p.b > 3 * 185 : Distance(p, stock) > 200;
+          }
+        const bool bar = double(inked) / double(all) > 0.9;
+        EXPECT_EQ(bar, rank == 6 || rank == 9) << resource;
+      }
+    }
+  }
+}
+
 
 TEST_F(Pictures, EveryNamedPictureLoadsAndDrawsSomething) {
   for (std::string_view name : kNamedPictures) {

@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "phases_fixture.h"
+#include "playscreen/swap_hint.h"
+#include "table/card.h"
 
 namespace {
 
@@ -129,5 +131,52 @@ TEST_F(PhasesTest, TheFirstStockCardTurnedUpStartsTheFirstTurn) {
     EXPECT_TRUE(dealer.EnemyMeld1->acceptDrops);
     Shot("first_turn");
 }
+
+// The swap arrows show where each side's card goes; a card laid there first is never drawn
+// over, and the other side's arrow still shows beside it.
+struct Box {
+    float x0, x1, y0, y1;
+    bool Overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+Box BoxOf(const platform::Node& node, float width, float height) {
+    const platform::Vec3 at = node.WorldPosition(), scale = node.LossyScale();
+    const float w = std::abs(scale.x) * width / 2, h = std::abs(scale.y) * height / 2;
+    return {at.x - w, at.x + w, at.y - h, at.y + h};
+}
+
+class SwapArrowsTest : public PhasesTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SwapArrowsTest, ACardLaidFirstIsNeverCoveredAndTheOtherArrowStillShows) {
+    const bool playerFirst = GetParam();
+    PlayToSwap();
+    Card& laid = *(playerFirst ? dealer.PlayerHand : dealer.EnemyHand)->CardsList.front();
+    Drag(laid, dealer.Swap, 0.6f);
+    ASSERT_EQ(laid.parentSlot.get(), dealer.Swap);
+    SwapHint& hint = game.swapHint();
+    platform::Node& own = playerFirst ? hint.ArrowUp() : hint.ArrowDown();
+    platform::Node& other = playerFirst ? hint.ArrowDown() : hint.ArrowUp();
+    // Two whole rounds of the arrows' 1.5 s move.
+    for (int frame = 0; frame < 180; ++frame) {
+        Run(1 / 60.f);
+        const Box card = BoxOf(laid.node(), Card::kWidth, Card::kHeight);
+        for (platform::Node* arrow : {&own, &other}) {
+            if (!arrow->sprite->visible) continue;
+            const Box box = BoxOf(*arrow, arrow->sprite->size.x, arrow->sprite->size.y);
+            if (!box.Overlaps(card)) continue;
+            // Nearer the viewer is a smaller z: an overlapping arrow lies behind the card.
+            ASSERT_GT(arrow->WorldPosition().z, laid.node().WorldPosition().z)
+                << arrow->name() << " drawn over the card at frame " << frame;
+        }
+    }
+    // The waiting side's arrow moves straight up or down beside the laid card, never under it.
+    ASSERT_TRUE(other.sprite->visible);
+    const Box arrow = BoxOf(other, other.sprite->size.x, other.sprite->size.y);
+    const Box card = BoxOf(laid.node(), Card::kWidth, Card::kHeight);
+    EXPECT_TRUE(arrow.x1 <= card.x0 || card.x1 <= arrow.x0)
+        << other.name() << " hidden under the laid card";
+}
+
+INSTANTIATE_TEST_SUITE_P(EitherSideFirst, SwapArrowsTest, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Player" : "Opponent"; });
 
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include "headless_game.h"
 #include "settings/table.h"
+#include "table/card.h"
+#include "table/deck.h"
 
 namespace {
 
@@ -148,17 +150,37 @@ TEST(GameSettings, UnknownStoredStyleAndColourAreLeftAlone) {
     EXPECT_EQ(table.node().sprite->picture, picture);
 }
 
-TEST(GameSettings, ChangingTheColourCyclesAndRepaintsTheTable) {
+// Every card back changes with the baize, to the one that stands out on it.
+TEST(GameSettings, ChangingTheColourCyclesAndRepaintsTheTableAndTheBacks) {
     HeadlessGame h;
     auto& s = h.game.settings();
     Table& table = h.game.table();
-    const std::pair<const char*, const char*> expected[] = {
-        {"Blue", "Table/TableBlue"}, {"Red", "Table/TableRed"}, {"Green", "Table/TableGreen"}};
+    struct Step {
+        const char *color, *table, *back;
+    };
+    const Step expected[] = {
+        {"Blue", "Table/TableBlue", "CardSprites/CardBackStyle/CardBackAmber"},
+        {"Red", "Table/TableRed", "CardSprites/CardBackStyle/CardBackTeal"},
+        {"Green", "Table/TableGreen", "CardSprites/CardBackStyle/CardBack"}};
     EXPECT_EQ(table.node().sprite->picture, "Table/TableGreen");
-    for (const auto& [color, picture] : expected) {
+    for (const Step& step : expected) {
         s.ChangeTableColor();
-        EXPECT_EQ(s.SelectedTableColor(), color);
-        EXPECT_EQ(table.node().sprite->picture, picture);
+        EXPECT_EQ(s.SelectedTableColor(), step.color);
+        EXPECT_EQ(table.node().sprite->picture, step.table);
+        for (Card* card : h.game.deck().CardsList) {
+            ASSERT_EQ(card->back().sprite->picture, step.back) << step.color;
+        }
+    }
+}
+
+// A stored colour is read at start: the deck comes out with that baize's back.
+TEST(GameSettings, TheDeckStartsWithTheBackOfTheStoredColour) {
+    HeadlessGame h(1280, 720, {}, [](platform::Engine& engine) {
+        engine.prefs.SetString("SelectedTableColor", "Red");
+    });
+    ASSERT_FALSE(h.game.deck().CardsList.empty());
+    for (Card* card : h.game.deck().CardsList) {
+        EXPECT_EQ(card->back().sprite->picture, "CardSprites/CardBackStyle/CardBackTeal");
     }
 }
 

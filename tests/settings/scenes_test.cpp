@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "headless_game.h"
+#include "platform/engine.h"
 #include "settings/scene_manager.h"
 #include "settings/wall.h"
 
@@ -46,6 +48,27 @@ TEST(Scenes, AHeadlessStartGoesSplashSetupMainMenu) {
     EXPECT_EQ(watch.entries[1].scene, GameScene::_03_Main_Menu_);
     EXPECT_NEAR(watch.entries[1].at, 11, 0.1);
     EXPECT_TRUE(h.engine.log.Contains("TARABEL515: Load scene _03_Main_Menu_"));
+}
+
+// The ribbon is not blank: the game's line fades in with it, written across its band.
+TEST(Scenes, TheSplashRibbonCarriesTheTagline) {
+    HeadlessGame h;
+    h.game.Start();
+    const platform::Node* splash = h.engine.sceneRoot().Find("Splash");
+    ASSERT_NE(splash, nullptr);
+    const platform::Node* ribbon = splash->Find("Ribbon");
+    const platform::Node* tagline = splash->Find("Tagline");
+    ASSERT_TRUE(ribbon && tagline && tagline->text);
+    EXPECT_FALSE(tagline->text->text.empty());
+    EXPECT_EQ(tagline->Alpha(), 0);
+    SceneWatch(h).RunFor(2);
+    EXPECT_GT(tagline->Alpha(), 0.9f);
+    EXPECT_NEAR(tagline->Alpha(), ribbon->Alpha(), 1e-3);
+    // Over the ribbon's band, in front of it.
+    const platform::Vec3 r = ribbon->WorldPosition(), t = tagline->WorldPosition();
+    EXPECT_NEAR(t.x, r.x, 1e-3);
+    EXPECT_LT(std::abs(t.y - r.y), ribbon->sprite->size.y / 4);
+    EXPECT_LT(t.z, r.z);
 }
 
 TEST(Scenes, SplashWithNoDelayMovesOnAtOnce) {

@@ -16,7 +16,7 @@ BAIZE = {"Green": "#1F6B3A", "Blue": "#1D4E7A", "Red": "#7A1F2A"}
 # felt it lies on: (name, centre, body, dark, lattice, trim).
 BACKS = {
     "Green": ("CardBack", "#A8303C", "#8E2430", "#5E1520", "#C65A63", GOLD),
-    "Blue": ("CardBackAmber", "#D98A35", "#B8641E", "#7A3A0C", "#EDB070", "#FBE3A0"),
+    "Blue": ("CardBackAmber", "#D98A35", "#B8641E", "#7A3A0C", "#E29A58", "#F6D58A"),
     "Red": ("CardBackTeal", "#2E9A89", "#1E7366", "#0E463F", "#5DB8A8", GOLD),
 }
 WHITE = "#FFFFFF"
