@@ -3,8 +3,10 @@ for the game.
 
 All clips pass through the same small-room reverb and carry the same faint
 room tone, so a card slide, a knock and the win fanfare sound as if they
-happen at the same table. Mastering then trims, fades and normalises each clip
-to a -3 dBFS peak and writes 16-bit mono WAV, which SDL2_mixer plays as is.
+happen at the same table. Mastering then trims, fades and levels each clip:
+every clip is brought to the same loudness, with its peak held at or under -9 dBFS so that
+the clips the game starts together still leave headroom when they add up in the mixer. It
+writes 16-bit mono WAV, which SDL2_mixer plays as is.
 """
 import array
 import random
@@ -12,10 +14,13 @@ import sys
 import wave
 
 from dsp import SR, db, fade_edges, highpass1, lowpass1, n_samples, peak
+from loudness import loudness
 
-PEAK_DBFS = -3.0
+# The clips' shared loudness, and the ceiling no clip's peak passes. A clip whose peak would
+# pass the ceiling at the shared loudness (a sharp click) is held at the ceiling instead.
+LOUDNESS_LUFS = -20.0
+PEAK_CEILING_DBFS = -9.0
 FULL_SCALE = 32767
-TARGET_PEAK = int(round(FULL_SCALE * db(PEAK_DBFS)))  # 23197
 
 # Fixed room: a small wood-panelled games room. Delays are in samples and
 # mutually prime so the tail stays smooth instead of ringing.
@@ -86,20 +91,28 @@ def master(dry, wet=DEFAULT_WET, fade_in=0.001, fade_out=0.012):
     mixed = [d + wet * r for d, r in zip(dry + [0.0] * (len(room) - len(dry)), room)]
     mixed = _trim_tail(mixed)
     fade_edges(mixed, fade_in, fade_out)
-    top = peak(mixed)
-    mixed = [s / top * db(PEAK_DBFS) for s in mixed]
+    mixed = level(mixed)
     tone = fade_edges(room_tone(len(mixed) / SR), 0.02, 0.03)
     mixed = [s + t for s, t in zip(mixed, tone)]
     fade_edges(mixed, fade_in, fade_out)
+    # The faint room tone can nudge the peak: hold the ceiling exactly.
+    top = peak(mixed)
+    if top > db(PEAK_CEILING_DBFS):
+        mixed = [s * db(PEAK_CEILING_DBFS) / top for s in mixed]
     return to_pcm(mixed)
 
 
+def level(x):
+    """Scales the clip to the shared loudness, or to the peak ceiling if that is lower."""
+    by_loudness = db(LOUDNESS_LUFS - loudness(x))
+    by_peak = db(PEAK_CEILING_DBFS) / peak(x)
+    gain = min(by_loudness, by_peak)
+    return [s * gain for s in x]
+
+
 def to_pcm(x):
-    """Scales so the loudest sample lands exactly on the -3 dBFS target."""
-    top = peak(x)
-    gain = TARGET_PEAK / top
-    pcm = array.array("h", (int(round(s * gain)) for s in x))
-    return pcm
+    """Full scale 1.0 to 16-bit samples."""
+    return array.array("h", (int(round(s * FULL_SCALE)) for s in x))
 
 
 def write_wav(path, pcm):
