@@ -158,10 +158,9 @@ TEST(GameSettings, ChangingTheColourCyclesAndRepaintsTheTableAndTheBacks) {
     struct Step {
         const char *color, *table, *back;
     };
-    const Step expected[] = {
-        {"Blue", "Table/TableBlue", "CardSprites/CardBackStyle/CardBackAmber"},
-        {"Red", "Table/TableRed", "CardSprites/CardBackStyle/CardBackTeal"},
-        {"Green", "Table/TableGreen", "CardSprites/CardBackStyle/CardBack"}};
+    const Step expected[] = {{"Blue", "Table/TableBlue", "CardSprites/CardBackStyle/CardBackAmber"},
+                             {"Red", "Table/TableRed", "CardSprites/CardBackStyle/CardBackTeal"},
+                             {"Green", "Table/TableGreen", "CardSprites/CardBackStyle/CardBack"}};
     EXPECT_EQ(table.node().sprite->picture, "Table/TableGreen");
     for (const Step& step : expected) {
         s.ChangeTableColor();
