@@ -11,7 +11,9 @@ int ParseCommandLine(int argc, char** argv, ServerConfig& config) {
     app.set_config("--config", "", "Read options from this INI or TOML file");
     Limits& l = config.limits;
     double heartbeat = std::chrono::duration<double>(l.heartbeat).count();
-    long idle = l.idleTimeout.count(), connectTimeout = l.connectTimeout.count();
+    long idle = l.idleTimeout.count();
+    double connectTimeout = std::chrono::duration<double>(l.connectTimeout).count();
+    double connectTimeoutFull = std::chrono::duration<double>(l.connectTimeoutFull).count();
 
     app.add_option("--bind", config.bind, "Address to listen on")->capture_default_str();
     app.add_option("--port", config.port, "Port to listen on (0: any free port)")
@@ -51,7 +53,16 @@ int ParseCommandLine(int argc, char** argv, ServerConfig& config) {
     app.add_option("--idle-timeout", idle, "Seconds without any message before a disconnect")
         ->capture_default_str();
     app.add_option("--connect-timeout", connectTimeout,
-                   "Seconds a new WebSocket has to send \"connect\"")
+                   "Seconds a newcomer has from accept to \"connect\" on an empty server")
+        ->capture_default_str();
+    app.add_option("--connect-timeout-full", connectTimeoutFull,
+                   "The same near the connection limit (it shrinks as the server fills)")
+        ->capture_default_str();
+    app.add_option("--max-pending-per-address", l.maxPendingPerAddress,
+                   "Connections one address may hold before they send \"connect\"")
+        ->capture_default_str();
+    app.add_option("--max-message-keys", l.maxMessageKeys,
+                   "Object members in one message, at every depth")
         ->capture_default_str();
 
     try {
@@ -59,14 +70,16 @@ int ParseCommandLine(int argc, char** argv, ServerConfig& config) {
     } catch (const CLI::ParseError& e) {
         return app.exit(e);
     }
-    if (heartbeat < 0.2 || idle < 1 || connectTimeout < 1 || l.messagesPerSecond <= 0 ||
-        l.messageBurst < 1 || l.maxStrikes < 1) {
+    if (heartbeat < 0.2 || idle < 1 || connectTimeoutFull < 0.1 ||
+        connectTimeout < connectTimeoutFull || l.messagesPerSecond <= 0 || l.messageBurst < 1 ||
+        l.maxStrikes < 1 || l.maxPendingPerAddress < 1) {
         std::fprintf(stderr, "tarabel515-server: a time or rate limit is too small\n");
         return 2;
     }
     l.heartbeat = std::chrono::milliseconds(static_cast<long>(heartbeat * 1000));
     l.idleTimeout = std::chrono::seconds(idle);
-    l.connectTimeout = std::chrono::seconds(connectTimeout);
+    l.connectTimeout = std::chrono::milliseconds(static_cast<long>(connectTimeout * 1000));
+    l.connectTimeoutFull = std::chrono::milliseconds(static_cast<long>(connectTimeoutFull * 1000));
     return -1;
 }
 

@@ -54,8 +54,15 @@ class Filter {
     static std::optional<Filter> Parse(std::string_view text, FilterError& error,
                                        const FilterLimits& limits = {});
 
-    // `visible` holds the room's lobby-visible properties.
-    bool Matches(const platform::room::PropertyTable& visible) const;
+    // `visible` holds the room's lobby-visible properties. The work done (one unit per test,
+    // plus one per character and 64 pattern characters a LIKE walks) is added to `work`; with
+    // visible values of at most 64 bytes and filters of at most 512, one room costs a few
+    // thousand units at most.
+    bool Matches(const platform::room::PropertyTable& visible, uint64_t& work) const;
+    bool Matches(const platform::room::PropertyTable& visible) const {
+        uint64_t ignored = 0;
+        return Matches(visible, ignored);
+    }
     bool MatchesAll() const { return root_ == nullptr; }
 
   private:
@@ -63,6 +70,7 @@ class Filter {
 };
 
 // SQL LIKE: '%' any run of characters, '_' one character (UTF-8 aware), ASCII case ignored.
+// Time linear in the text for a given pattern (see like_pattern.h).
 bool LikeMatch(std::string_view text, std::string_view pattern);
 
 }  // namespace roomserver

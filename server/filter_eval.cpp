@@ -3,6 +3,7 @@
 
 #include "filter.h"
 #include "filter_node.h"
+#include "like_pattern.h"
 
 namespace roomserver {
 
@@ -58,13 +59,14 @@ Tri Compare(const Value& v, Filter::Cmp cmp, const Filter::Literal& lit) {
     return Tri::Unknown;
 }
 
-Tri Eval(const Filter::Node& n, const PropertyTable& props) {
+Tri Eval(const Filter::Node& n, const PropertyTable& props, uint64_t& work) {
     using Kind = Filter::Node::Kind;
+    work += 1 + n.literals.size();
     switch (n.kind) {
         case Kind::And: {
             Tri out = Tri::True;
             for (const auto& c : n.children) {
-                Tri t = Eval(*c, props);
+                Tri t = Eval(*c, props, work);
                 if (t == Tri::False) return Tri::False;
                 if (t == Tri::Unknown) out = Tri::Unknown;
             }
@@ -73,14 +75,14 @@ Tri Eval(const Filter::Node& n, const PropertyTable& props) {
         case Kind::Or: {
             Tri out = Tri::False;
             for (const auto& c : n.children) {
-                Tri t = Eval(*c, props);
+                Tri t = Eval(*c, props, work);
                 if (t == Tri::True) return Tri::True;
                 if (t == Tri::Unknown) out = Tri::Unknown;
             }
             return out;
         }
         case Kind::Not:
-            return Not(Eval(*n.children.front(), props));
+            return Not(Eval(*n.children.front(), props, work));
         default:
             break;
     }
@@ -94,7 +96,7 @@ Tri Eval(const Filter::Node& n, const PropertyTable& props) {
             break;
         case Kind::Like:
             if (const std::string* s = v->GetIf<std::string>())
-                t = FromBool(LikeMatch(*s, std::get<std::string>(n.literals[0])));
+                t = FromBool(n.like->Matches(*s, work));
             break;
         case Kind::In: {
             t = Tri::False;
@@ -122,47 +124,15 @@ Tri Eval(const Filter::Node& n, const PropertyTable& props) {
     return n.negated ? Not(t) : t;
 }
 
-// One character of UTF-8 starting at text[i]: its length in bytes (a stray byte counts as one).
-std::size_t CharLength(std::string_view text, std::size_t i) {
-    std::size_t n = 1;
-    while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) ++n;
-    return n;
-}
-
-char Lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 }  // namespace
 
-// Greedy matching with one remembered '%': linear in most cases, O(n*m) at worst.
 bool LikeMatch(std::string_view text, std::string_view pattern) {
-    std::size_t t = 0, p = 0;
-    std::size_t starP = std::string_view::npos, starT = 0;
-    while (t < text.size()) {
-        if (p < pattern.size() && pattern[p] == '%') {
-            starP = p++;
-            starT = t;
-        } else if (p < pattern.size() && pattern[p] == '_') {
-            ++p;
-            t += CharLength(text, t);
-        } else if (p < pattern.size() && Lower(pattern[p]) == Lower(text[t])) {
-            ++p;
-            ++t;
-        } else if (starP != std::string_view::npos) {
-            p = starP + 1;
-            starT += CharLength(text, starT);
-            t = starT;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == '%') ++p;
-    return p == pattern.size();
+    uint64_t work = 0;
+    return LikePattern(pattern).Matches(text, work);
 }
 
-bool Filter::Matches(const PropertyTable& visible) const {
-    return !root_ || Eval(*root_, visible) == Tri::True;
+bool Filter::Matches(const PropertyTable& visible, uint64_t& work) const {
+    return !root_ || Eval(*root_, visible, work) == Tri::True;
 }
 
 }  // namespace roomserver

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "filter.h"
+#include "like_pattern.h"
 
 namespace roomserver {
 
@@ -15,6 +16,7 @@ struct Filter::Node {
     Cmp cmp = Cmp::Eq;
     std::vector<Literal> literals;                // Compare, Like: 1; Between: 2; In: 1 or more
     std::vector<std::unique_ptr<Node>> children;  // And, Or: 2 or more; Not: 1
+    std::unique_ptr<LikePattern> like;            // Like: the compiled pattern
 };
 
 }  // namespace roomserver

@@ -287,6 +287,7 @@ class Parser {
             }
             Filter::Literal lit;
             if (!TakeLiteral(lit)) return nullptr;
+            node->like = std::make_unique<LikePattern>(std::get<std::string>(lit));
             node->literals.push_back(std::move(lit));
             return node;
         }

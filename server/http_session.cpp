@@ -32,12 +32,19 @@ class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
   public:
     static constexpr bool kTls = !std::is_same_v<Stream, beast::tcp_stream>;
 
-    HttpSession(Context& ctx, tcp::socket&& socket)
-        : ctx_(ctx), stream_(MakeStream(ctx, std::move(socket))) {}
+    HttpSession(Context& ctx, tcp::socket&& socket, Admission::Ticket ticket)
+        : ctx_(ctx), stream_(MakeStream(ctx, std::move(socket))), ticket_(std::move(ticket)) {}
 
     void Run() {
+        // Past its deadline a connection that has not upgraded is simply closed.
+        ticket_.OnExpire([weak = this->weak_from_this()] {
+            if (auto self = weak.lock()) {
+                beast::error_code ignored;
+                beast::get_lowest_layer(self->stream_).socket().close(ignored);
+            }
+        });
         if constexpr (kTls) {
-            beast::get_lowest_layer(stream_).expires_after(std::chrono::seconds(10));
+            beast::get_lowest_layer(stream_).expires_after(ReadTime());
             stream_.async_handshake(ssl::stream_base::server,
                                     [self = this->shared_from_this()](beast::error_code ec) {
                                         if (!ec) self->DoRead();
@@ -56,11 +63,19 @@ class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
         }
     }
 
+    bool Overflow() const { return ticket_.verdict() == Admission::Verdict::Overflow; }
+
+    // An overflow session answers at once or not at all; the others have the admission's
+    // deadline over this, which is never longer.
+    std::chrono::milliseconds ReadTime() const {
+        return Overflow() ? std::chrono::milliseconds(1000) : ctx_.limits.connectTimeout;
+    }
+
     void DoRead() {
         parser_.emplace();
         parser_->header_limit(8 * 1024);
         parser_->body_limit(1024);
-        beast::get_lowest_layer(stream_).expires_after(std::chrono::seconds(30));
+        beast::get_lowest_layer(stream_).expires_after(ReadTime());
         http::async_read(stream_, buffer_, *parser_,
                          [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
                              self->OnRead(ec);
@@ -74,10 +89,12 @@ class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
         if (beast::websocket::is_upgrade(req) && PathOf(req.target()) == "/rooms" &&
             !ctx_.stopping) {
             beast::get_lowest_layer(stream_).expires_never();
-            StartWebSocket(ctx_, std::move(stream_), parser_->release());
+            StartWebSocket(ctx_, std::move(stream_), parser_->release(), std::move(ticket_));
             return;
         }
-        Respond(Answer(req));
+        Response res = Answer(req);
+        if (Overflow()) res.keep_alive(false);  // one answer, then its descriptor is free again
+        Respond(std::move(res));
     }
 
     Response Answer(const http::request<http::string_body>& req) {
@@ -133,18 +150,21 @@ class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
 
     Context& ctx_;
     Stream stream_;
+    Admission::Ticket ticket_;
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
 };
 
 }  // namespace
 
-void StartHttpSession(Context& ctx, tcp::socket socket) {
+void StartHttpSession(Context& ctx, tcp::socket socket, Admission::Ticket ticket) {
     if (ctx.tls) {
-        std::make_shared<HttpSession<beast::ssl_stream<beast::tcp_stream>>>(ctx, std::move(socket))
+        std::make_shared<HttpSession<beast::ssl_stream<beast::tcp_stream>>>(ctx, std::move(socket),
+                                                                             std::move(ticket))
             ->Run();
     } else {
-        std::make_shared<HttpSession<beast::tcp_stream>>(ctx, std::move(socket))->Run();
+        std::make_shared<HttpSession<beast::tcp_stream>>(ctx, std::move(socket), std::move(ticket))
+            ->Run();
     }
 }
 

@@ -11,6 +11,19 @@ namespace roomserver {
 
 using platform::room::wire::WireSize;
 
+namespace {
+
+// What listing one room adds to a walk's work, besides its visible bytes: building its part of
+// the reply costs about as much as a short filter on it.
+constexpr uint64_t kListedRoomWork = 100;
+
+std::string VisibleTooLong(const std::string& key) {
+    return "lobby-visible property \"" + key + "\" is longer than " +
+           std::to_string(kMaxLobbyPropertyBytes) + " bytes";
+}
+
+}  // namespace
+
 Hub::Hub(Limits limits, std::vector<std::string> appIds, Metrics& metrics, std::string serverName)
     : limits_(std::move(limits)),
       appIds_(std::move(appIds)),
@@ -35,8 +48,26 @@ void Hub::Attach(Peer& p, Clock::time_point now) {
     p.state.attached = true;
     peers_.insert(&p);
     metrics_.connectionsAccepted.fetch_add(1, std::memory_order_relaxed);
-    if (peers_.size() > limits_.maxConnections)
+    if (peers_.size() > limits_.maxConnections) {
+        metrics_.serverFull.fetch_add(1, std::memory_order_relaxed);
+        Metrics::Count(metrics_.refusals, ErrorCode::ServerFull);
         Kick(p, ErrorCode::ServerFull, "the server has no room for more connections");
+    }
+}
+
+void Hub::RefuseFull(Peer& p) {
+    metrics_.serverFull.fetch_add(1, std::memory_order_relaxed);
+    Metrics::Count(metrics_.refusals, ErrorCode::ServerFull);
+    Metrics::Count(metrics_.disconnects, ErrorCode::ServerFull);
+    p.state.closing = true;
+    Send(p, notice::Disconnected(ErrorCode::ServerFull,
+                                 "the server has no room for more connections"));
+    p.Close(ErrorCode::ServerFull, "the server has no room for more connections");
+}
+
+void Hub::ConnectDeadlinePassed(Peer& p) {
+    if (!p.state.attached || p.state.connected) return;
+    Kick(p, ErrorCode::ConnectTimeout, "no \"connect\" in time");
 }
 
 void Hub::Detach(Peer& p) {
@@ -80,7 +111,7 @@ void Hub::OnText(Peer& p, std::string_view text, Clock::time_point now) {
 }
 
 void Hub::Dispatch(Peer& p, std::string_view text, Clock::time_point now) {
-    ParseResult r = ParseClientMessage(text);
+    ParseResult r = ParseClientMessage(text, limits_.maxMessageKeys);
     if (!r.message) {
         if (r.code == ErrorCode::MalformedJson)
             metrics_.rejectedFrames.fetch_add(1, std::memory_order_relaxed);
@@ -94,6 +125,14 @@ void Hub::Dispatch(Peer& p, std::string_view text, Clock::time_point now) {
     std::visit([&](const auto& m) { Handle(p, m); }, *r.message);
 }
 
+void Hub::OnControlFrame(Peer& p, Clock::time_point now) {
+    if (p.state.closing || !p.state.attached) return;
+    if (!p.state.rate.Take(now, limits_.messagesPerSecond, limits_.messageBurst)) {
+        metrics_.rejectedFrames.fetch_add(1, std::memory_order_relaxed);
+        Reject(p, ErrorCode::RateLimited, "too many pings per second", "", now);
+    }
+}
+
 void Hub::OnRejectedFrame(Peer& p, const std::string& why, Clock::time_point now) {
     if (p.state.closing || !p.state.attached) return;
     metrics_.messagesIn.fetch_add(1, std::memory_order_relaxed);
@@ -105,18 +144,10 @@ void Hub::OnRejectedFrame(Peer& p, const std::string& why, Clock::time_point now
 void Hub::Sweep(Clock::time_point now) {
     std::vector<Peer*> late;
     for (Peer* p : peers_) {
-        if (p->state.closing) continue;
-        if (!p->state.connected && now - p->state.attachedAt > limits_.connectTimeout)
-            late.push_back(p);
-        else if (now - p->state.lastMessage > limits_.idleTimeout)
+        if (!p->state.closing && now - p->state.lastMessage > limits_.idleTimeout)
             late.push_back(p);
     }
-    for (Peer* p : late) {
-        if (p->state.connected)
-            Kick(*p, ErrorCode::IdleTimeout, "nothing received for too long");
-        else
-            Kick(*p, ErrorCode::ConnectTimeout, "no \"connect\" in time");
-    }
+    for (Peer* p : late) Kick(*p, ErrorCode::IdleTimeout, "nothing received for too long");
 }
 
 void Hub::Shutdown() {
@@ -138,7 +169,13 @@ void Hub::Broadcast(Room& room, const SharedText& text) {
 void Hub::Reject(Peer& p, ErrorCode code, const std::string& message, const std::string& request,
                  Clock::time_point now) {
     Metrics::Count(metrics_.errors, code);
+    Metrics::Count(metrics_.refusals, code);
     Send(p, notice::Error(code, message, request));
+    Strike(p, now);
+}
+
+void Hub::Strike(Peer& p, Clock::time_point now) {
+    metrics_.strikes.fetch_add(1, std::memory_order_relaxed);
     PeerState& s = p.state;
     if (s.strikes == 0 || now - s.firstStrike > limits_.strikeWindow) {
         s.strikes = 0;
@@ -150,7 +187,46 @@ void Hub::Reject(Peer& p, ErrorCode code, const std::string& message, const std:
 
 void Hub::Fail(Peer& p, const char* type, ErrorCode code, const std::string& message) {
     Metrics::Count(metrics_.failures, code);
+    Metrics::Count(metrics_.refusals, code);
     Send(p, notice::Failed(type, code, message));
+    // Full rooms, taken names and no match are races any client meets; these are not.
+    bool breach = code == ErrorCode::PropertyLimit || code == ErrorCode::LobbyPropertyTooLong ||
+                  code == ErrorCode::InvalidFilter || code == ErrorCode::AlreadyInRoom;
+    if (breach) Strike(p, now_);
+}
+
+template <class Rooms, class Visit>
+bool Hub::Walk(Peer& p, const Filter& filter, const Rooms& rooms, Visit visit) {
+    // The message itself took one token; the walk may spend what is left, at most the burst.
+    double perToken = limits_.filterWorkPerMessage;
+    auto budget = static_cast<uint64_t>((1 + p.state.rate.Available()) * perToken);
+    uint64_t work = 0, visited = 0;
+    bool complete = true;
+    for (const auto& [order, room] : rooms) {
+        if (work >= budget) {
+            complete = false;
+            break;
+        }
+        ++visited;
+        work += 1;
+        if (!room->visible) continue;
+        if (filter.Matches(room->visibleProperties, work) && !visit(*room, work)) break;
+    }
+    double extra = static_cast<double>(work) / perToken - 1;
+    if (extra > 0) p.state.rate.Charge(extra);
+    metrics_.filterWork.fetch_add(work, std::memory_order_relaxed);
+    metrics_.filterRooms.fetch_add(visited, std::memory_order_relaxed);
+    return complete;
+}
+
+const std::string* Hub::LongVisibleKey(const std::vector<std::string>& lobbyKeys,
+                                       const PropertyTable& properties) const {
+    for (const auto& e : properties) {
+        if (WireSize(e.value) <= kMaxLobbyPropertyBytes) continue;
+        if (std::find(lobbyKeys.begin(), lobbyKeys.end(), e.key) != lobbyKeys.end())
+            return &e.key;
+    }
+    return nullptr;
 }
 
 void Hub::Kick(Peer& p, ErrorCode code, const std::string& message) {
@@ -288,13 +364,16 @@ void Hub::Handle(Peer& p, const GetRoomListMsg& m) {
         return;
     }
     std::vector<const Room*> rooms;
+    bool complete = true;
     if (LobbyRooms* lobby = p.state.realm->FindLobby(m.lobby)) {
-        for (const auto& [order, room] : lobby->rooms) {
-            if (rooms.size() >= limits_.maxRoomsListed) break;
-            if (room->visible && filter->Matches(room->visibleProperties)) rooms.push_back(room);
-        }
+        complete = Walk(p, *filter, lobby->rooms, [&](const Room& room, uint64_t& work) {
+            rooms.push_back(&room);
+            work += kListedRoomWork + WireSize(room.visibleProperties);  // the reply's share
+            return rooms.size() < limits_.maxRoomsListed;
+        });
     }
-    Send(p, notice::RoomList(m.lobby, rooms));
+    if (!complete) metrics_.partialLists.fetch_add(1, std::memory_order_relaxed);
+    Send(p, notice::RoomList(m.lobby, rooms, !complete));
 }
 
 void Hub::Handle(Peer& p, const CreateRoomMsg& m) {
@@ -309,6 +388,8 @@ void Hub::Handle(Peer& p, const CreateRoomMsg& m) {
     if (!WithinLimits({}, m.properties, limits_.maxRoomProperties, limits_.maxRoomPropertyBytes,
                       why))
         return Fail(p, kType, ErrorCode::PropertyLimit, why);
+    if (const std::string* key = LongVisibleKey(m.lobbyProperties, m.properties))
+        return Fail(p, kType, ErrorCode::LobbyPropertyTooLong, VisibleTooLong(*key));
 
     Room& room = realm.AddRoom(m.name.empty() ? UniqueRoomName(realm) : m.name, m.lobby);
     ++roomCount_;
@@ -331,16 +412,23 @@ void Hub::Handle(Peer& p, const JoinRandomRoomMsg& m) {
     FilterError fe;
     auto filter = Filter::Parse(m.filter, fe, limits_.filter);
     if (!filter) return Fail(p, kType, ErrorCode::InvalidFilter, "filter: " + fe.ToString());
+    Room* found = nullptr;
+    bool complete = true;
     if (LobbyRooms* lobby = p.state.realm->FindLobby(m.lobby)) {
-        for (const auto& [order, room] : lobby->waiting) {
-            if (filter->Matches(room->visibleProperties)) {
-                LeaveLobby(p);
-                EnterRoom(p, *room);
-                return;
-            }
-        }
+        complete = Walk(p, *filter, lobby->waiting, [&](Room& room, uint64_t&) {
+            found = &room;
+            return false;
+        });
     }
-    Fail(p, kType, ErrorCode::NoMatchFound, "no match found");
+    if (found) {
+        LeaveLobby(p);
+        EnterRoom(p, *found);
+    } else if (!complete) {
+        Fail(p, kType, ErrorCode::RateLimited, "the filter costs more than this connection may "
+                                               "spend now; try again later");
+    } else {
+        Fail(p, kType, ErrorCode::NoMatchFound, "no match found");
+    }
 }
 
 void Hub::Handle(Peer& p, const JoinRoomMsg& m) {
@@ -369,6 +457,11 @@ void Hub::Handle(Peer& p, const SetRoomPropertiesMsg& m) {
     if (!WithinLimits(room->properties, m.properties, limits_.maxRoomProperties,
                       limits_.maxRoomPropertyBytes, why)) {
         Reject(p, ErrorCode::PropertyLimit, why, "set_room_properties", now_);
+        return;
+    }
+    if (const std::string* key = LongVisibleKey(room->lobbyKeys, m.properties)) {
+        Reject(p, ErrorCode::LobbyPropertyTooLong, VisibleTooLong(*key), "set_room_properties",
+               now_);
         return;
     }
     room->properties.Merge(m.properties);

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "filter.h"
 #include "messages.h"
 #include "metrics.h"
 #include "peer.h"
@@ -31,12 +32,18 @@ class Hub {
 
     // A WebSocket opened; over the connection limit it is told so and closed.
     void Attach(Peer& peer, Clock::time_point now);
+    // A newcomer beyond the connection limit, never attached: told `server_full` and closed.
+    void RefuseFull(Peer& peer);
+    // The connection's time to send "connect" ran out (see admission.h): it is closed.
+    void ConnectDeadlinePassed(Peer& peer);
     // The connection is gone (closed, broken or timed out): it leaves its room and lobby.
     void Detach(Peer& peer);
     void OnText(Peer& peer, std::string_view text, Clock::time_point now);
+    // A ping or pong arrived: it spends the rate budget like a message.
+    void OnControlFrame(Peer& peer, Clock::time_point now);
     // A frame the session could not hand over as text (a binary frame).
     void OnRejectedFrame(Peer& peer, const std::string& why, Clock::time_point now);
-    // Closes connections that never said "connect" or have gone quiet; call about once a second.
+    // Closes connections that have gone quiet; call about once a second.
     void Sweep(Clock::time_point now);
     // Tells every connection that the server stops, and closes it.
     void Shutdown();
@@ -59,10 +66,20 @@ class Hub {
 
     void Send(Peer& p, const SharedText& text);
     void Broadcast(Room& room, const SharedText& text);
-    // An "error" reply; a connection that earns too many in a short while is disconnected.
+    // An "error" reply and a strike.
     void Reject(Peer& p, ErrorCode code, const std::string& message, const std::string& request,
                 Clock::time_point now);
+    // A failed create or join; one that broke a rule (not a lost race) is also a strike.
     void Fail(Peer& p, const char* type, ErrorCode code, const std::string& message);
+    // A connection that earns too many strikes in a short while is disconnected.
+    void Strike(Peer& p, Clock::time_point now);
+    // Walks `rooms` with `filter` within the connection's rate budget; false when the budget ran
+    // out first. The work is charged to the connection and counted.
+    template <class Rooms, class Visit>
+    bool Walk(Peer& p, const Filter& filter, const Rooms& rooms, Visit visit);
+    // A lobby-visible property longer than the rule allows, or nullptr.
+    const std::string* LongVisibleKey(const std::vector<std::string>& lobbyKeys,
+                                      const PropertyTable& properties) const;
     void Kick(Peer& p, ErrorCode code, const std::string& message);
 
     void EnterRoom(Peer& p, Room& room);

@@ -93,10 +93,38 @@ bool ValidName(const std::string& name) {
     return true;
 }
 
+// Counts object members (the ':' outside strings) without building anything; stops past
+// `limit`. Malformed text is left to the parser.
+std::size_t CountMembers(std::string_view text, std::size_t limit) {
+    std::size_t members = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == ':' && ++members > limit) {
+            break;
+        }
+    }
+    return members;
+}
+
 }  // namespace
 
-ParseResult ParseClientMessage(std::string_view text) {
+ParseResult ParseClientMessage(std::string_view text, std::size_t maxKeys) {
     ParseResult r;
+    if (CountMembers(text, maxKeys) > maxKeys) {
+        r.code = ErrorCode::PropertyLimit;
+        r.error = "more than " + std::to_string(maxKeys) + " keys in one message";
+        return r;
+    }
     std::string why;
     auto json = platform::room::wire::ParseMessage(text, why);
     if (!json) {

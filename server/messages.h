@@ -20,6 +20,9 @@ using platform::room::PropertyTable;
 inline constexpr std::size_t kMaxNameBytes = 64;     // room names, lobby names, app ids
 inline constexpr std::size_t kMaxVersionBytes = 32;  // application versions
 inline constexpr std::size_t kMaxKeyBytes = 64;      // property keys
+// Lobby-visible property values, as property sizes count them: room lists and filters read
+// them for every room of a lobby, so they stay short.
+inline constexpr std::size_t kMaxLobbyPropertyBytes = 64;
 inline constexpr int kMaxPlayersPerRoom = 2;
 
 struct ConnectMsg {
@@ -67,6 +70,8 @@ struct ParseResult {
     std::string type;  // the "type" field when it could be read, for the error reply
 };
 
-ParseResult ParseClientMessage(std::string_view text);
+// A message with more than `maxKeys` object members (at every depth) is refused with
+// `property_limit` before anything of it is built.
+ParseResult ParseClientMessage(std::string_view text, std::size_t maxKeys = 256);
 
 }  // namespace roomserver

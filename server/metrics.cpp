@@ -28,12 +28,12 @@ void Gauge(std::ostringstream& out, const char* name, const char* help, uint64_t
 }
 
 void ByCode(std::ostringstream& out, const char* name, const char* help,
-            const Metrics::ByCode& counters) {
+            const Metrics::ByCode& counters, const char* label = "code") {
     out << "# HELP " << name << ' ' << help << "\n# TYPE " << name << " counter\n";
     for (std::size_t i = 0; i < counters.size(); ++i) {
         uint64_t v = counters[i].load(std::memory_order_relaxed);
         if (v == 0) continue;
-        out << name << "{code=\""
+        out << name << '{' << label << "=\""
             << platform::room::ErrorCodeName(static_cast<platform::room::ErrorCode>(i)) << "\"} "
             << v << '\n';
     }
@@ -61,6 +61,26 @@ std::string RenderMetrics(const Metrics& m, const Gauges& g) {
            m.disconnects);
     Counter(out, "tarabel_errors_all_total", "Error replies sent, all codes.",
             Metrics::Total(m.errors));
+    ByCode(out, "tarabel_refusals_total", "Messages and connections refused, by reason.",
+           m.refusals, "reason");
+    Counter(out, "tarabel_strikes_total", "Refusals counted against a connection.",
+            load(m.strikes));
+    Counter(out, "tarabel_server_full_total", "Newcomers answered server_full.",
+            load(m.serverFull));
+    Counter(out, "tarabel_filter_work_total", "Work units spent on filters and room lists.",
+            load(m.filterWork));
+    Counter(out, "tarabel_filter_rooms_total", "Rooms a filter was evaluated on.",
+            load(m.filterRooms));
+    Counter(out, "tarabel_partial_lists_total",
+            "Room lists cut short by the connection's rate budget.", load(m.partialLists));
+    Counter(out, "tarabel_accept_failures_total", "Failed accept calls.", load(m.acceptFailures));
+    Counter(out, "tarabel_pending_expired_total",
+            "Connections closed for not sending \"connect\" in time.", load(m.pendingExpired));
+    Counter(out, "tarabel_address_refusals_total",
+            "Newcomers refused: their address held too many pending connections.",
+            load(m.addressRefusals));
+    Gauge(out, "tarabel_connection_limit", "Connections allowed at once.",
+          load(m.connectionLimit));
     out << "# HELP process_cpu_seconds_total User and system CPU time spent.\n"
         << "# TYPE process_cpu_seconds_total counter\n"
         << "process_cpu_seconds_total " << std::fixed << std::setprecision(3) << ProcessCpuSeconds()

@@ -23,6 +23,16 @@ struct Metrics {
     ByCode errors{};       // "error" replies, by code
     ByCode failures{};     // create, join and random-join failures, by code
     ByCode disconnects{};  // connections the server closed, by code
+    ByCode refusals{};     // every refused message or connection, by reason
+    std::atomic<uint64_t> strikes{0};
+    std::atomic<uint64_t> serverFull{0};      // newcomers answered server_full
+    std::atomic<uint64_t> filterWork{0};      // units of Filter::Matches work, room visits included
+    std::atomic<uint64_t> filterRooms{0};     // rooms a filter was evaluated on
+    std::atomic<uint64_t> partialLists{0};    // room lists cut short by the connection's budget
+    std::atomic<uint64_t> acceptFailures{0};  // accept() errors (out of descriptors and such)
+    std::atomic<uint64_t> pendingExpired{0};  // closed before "connect" by the shrinking deadline
+    std::atomic<uint64_t> addressRefusals{0};  // newcomers over their address's pending cap
+    std::atomic<uint64_t> connectionLimit{0};  // in force, after the open-file limit
 
     static void Count(ByCode& counters, ErrorCode code) {
         auto i = static_cast<std::size_t>(code);

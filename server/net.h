@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "admission.h"
 #include "hub.h"
 #include "metrics.h"
 
@@ -15,6 +16,7 @@ namespace roomserver::net {
 struct Context {
     boost::asio::io_context& ioc;
     Hub& hub;
+    Admission& admission;
     Metrics& metrics;
     const Limits& limits;
     boost::asio::ssl::context* tls = nullptr;  // null: plain ws:// and http://
@@ -23,6 +25,8 @@ struct Context {
 };
 
 // An accepted TCP connection: HTTP requests, one of which may upgrade to the room WebSocket.
-void StartHttpSession(Context& ctx, boost::asio::ip::tcp::socket socket);
+// An overflow ticket serves one request only, and its WebSocket is told `server_full`.
+void StartHttpSession(Context& ctx, boost::asio::ip::tcp::socket socket,
+                      Admission::Ticket ticket);
 
 }  // namespace roomserver::net

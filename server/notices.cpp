@@ -41,7 +41,7 @@ SharedText JoinedLobby(const Lobby& lobby) {
     return Text(j);
 }
 
-SharedText RoomList(const Lobby& lobby, const std::vector<const Room*>& rooms) {
+SharedText RoomList(const Lobby& lobby, const std::vector<const Room*>& rooms, bool partial) {
     Json list = Json::array();
     for (const Room* r : rooms) {
         list.push_back(Json{{"name", r->name},
@@ -54,6 +54,7 @@ SharedText RoomList(const Lobby& lobby, const std::vector<const Room*>& rooms) {
     Json j = Head("room_list");
     j["lobby"] = wire::Encode(lobby);
     j["rooms"] = std::move(list);
+    if (partial) j["partial"] = true;
     return Text(j);
 }
 

@@ -11,7 +11,8 @@ namespace roomserver::notice {
 
 SharedText Connected(const std::string& server, const Limits& limits);
 SharedText JoinedLobby(const Lobby& lobby);
-SharedText RoomList(const Lobby& lobby, const std::vector<const Room*>& rooms);
+// `partial`: the connection's rate budget ran out before every room of the lobby was seen.
+SharedText RoomList(const Lobby& lobby, const std::vector<const Room*>& rooms, bool partial);
 // "create_room_failed", "join_room_failed" or "join_random_failed".
 SharedText Failed(const char* type, ErrorCode code, const std::string& message);
 SharedText Error(ErrorCode code, const std::string& message, const std::string& request);

@@ -5,6 +5,10 @@
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/asio/steady_timer.hpp>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <future>
@@ -19,17 +23,32 @@ namespace roomserver {
 
 namespace asio = boost::asio;
 using tcp = asio::ip::tcp;
+using platform::room::ErrorCode;
 
 struct Server::Impl {
     explicit Impl(ServerConfig c)
-        : config(std::move(c)),
+        : config(WithDescriptorLimit(std::move(c))),
           hub(config.limits, config.appIds, metrics),
+          admission(config.limits.maxConnections, config.limits, metrics),
           acceptor(ioc),
           retryTimer(ioc),
           sweepTimer(ioc),
+          admissionTimer(ioc),
           stopTimer(ioc),
-          ctx{ioc, hub, metrics, config.limits, nullptr, {}, false} {
+          ctx{ioc, hub, admission, metrics, config.limits, nullptr, {}, false} {
         ctx.renderMetrics = [this] { return RenderMetrics(metrics, hub.Counts()); };
+        spare = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    }
+
+    ~Impl() {
+        if (spare >= 0) ::close(spare);
+    }
+
+    // Every connection is a descriptor: never promise more than the process may open.
+    static ServerConfig WithDescriptorLimit(ServerConfig c) {
+        c.limits.maxConnections =
+            ConnectionLimitFor(c.limits.maxConnections, OpenFileLimit(), OpenDescriptors());
+        return c;
     }
 
     bool OpenTls(std::string& error) {
@@ -77,19 +96,94 @@ struct Server::Impl {
     void Accept() {
         acceptor.async_accept([this](boost::system::error_code ec, tcp::socket socket) {
             if (ec == asio::error::operation_aborted || ctx.stopping) return;
-            if (ec) {
-                // Out of descriptors and the like: wait a little instead of spinning.
-                std::fprintf(stderr, "tarabel515-server: accept failed: %s\n",
-                             ec.message().c_str());
-                retryTimer.expires_after(std::chrono::milliseconds(100));
-                retryTimer.async_wait([this](boost::system::error_code e) {
-                    if (!e) Accept();
-                });
-                return;
-            }
-            socket.set_option(tcp::no_delay(true), ec);
-            net::StartHttpSession(ctx, std::move(socket));
+            if (ec) return AcceptFailed(ec);
+            Admit(std::move(socket));
             Accept();
+        });
+    }
+
+    void Admit(tcp::socket socket) {
+        boost::system::error_code ec;
+        auto peer = socket.remote_endpoint(ec);
+        if (ec) return;  // gone already
+        Admission::Address from{};
+        auto address = peer.address();
+        auto v6 = address.is_v4()
+                      ? asio::ip::make_address_v6(asio::ip::v4_mapped, address.to_v4())
+                      : address.to_v6();
+        from = v6.to_bytes();
+        Admission::Ticket ticket = admission.Admit(from, Clock::now());
+        switch (ticket.verdict()) {
+            case Admission::Verdict::Full:
+                metrics.serverFull.fetch_add(1, std::memory_order_relaxed);
+                Metrics::Count(metrics.refusals, ErrorCode::ServerFull);
+                return AnswerAndClose(std::move(socket), kFullAnswer);
+            case Admission::Verdict::AddressCap:
+                metrics.addressRefusals.fetch_add(1, std::memory_order_relaxed);
+                return AnswerAndClose(std::move(socket), kAddressAnswer);
+            default:
+                socket.set_option(tcp::no_delay(true), ec);
+                net::StartHttpSession(ctx, std::move(socket), std::move(ticket));
+        }
+    }
+
+    // A fixed HTTP answer without a session: what the request left in the socket is read, so
+    // closing sends the answer rather than a reset.
+    static void AnswerAndClose(tcp::socket socket, std::string_view answer) {
+        boost::system::error_code ec;
+        socket.non_blocking(true, ec);
+        char scratch[4096];
+        socket.read_some(asio::buffer(scratch), ec);
+        socket.write_some(asio::buffer(answer.data(), answer.size()), ec);
+        socket.shutdown(tcp::socket::shutdown_send, ec);
+        socket.close(ec);
+    }
+
+    void AcceptFailed(boost::system::error_code ec) {
+        metrics.acceptFailures.fetch_add(1, std::memory_order_relaxed);
+        LogAcceptFailure(ec);
+        bool outOfDescriptors = ec == asio::error::no_descriptors ||
+                                ec.value() == ENFILE || ec.value() == ENOBUFS ||
+                                ec.value() == ENOMEM;
+        if (outOfDescriptors && spare >= 0) {
+            // The spare descriptor makes room to take the newcomer and tell it.
+            ::close(spare);
+            spare = -1;
+            boost::system::error_code e;
+            tcp::socket socket = acceptor.accept(e);
+            if (!e) {
+                metrics.serverFull.fetch_add(1, std::memory_order_relaxed);
+                Metrics::Count(metrics.refusals, ErrorCode::ServerFull);
+                AnswerAndClose(std::move(socket), kFullAnswer);
+            }
+            spare = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+            if (spare >= 0) return Accept();
+        }
+        // Out of descriptors without a spare, or another failure: wait a little, not spin.
+        retryTimer.expires_after(std::chrono::milliseconds(10));
+        retryTimer.async_wait([this](boost::system::error_code e) {
+            if (!e) Accept();
+        });
+    }
+
+    // At most one line per ten seconds, with the count of failures it stands for.
+    void LogAcceptFailure(boost::system::error_code ec) {
+        auto now = Clock::now();
+        ++unloggedFailures;
+        if (lastAcceptLog != Clock::time_point{} && now - lastAcceptLog < std::chrono::seconds(10))
+            return;
+        std::fprintf(stderr, "tarabel515-server: accept failed: %s (%llu times since the last report)\n",
+                     ec.message().c_str(), static_cast<unsigned long long>(unloggedFailures));
+        unloggedFailures = 0;
+        lastAcceptLog = now;
+    }
+
+    void SweepAdmission() {
+        admissionTimer.expires_after(std::chrono::milliseconds(100));
+        admissionTimer.async_wait([this](boost::system::error_code ec) {
+            if (ec || ctx.stopping) return;
+            admission.Sweep(Clock::now());
+            SweepAdmission();
         });
     }
 
@@ -110,6 +204,7 @@ struct Server::Impl {
         acceptor.close(ignored);
         retryTimer.cancel();
         sweepTimer.cancel();
+        admissionTimer.cancel();
         if (signals) signals->cancel();
         hub.Shutdown();
         WaitForClients(Clock::now() + config.shutdownGrace);
@@ -125,13 +220,24 @@ struct Server::Impl {
             [this, deadline](boost::system::error_code) { WaitForClients(deadline); });
     }
 
-    ServerConfig config;
+    static constexpr std::string_view kFullAnswer =
+        "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/plain\r\nContent-Length: 12\r\n"
+        "Retry-After: 5\r\nConnection: close\r\n\r\nserver_full\n";
+    static constexpr std::string_view kAddressAnswer =
+        "HTTP/1.1 429 Too Many Requests\r\nContent-Type: text/plain\r\nContent-Length: 28\r\n"
+        "Retry-After: 5\r\nConnection: close\r\n\r\ntoo many pending connections";
+
     Metrics metrics;
+    ServerConfig config;
     Hub hub;
+    Admission admission;  // outlives the loop, whose sessions hold its tickets
     std::optional<asio::ssl::context> tls;  // outlives the loop, whose sessions use it
     asio::io_context ioc{1};
     tcp::acceptor acceptor;
-    asio::steady_timer retryTimer, sweepTimer, stopTimer;
+    asio::steady_timer retryTimer, sweepTimer, admissionTimer, stopTimer;
+    int spare = -1;  // a descriptor given up to answer a newcomer when none is left
+    Clock::time_point lastAcceptLog{};
+    uint64_t unloggedFailures = 0;
     std::optional<asio::signal_set> signals;
     net::Context ctx;
     uint16_t port = 0;
@@ -151,6 +257,7 @@ bool Server::Start(std::string& error) {
     impl_->started = true;
     impl_->Accept();
     impl_->Sweep();
+    impl_->SweepAdmission();
     return true;
 }
 

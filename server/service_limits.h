@@ -19,21 +19,41 @@ struct Limits {
     std::size_t maxPlayerProperties = 32;  // keys per player
     std::size_t maxPlayerPropertyBytes = 4 * 1024;
     std::size_t maxRooms = 20000;
+    // The server lowers this to what its open-file limit allows (see admission.h).
     std::size_t maxConnections = 25000;
+    std::size_t maxMessageKeys = 256;  // object members in one message, at every depth
     std::size_t maxOutboundBytes = 256 * 1024;  // queued for a client that does not read
     std::size_t maxRoomsListed = 100;
     int maxStrikes = 10;  // errors within strikeWindow before a disconnect
     std::chrono::seconds strikeWindow{60};
     std::chrono::seconds idleTimeout{900};      // no message at all from the client
-    std::chrono::seconds connectTimeout{10};    // WebSocket open but no "connect"
+    // From accept to "connect": this long on an empty server, shrinking to connectTimeoutFull
+    // as it fills, so half-open handshakes cannot hold the last descriptors.
+    std::chrono::milliseconds connectTimeout{30000};
+    std::chrono::milliseconds connectTimeoutFull{2000};
+    std::size_t maxPendingPerAddress = 32;  // connections from one address not yet "connect"ed
+    // Filter work (see Filter::Matches) that costs a connection as much as one message.
+    double filterWorkPerMessage = 20000;
     std::chrono::milliseconds heartbeat{6000};  // a silent peer is dropped after this
     FilterLimits filter;
 };
 
-// Token bucket: `rate` messages per second with room for `burst` at once.
+// Token bucket: `rate` messages per second with room for `burst` at once. A message takes one
+// token; costly work takes more (Charge), so cost rather than count is what a client spends.
 class RateMeter {
   public:
     bool Take(Clock::time_point now, double rate, double burst) {
+        Refill(now, rate, burst);
+        if (tokens_ < 1) return false;
+        tokens_ -= 1;
+        return true;
+    }
+    // Tokens left after the last Take.
+    double Available() const { return tokens_ > 0 ? tokens_ : 0; }
+    void Charge(double tokens) { tokens_ -= tokens; }
+
+  private:
+    void Refill(Clock::time_point now, double rate, double burst) {
         if (!started_) {
             tokens_ = burst;
             last_ = now;
@@ -43,12 +63,8 @@ class RateMeter {
         last_ = now;
         tokens_ = tokens_ + dt * rate;
         if (tokens_ > burst) tokens_ = burst;
-        if (tokens_ < 1) return false;
-        tokens_ -= 1;
-        return true;
     }
 
-  private:
     bool started_ = false;
     double tokens_ = 0;
     Clock::time_point last_{};

@@ -39,11 +39,14 @@ websocket::close_code CloseCodeFor(ErrorCode code) {
 template <class Stream>
 class WsSession final : public Peer, public std::enable_shared_from_this<WsSession<Stream>> {
   public:
-    WsSession(Context& ctx, Stream&& stream) : ctx_(ctx), ws_(std::move(stream)) {}
+    WsSession(Context& ctx, Stream&& stream, Admission::Ticket ticket)
+        : ctx_(ctx), ws_(std::move(stream)), ticket_(std::move(ticket)) {}
 
     void Start(UpgradeRequest request) {
+        bool overflow = ticket_.verdict() == Admission::Verdict::Overflow;
         websocket::stream_base::timeout t;
-        t.handshake_timeout = std::chrono::seconds(10);
+        // The handshake time also bounds the closing handshake of a `server_full` answer.
+        t.handshake_timeout = overflow ? std::chrono::seconds(1) : std::chrono::seconds(10);
         t.idle_timeout = ctx_.limits.heartbeat;
         t.keep_alive_pings = true;
         ws_.set_option(t);
@@ -51,6 +54,14 @@ class WsSession final : public Peer, public std::enable_shared_from_this<WsSessi
         ws_.set_option(websocket::stream_base::decorator([](websocket::response_type& res) {
             res.set(http::field::server, "tarabel515-server");
         }));
+        // Pings and pongs spend the rate budget like messages.
+        ws_.control_callback([this](websocket::frame_type kind, beast::string_view) {
+            if (attached_ && kind != websocket::frame_type::close)
+                ctx_.hub.OnControlFrame(*this, Clock::now());
+        });
+        ticket_.OnExpire([weak = this->weak_from_this()] {
+            if (auto self = weak.lock()) self->Expire();
+        });
         ws_.async_accept(request, beast::bind_front_handler(&WsSession::OnAccept, Self()));
     }
 
@@ -78,9 +89,22 @@ class WsSession final : public Peer, public std::enable_shared_from_this<WsSessi
 
     void OnAccept(beast::error_code ec) {
         if (ec) return;  // never attached: nothing to tell the hub
+        if (ticket_.verdict() == Admission::Verdict::Overflow) {
+            // Beyond the limit: told so and closed; the close handshake reads what comes.
+            ctx_.hub.RefuseFull(*this);
+            return;
+        }
         attached_ = true;
         ctx_.hub.Attach(*this, Clock::now());
         DoRead();
+    }
+
+    void Expire() {
+        if (attached_) {
+            ctx_.hub.ConnectDeadlinePassed(*this);
+        } else {
+            Abort();  // still in the WebSocket handshake
+        }
     }
 
     void DoRead() {
@@ -89,8 +113,12 @@ class WsSession final : public Peer, public std::enable_shared_from_this<WsSessi
 
     void OnRead(beast::error_code ec, std::size_t) {
         if (ec) {
-            if (ec == websocket::error::message_too_big) {
+            // Frames the WebSocket layer refuses and closes itself: 1009 too big, 1007 text
+            // that is not UTF-8, 1002 a broken frame.
+            if (ec == websocket::error::message_too_big || ec == websocket::error::bad_frame_payload ||
+                ec.category() == websocket::make_error_code(websocket::error::bad_opcode).category()) {
                 ctx_.metrics.rejectedFrames.fetch_add(1, std::memory_order_relaxed);
+                Metrics::Count(ctx_.metrics.refusals, ErrorCode::FrameRejected);
                 Metrics::Count(ctx_.metrics.disconnects, ErrorCode::FrameRejected);
             }
             return Finish();
@@ -102,6 +130,7 @@ class WsSession final : public Peer, public std::enable_shared_from_this<WsSessi
             auto data = buffer_.cdata();
             ctx_.hub.OnText(
                 *this, std::string_view(static_cast<const char*>(data.data()), data.size()), now);
+            if (state.connected) ticket_.Connected();
         }
         buffer_.consume(buffer_.size());
         if (buffer_.capacity() > 4096) buffer_.shrink_to_fit();  // idle connections stay small
@@ -161,6 +190,7 @@ class WsSession final : public Peer, public std::enable_shared_from_this<WsSessi
 
     Context& ctx_;
     websocket::stream<Stream> ws_;
+    Admission::Ticket ticket_;
     beast::flat_buffer buffer_;
     std::deque<SharedText> queue_;
     std::size_t queuedBytes_ = 0;
@@ -172,7 +202,8 @@ class WsSession final : public Peer, public std::enable_shared_from_this<WsSessi
 
 }  // namespace
 
-void StartWebSocket(Context& ctx, beast::tcp_stream stream, UpgradeRequest request) {
+void StartWebSocket(Context& ctx, beast::tcp_stream stream, UpgradeRequest request,
+                    Admission::Ticket ticket) {
     // A bare socket under the WebSocket: the HTTP stream wraps every read and write in its
     // timeout bookkeeping even with no timeout set, and the WebSocket keeps its own idle timer.
     tcp::socket socket = stream.release_socket();
@@ -182,12 +213,14 @@ void StartWebSocket(Context& ctx, beast::tcp_stream stream, UpgradeRequest reque
     const tcp::socket::native_handle_type fd = socket.release(ec);
     if (ec) return;
     BareSocket bare(ctx.ioc.get_executor(), protocol, fd);
-    std::make_shared<WsSession<BareSocket>>(ctx, std::move(bare))->Start(std::move(request));
+    std::make_shared<WsSession<BareSocket>>(ctx, std::move(bare), std::move(ticket))
+        ->Start(std::move(request));
 }
 
 void StartWebSocket(Context& ctx, beast::ssl_stream<beast::tcp_stream> stream,
-                    UpgradeRequest request) {
-    std::make_shared<WsSession<beast::ssl_stream<beast::tcp_stream>>>(ctx, std::move(stream))
+                    UpgradeRequest request, Admission::Ticket ticket) {
+    std::make_shared<WsSession<beast::ssl_stream<beast::tcp_stream>>>(ctx, std::move(stream),
+                                                                       std::move(ticket))
         ->Start(std::move(request));
 }
 

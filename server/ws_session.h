@@ -11,8 +11,9 @@ namespace roomserver::net {
 
 using UpgradeRequest = boost::beast::http::request<boost::beast::http::string_body>;
 
-void StartWebSocket(Context& ctx, boost::beast::tcp_stream stream, UpgradeRequest request);
+void StartWebSocket(Context& ctx, boost::beast::tcp_stream stream, UpgradeRequest request,
+                    Admission::Ticket ticket);
 void StartWebSocket(Context& ctx, boost::beast::ssl_stream<boost::beast::tcp_stream> stream,
-                    UpgradeRequest request);
+                    UpgradeRequest request, Admission::Ticket ticket);
 
 }  // namespace roomserver::net

@@ -152,13 +152,14 @@ TEST_F(HubTest, RoomAndConnectionLimits) {
 
 TEST_F(HubTest, SweepClosesSilentAndNeverConnectedPeers) {
     auto limits = Defaults();
-    limits.connectTimeout = std::chrono::seconds(5);
     limits.idleTimeout = std::chrono::seconds(60);
     Make(limits);
     FakePeer& silent = Peer("");
     FakePeer& idle = Peer();
     FakePeer& busy = Peer();
     Advance(std::chrono::seconds(6));
+    hub_->ConnectDeadlinePassed(silent);  // the admission's deadline (admission_test.cpp)
+    hub_->ConnectDeadlinePassed(idle);    // connected in time: not affected
     hub_->Sweep(now_);
     EXPECT_EQ(Code(silent.Last("disconnected")), CodeOf(ErrorCode::ConnectTimeout));
     EXPECT_FALSE(idle.closed);

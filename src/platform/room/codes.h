@@ -34,6 +34,7 @@ enum class ErrorCode : int32_t {
     SlowConsumer = 23,      // the client does not read what it is sent
     ConnectTimeout = 24,    // no "connect" soon enough after the WebSocket opened
     ClientDisconnect = 25,  // the client said goodbye ("disconnect" or the client's Disconnect())
+    LobbyPropertyTooLong = 26,  // a lobby-visible property over 64 bytes
     // Only the client library reports these; the server never sends them.
     ConnectFailed = 100,     // resolving, TCP, TLS or WebSocket handshake failed
     ConnectionLost = 101,    // the socket broke without a goodbye

@@ -62,6 +62,8 @@ std::string_view ErrorCodeName(ErrorCode code) {
             return "connect_timeout";
         case ErrorCode::ClientDisconnect:
             return "client_disconnect";
+        case ErrorCode::LobbyPropertyTooLong:
+            return "lobby_property_too_long";
         case ErrorCode::ConnectFailed:
             return "connect_failed";
         case ErrorCode::ConnectionLost:
