@@ -152,13 +152,11 @@ void Admission::Sweep(Clock::time_point now) {
     while (oldest_ && now - oldest_->accepted > deadline) {
         Ticket::Node& n = *oldest_;
         Unlink(n);
+        metrics_.pendingExpired.fetch_add(1, std::memory_order_relaxed);
         if (n.expire) expired.push_back(std::move(n.expire));
     }
     // After the list is settled: an expiry may close its session and drop its ticket.
-    for (auto& e : expired) {
-        metrics_.pendingExpired.fetch_add(1, std::memory_order_relaxed);
-        e();
-    }
+    for (auto& e : expired) e();
 }
 
 }  // namespace roomserver

@@ -18,9 +18,12 @@
 
 namespace roomserver {
 
-// Descriptors kept out of the connection limit; kOverflowSessions of them answer newcomers.
-inline constexpr std::size_t kReserveDescriptors = 32;
+// Descriptors kept out of the connection limit: kOverflowSessions of them tell newcomers
+// `server_full` over the WebSocket, kQuickAnswers more with a fixed HTTP 503 when those are
+// busy, and the rest serve the listener, files and the spare.
 inline constexpr std::size_t kOverflowSessions = 16;
+inline constexpr std::size_t kQuickAnswers = 64;
+inline constexpr std::size_t kReserveDescriptors = kOverflowSessions + kQuickAnswers + 16;
 
 // The connection limit the open-file limit allows: min(wanted, limit - open - reserve).
 std::size_t ConnectionLimitFor(std::size_t wanted, std::size_t openFileLimit,

@@ -127,16 +127,59 @@ struct Server::Impl {
         }
     }
 
-    // A fixed HTTP answer without a session: what the request left in the socket is read, so
-    // closing sends the answer rather than a reset.
-    static void AnswerAndClose(tcp::socket socket, std::string_view answer) {
+    // A fixed HTTP answer without a session. It waits (briefly) for the request first, since
+    // closing with unread input would reset the connection and lose the answer. Beyond
+    // kQuickAnswers at once the descriptor is needed more than the courtesy.
+    struct QuickAnswer : std::enable_shared_from_this<QuickAnswer> {
+        QuickAnswer(tcp::socket s, std::string_view a, std::size_t& n)
+            : socket(std::move(s)), timer(socket.get_executor()), answer(a), count(n) {
+            ++count;
+        }
+        ~QuickAnswer() { --count; }
+        void Wait() {
+            timer.expires_after(std::chrono::milliseconds(500));
+            timer.async_wait([self = shared_from_this()](boost::system::error_code ec) {
+                if (!ec) self->socket.cancel(ec);
+            });
+            socket.async_wait(tcp::socket::wait_read,
+                              [self = shared_from_this()](boost::system::error_code) {
+                                  self->timer.cancel();
+                                  self->Drain();
+                                  self->Write();
+                                  self->Finish();
+                              });
+        }
+        void Drain() {
+            boost::system::error_code ec;
+            char scratch[4096];
+            while (socket.read_some(asio::buffer(scratch), ec) > 0) {
+            }
+        }
+        void Write() {
+            boost::system::error_code ec;
+            socket.write_some(asio::buffer(answer.data(), answer.size()), ec);
+            socket.shutdown(tcp::socket::shutdown_send, ec);
+        }
+        void Finish() {
+            boost::system::error_code ec;
+            socket.close(ec);
+        }
+        tcp::socket socket;
+        asio::steady_timer timer;
+        std::string_view answer;
+        std::size_t& count;
+    };
+
+    void AnswerAndClose(tcp::socket socket, std::string_view answer) {
         boost::system::error_code ec;
         socket.non_blocking(true, ec);
-        char scratch[4096];
-        socket.read_some(asio::buffer(scratch), ec);
-        socket.write_some(asio::buffer(answer.data(), answer.size()), ec);
-        socket.shutdown(tcp::socket::shutdown_send, ec);
-        socket.close(ec);
+        auto quick = std::make_shared<QuickAnswer>(std::move(socket), answer, quickAnswers);
+        if (quickAnswers > kQuickAnswers) {
+            quick->Drain();
+            quick->Write();
+            return quick->Finish();
+        }
+        quick->Wait();
     }
 
     void AcceptFailed(boost::system::error_code ec) {
@@ -236,6 +279,7 @@ struct Server::Impl {
     tcp::acceptor acceptor;
     asio::steady_timer retryTimer, sweepTimer, admissionTimer, stopTimer;
     int spare = -1;  // a descriptor given up to answer a newcomer when none is left
+    std::size_t quickAnswers = 0;
     Clock::time_point lastAcceptLog{};
     uint64_t unloggedFailures = 0;
     std::optional<asio::signal_set> signals;

@@ -33,7 +33,7 @@ struct Limits {
     std::chrono::milliseconds connectTimeoutFull{2000};
     std::size_t maxPendingPerAddress = 32;  // connections from one address not yet "connect"ed
     // Filter work (see Filter::Matches) that costs a connection as much as one message.
-    double filterWorkPerMessage = 20000;
+    double filterWorkPerMessage = 5000;
     std::chrono::milliseconds heartbeat{6000};  // a silent peer is dropped after this
     FilterLimits filter;
 };

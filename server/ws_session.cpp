@@ -45,8 +45,9 @@ class WsSession final : public Peer, public std::enable_shared_from_this<WsSessi
     void Start(UpgradeRequest request) {
         bool overflow = ticket_.verdict() == Admission::Verdict::Overflow;
         websocket::stream_base::timeout t;
-        // The handshake time also bounds the closing handshake of a `server_full` answer.
-        t.handshake_timeout = overflow ? std::chrono::seconds(1) : std::chrono::seconds(10);
+        // The handshake time also bounds the closing handshake of a `server_full` answer: its
+        // descriptor is soon needed for the next newcomer.
+        t.handshake_timeout = overflow ? std::chrono::milliseconds(250) : std::chrono::seconds(10);
         t.idle_timeout = ctx_.limits.heartbeat;
         t.keep_alive_pings = true;
         ws_.set_option(t);

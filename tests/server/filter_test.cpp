@@ -1,10 +1,13 @@
 // The room filter: what it matches, what it refuses (with the position), and that SQL-looking
 // attacks are only ever syntax errors.
 #include "filter.h"
+#include "like_pattern.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <random>
+#include <string_view>
 #include <ostream>
 
 namespace {
@@ -88,6 +91,42 @@ TEST(FilterLike, CaseUtf8AndBacktracking) {
     // A pathological pattern ends quickly instead of backtracking exponentially.
     std::string text(2000, 'a');
     EXPECT_FALSE(roomserver::LikeMatch(text, "%a%a%a%a%a%a%a%a%a%a%b"));
+}
+
+// A plain recursive LIKE over characters, the definition the compiled matcher must agree with.
+bool ReferenceLike(std::string_view t, std::string_view p) {
+    if (p.empty()) return t.empty();
+    if (p[0] == '%') return ReferenceLike(t, p.substr(1)) || (!t.empty() && ReferenceLike(t.substr(1), p));
+    if (t.empty()) return false;
+    char a = static_cast<char>(std::tolower(static_cast<unsigned char>(t[0])));
+    char b = static_cast<char>(std::tolower(static_cast<unsigned char>(p[0])));
+    return (p[0] == '_' || a == b) && ReferenceLike(t.substr(1), p.substr(1));
+}
+
+TEST(FilterLike, AgreesWithTheDefinitionOnRandomPatterns) {
+    std::mt19937 rng(515);
+    const std::string textChars = "abAB", patternChars = "abAB%_";
+    for (int round = 0; round < 20000; ++round) {
+        std::string text, pattern;
+        for (int i = rng() % 9; i > 0; --i) text += textChars[rng() % textChars.size()];
+        for (int i = rng() % 7; i > 0; --i) pattern += patternChars[rng() % patternChars.size()];
+        ASSERT_EQ(roomserver::LikeMatch(text, pattern), ReferenceLike(text, pattern))
+            << "'" << text << "' LIKE '" << pattern << "'";
+    }
+}
+
+TEST(FilterLike, WorkGrowsWithTheTextOnly) {
+    // The pattern that once cost O(text x pattern): now one pass, 8 words per character.
+    roomserver::LikePattern worst("%" + std::string(490, 'a') + "b");
+    uint64_t work = 0;
+    EXPECT_FALSE(worst.Matches(std::string(64, 'a'), work));
+    EXPECT_LE(work, 1u + 64 * 8);
+    roomserver::LikePattern wide("%" + std::string(600, '_'));  // more words than the stack holds
+    work = 0;
+    EXPECT_TRUE(wide.Matches(std::string(600, 'x'), work));
+    EXPECT_FALSE(wide.Matches(std::string(599, 'x'), work));
+    EXPECT_TRUE(roomserver::LikeMatch("ÅÑO", "Å_o"));  // non-ASCII compares exactly
+    EXPECT_FALSE(roomserver::LikeMatch("åÑO", "Å_o"));
 }
 
 struct ErrorCase {

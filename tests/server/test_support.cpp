@@ -180,6 +180,7 @@ struct RawPeer::Impl {
     beast::flat_buffer buffer;
     std::deque<std::string> received;
     bool ok = false, reading = false, closed = false;
+    int status = 0;
 
     void StartRead() {
         if (reading || closed) return;
@@ -220,11 +221,22 @@ struct RawPeer::Impl {
     }
 };
 
-RawPeer::RawPeer(uint16_t port) : impl_(std::make_unique<Impl>()) {
+RawPeer::RawPeer(uint16_t port, const std::string& from) : impl_(std::make_unique<Impl>()) {
     beast::error_code ec;
-    impl_->ws.next_layer().connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port), ec);
-    if (!ec) impl_->ws.handshake("127.0.0.1:" + std::to_string(port), "/rooms", ec);
+    auto& socket = impl_->ws.next_layer();
+    if (!from.empty()) {
+        socket.open(tcp::v4(), ec);
+        if (!ec) socket.bind(tcp::endpoint(asio::ip::make_address(from), 0), ec);
+    }
+    if (!ec) socket.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port), ec);
+    websocket::response_type res;
+    if (!ec) impl_->ws.handshake(res, "127.0.0.1:" + std::to_string(port), "/rooms", ec);
+    impl_->status = static_cast<int>(res.result_int());
     impl_->ok = !ec;
+}
+
+int RawPeer::handshakeStatus() const {
+    return impl_->status;
 }
 
 RawPeer::~RawPeer() {

@@ -101,9 +101,11 @@ bool WaitAll(std::initializer_list<TestClient*> clients, const std::function<boo
 // only while it is being read; stop reading and it falls silent like a vanished device.
 class RawPeer {
   public:
-    explicit RawPeer(uint16_t port);
+    // `from`: the local address to connect from (any of 127.0.0.0/8 reaches the server).
+    explicit RawPeer(uint16_t port, const std::string& from = "");
     ~RawPeer();
     bool ok() const;
+    int handshakeStatus() const;  // the HTTP status of the upgrade answer (101), 0 without one
     void SendText(const std::string& text);
     void SendBinary(const std::string& bytes);
     // The next frame; nullopt after the time-out or once the connection closed.
