@@ -160,7 +160,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
 void StartHttpSession(Context& ctx, tcp::socket socket, Admission::Ticket ticket) {
     if (ctx.tls) {
         std::make_shared<HttpSession<beast::ssl_stream<beast::tcp_stream>>>(ctx, std::move(socket),
-                                                                             std::move(ticket))
+                                                                            std::move(ticket))
             ->Run();
     } else {
         std::make_shared<HttpSession<beast::tcp_stream>>(ctx, std::move(socket), std::move(ticket))

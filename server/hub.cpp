@@ -223,8 +223,7 @@ const std::string* Hub::LongVisibleKey(const std::vector<std::string>& lobbyKeys
                                        const PropertyTable& properties) const {
     for (const auto& e : properties) {
         if (WireSize(e.value) <= kMaxLobbyPropertyBytes) continue;
-        if (std::find(lobbyKeys.begin(), lobbyKeys.end(), e.key) != lobbyKeys.end())
-            return &e.key;
+        if (std::find(lobbyKeys.begin(), lobbyKeys.end(), e.key) != lobbyKeys.end()) return &e.key;
     }
     return nullptr;
 }
@@ -424,8 +423,9 @@ void Hub::Handle(Peer& p, const JoinRandomRoomMsg& m) {
         LeaveLobby(p);
         EnterRoom(p, *found);
     } else if (!complete) {
-        Fail(p, kType, ErrorCode::RateLimited, "the filter costs more than this connection may "
-                                               "spend now; try again later");
+        Fail(p, kType, ErrorCode::RateLimited,
+             "the filter costs more than this connection may "
+             "spend now; try again later");
     } else {
         Fail(p, kType, ErrorCode::NoMatchFound, "no match found");
     }

@@ -10,8 +10,7 @@ namespace {
 // takes a whole character. Returns its length.
 std::size_t CharLength(std::string_view text, std::size_t i) {
     std::size_t n = 1;
-    while (n < 4 && i + n < text.size() &&
-           (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80)
+    while (n < 4 && i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80)
         ++n;
     return n;
 }

@@ -79,8 +79,7 @@ std::string RenderMetrics(const Metrics& m, const Gauges& g) {
     Counter(out, "tarabel_address_refusals_total",
             "Newcomers refused: their address held too many pending connections.",
             load(m.addressRefusals));
-    Gauge(out, "tarabel_connection_limit", "Connections allowed at once.",
-          load(m.connectionLimit));
+    Gauge(out, "tarabel_connection_limit", "Connections allowed at once.", load(m.connectionLimit));
     out << "# HELP process_cpu_seconds_total User and system CPU time spent.\n"
         << "# TYPE process_cpu_seconds_total counter\n"
         << "process_cpu_seconds_total " << std::fixed << std::setprecision(3) << ProcessCpuSeconds()

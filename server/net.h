@@ -26,7 +26,6 @@ struct Context {
 
 // An accepted TCP connection: HTTP requests, one of which may upgrade to the room WebSocket.
 // An overflow ticket serves one request only, and its WebSocket is told `server_full`.
-void StartHttpSession(Context& ctx, boost::asio::ip::tcp::socket socket,
-                      Admission::Ticket ticket);
+void StartHttpSession(Context& ctx, boost::asio::ip::tcp::socket socket, Admission::Ticket ticket);
 
 }  // namespace roomserver::net

@@ -1,13 +1,13 @@
 #include "server.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -108,9 +108,8 @@ struct Server::Impl {
         if (ec) return;  // gone already
         Admission::Address from{};
         auto address = peer.address();
-        auto v6 = address.is_v4()
-                      ? asio::ip::make_address_v6(asio::ip::v4_mapped, address.to_v4())
-                      : address.to_v6();
+        auto v6 = address.is_v4() ? asio::ip::make_address_v6(asio::ip::v4_mapped, address.to_v4())
+                                  : address.to_v6();
         from = v6.to_bytes();
         Admission::Ticket ticket = admission.Admit(from, Clock::now());
         switch (ticket.verdict()) {
@@ -185,9 +184,8 @@ struct Server::Impl {
     void AcceptFailed(boost::system::error_code ec) {
         metrics.acceptFailures.fetch_add(1, std::memory_order_relaxed);
         LogAcceptFailure(ec);
-        bool outOfDescriptors = ec == asio::error::no_descriptors ||
-                                ec.value() == ENFILE || ec.value() == ENOBUFS ||
-                                ec.value() == ENOMEM;
+        bool outOfDescriptors = ec == asio::error::no_descriptors || ec.value() == ENFILE ||
+                                ec.value() == ENOBUFS || ec.value() == ENOMEM;
         if (outOfDescriptors && spare >= 0) {
             // The spare descriptor makes room to take the newcomer and tell it.
             ::close(spare);
@@ -215,7 +213,8 @@ struct Server::Impl {
         ++unloggedFailures;
         if (lastAcceptLog != Clock::time_point{} && now - lastAcceptLog < std::chrono::seconds(10))
             return;
-        std::fprintf(stderr, "tarabel515-server: accept failed: %s (%llu times since the last report)\n",
+        std::fprintf(stderr,
+                     "tarabel515-server: accept failed: %s (%llu times since the last report)\n",
                      ec.message().c_str(), static_cast<unsigned long long>(unloggedFailures));
         unloggedFailures = 0;
         lastAcceptLog = now;
@@ -273,7 +272,7 @@ struct Server::Impl {
     Metrics metrics;
     ServerConfig config;
     Hub hub;
-    Admission admission;  // outlives the loop, whose sessions hold its tickets
+    Admission admission;                    // outlives the loop, whose sessions hold its tickets
     std::optional<asio::ssl::context> tls;  // outlives the loop, whose sessions use it
     asio::io_context ioc{1};
     tcp::acceptor acceptor;

@@ -21,12 +21,12 @@ struct Limits {
     std::size_t maxRooms = 20000;
     // The server lowers this to what its open-file limit allows (see admission.h).
     std::size_t maxConnections = 25000;
-    std::size_t maxMessageKeys = 256;  // object members in one message, at every depth
+    std::size_t maxMessageKeys = 256;           // object members in one message, at every depth
     std::size_t maxOutboundBytes = 256 * 1024;  // queued for a client that does not read
     std::size_t maxRoomsListed = 100;
     int maxStrikes = 10;  // errors within strikeWindow before a disconnect
     std::chrono::seconds strikeWindow{60};
-    std::chrono::seconds idleTimeout{900};      // no message at all from the client
+    std::chrono::seconds idleTimeout{900};  // no message at all from the client
     // From accept to "connect": this long on an empty server, shrinking to connectTimeoutFull
     // as it fills, so half-open handshakes cannot hold the last descriptors.
     std::chrono::milliseconds connectTimeout{30000};

@@ -116,8 +116,10 @@ class WsSession final : public Peer, public std::enable_shared_from_this<WsSessi
         if (ec) {
             // Frames the WebSocket layer refuses and closes itself: 1009 too big, 1007 text
             // that is not UTF-8, 1002 a broken frame.
-            if (ec == websocket::error::message_too_big || ec == websocket::error::bad_frame_payload ||
-                ec.category() == websocket::make_error_code(websocket::error::bad_opcode).category()) {
+            if (ec == websocket::error::message_too_big ||
+                ec == websocket::error::bad_frame_payload ||
+                ec.category() ==
+                    websocket::make_error_code(websocket::error::bad_opcode).category()) {
                 ctx_.metrics.rejectedFrames.fetch_add(1, std::memory_order_relaxed);
                 Metrics::Count(ctx_.metrics.refusals, ErrorCode::FrameRejected);
                 Metrics::Count(ctx_.metrics.disconnects, ErrorCode::FrameRejected);
@@ -221,7 +223,7 @@ void StartWebSocket(Context& ctx, beast::tcp_stream stream, UpgradeRequest reque
 void StartWebSocket(Context& ctx, beast::ssl_stream<beast::tcp_stream> stream,
                     UpgradeRequest request, Admission::Ticket ticket) {
     std::make_shared<WsSession<beast::ssl_stream<beast::tcp_stream>>>(ctx, std::move(stream),
-                                                                       std::move(ticket))
+                                                                      std::move(ticket))
         ->Start(std::move(request));
 }
 

@@ -98,9 +98,10 @@ int main(int argc, char** argv) {
     std::printf("room lists per second %.0f, p50 %.3f ms, p99 %.3f ms, max %.3f ms\n",
                 lists / seconds, Percentile(ms, 0.5), Percentile(ms, 0.99),
                 *std::max_element(ms.begin(), ms.end()));
-    std::printf("work per list %.0f units (%.1f messages' worth at %.0f units each; one list may "
-                "spend at most the burst of %.0f)\n",
-                work, work / roomserver::Limits{}.filterWorkPerMessage,
-                roomserver::Limits{}.filterWorkPerMessage, roomserver::Limits{}.messageBurst);
+    std::printf(
+        "work per list %.0f units (%.1f messages' worth at %.0f units each; one list may "
+        "spend at most the burst of %.0f)\n",
+        work, work / roomserver::Limits{}.filterWorkPerMessage,
+        roomserver::Limits{}.filterWorkPerMessage, roomserver::Limits{}.messageBurst);
     return 0;
 }

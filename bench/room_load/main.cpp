@@ -61,14 +61,19 @@ int main(int argc, char** argv) {
     bench::ServerProcess server;
     if (url.empty()) {
         std::string error;
+        // Every bench client comes from 127.0.0.1 and connects in batches of hundreds.
+        // clang-format off
         std::vector<std::string> args = {
-            "--max-connections",     std::to_string(load.rooms * 2 + 100),
-            "--max-rooms",           std::to_string(load.rooms + 100),
-            "--messages-per-second", "1000",
-            "--message-burst",       "1000",
-            "--heartbeat",           "30",
-            "--idle-timeout",        "3600",
-            "--connect-timeout",     "120"};
+            "--max-connections",         std::to_string(load.rooms * 2 + 100),
+            "--max-rooms",               std::to_string(load.rooms + 100),
+            "--messages-per-second",     "1000",
+            "--message-burst",           "1000",
+            "--heartbeat",               "30",
+            "--idle-timeout",            "3600",
+            "--connect-timeout",         "120",
+            "--connect-timeout-full",    "120",
+            "--max-pending-per-address", "1000000"};
+        // clang-format on
         if (!server.Spawn(serverBinary, args, pinCpu, error)) {
             std::fprintf(stderr, "bench: %s\n", error.c_str());
             return 1;

@@ -26,7 +26,7 @@ TEST(Admission, TheLimitFollowsTheDescriptors) {
               20000u - 10 - roomserver::kReserveDescriptors);
     EXPECT_EQ(roomserver::ConnectionLimitFor(100, 20000, 10), 100u);
     EXPECT_EQ(roomserver::ConnectionLimitFor(100, 20, 10), 1u);  // never zero
-    EXPECT_GT(roomserver::OpenDescriptors(), 2u);               // at least stdin, out and err
+    EXPECT_GT(roomserver::OpenDescriptors(), 2u);                // at least stdin, out and err
 }
 
 TEST(Admission, AtTheLimitNewcomersOverflowThenAreRefused) {

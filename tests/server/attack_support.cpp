@@ -107,10 +107,10 @@ bool ControlRoom::Open(const std::string& url, int pairs) {
 
 double ControlRoom::MeasureP99(double seconds, double perSecond) {
     auto start = Clock::now();
-    auto end = start + std::chrono::duration_cast<Clock::duration>(
-                           std::chrono::duration<double>(seconds));
-    auto period = std::chrono::duration_cast<Clock::duration>(
-        std::chrono::duration<double>(1.0 / perSecond));
+    auto end =
+        start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    auto period =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / perSecond));
     std::vector<Clock::time_point> next(senders_.size());
     std::vector<std::size_t> seen(receivers_.size());
     for (std::size_t i = 0; i < next.size(); ++i) {
@@ -123,9 +123,9 @@ double ControlRoom::MeasureP99(double seconds, double perSecond) {
         auto now = Clock::now();
         for (std::size_t i = 0; i < senders_.size(); ++i) {
             if (now < end && now >= next[i]) {
-                auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                              now.time_since_epoch())
-                              .count();
+                auto ns =
+                    std::chrono::duration_cast<std::chrono::nanoseconds>(now.time_since_epoch())
+                        .count();
                 senders_[i]->client.SetRoomProperties({{"t", Value(std::to_string(ns))}});
                 next[i] += period;
                 ++sent;
@@ -136,8 +136,10 @@ double ControlRoom::MeasureP99(double seconds, double perSecond) {
             for (; seen[i] < changes.size(); ++seen[i]) {
                 const Value* t = changes[seen[i]].changes.Find("t");
                 if (!t) continue;
-                auto sentAt = Clock::time_point(std::chrono::nanoseconds(std::stoll(t->AsString())));
-                ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sentAt).count());
+                auto sentAt =
+                    Clock::time_point(std::chrono::nanoseconds(std::stoll(t->AsString())));
+                ms.push_back(
+                    std::chrono::duration<double, std::milli>(Clock::now() - sentAt).count());
             }
         }
         if (now >= end && static_cast<int>(ms.size()) >= sent) break;

@@ -1,14 +1,15 @@
 // The room filter: what it matches, what it refuses (with the position), and that SQL-looking
 // attacks are only ever syntax errors.
 #include "filter.h"
-#include "like_pattern.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <random>
 #include <string_view>
-#include <ostream>
+
+#include "like_pattern.h"
 
 namespace {
 
@@ -96,7 +97,8 @@ TEST(FilterLike, CaseUtf8AndBacktracking) {
 // A plain recursive LIKE over characters, the definition the compiled matcher must agree with.
 bool ReferenceLike(std::string_view t, std::string_view p) {
     if (p.empty()) return t.empty();
-    if (p[0] == '%') return ReferenceLike(t, p.substr(1)) || (!t.empty() && ReferenceLike(t.substr(1), p));
+    if (p[0] == '%')
+        return ReferenceLike(t, p.substr(1)) || (!t.empty() && ReferenceLike(t.substr(1), p));
     if (t.empty()) return false;
     char a = static_cast<char>(std::tolower(static_cast<unsigned char>(t[0])));
     char b = static_cast<char>(std::tolower(static_cast<unsigned char>(p[0])));

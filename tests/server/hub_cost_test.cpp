@@ -52,7 +52,8 @@ TEST_F(HubTest, ManyKeysAreRefusedBeforeTheMessageIsBuilt) {
     Make(limits);
     FakePeer& p = Peer();
     std::string props;
-    for (int i = 0; i < 1000; ++i) props += (i ? "," : "") + ("\"k" + std::to_string(i) + "\":{\"i\":1}");
+    for (int i = 0; i < 1000; ++i)
+        props += (i ? "," : "") + ("\"k" + std::to_string(i) + "\":{\"i\":1}");
     std::string create = R"({"type":"create_room","properties":{)" + props + "}}";
     SendText(p, create);
     EXPECT_EQ(Code(p.Last("error")), CodeOf(ErrorCode::PropertyLimit));
@@ -71,7 +72,8 @@ TEST_F(HubTest, FilterWorkIsPaidFromTheRateBudget) {
     limits.messageBurst = 40;
     limits.filterWorkPerMessage = 1000;
     Make(limits);
-    for (int i = 0; i < 40; ++i) Creator("r" + std::to_string(i), VisibleRoom(std::string(64, 'a')));
+    for (int i = 0; i < 40; ++i)
+        Creator("r" + std::to_string(i), VisibleRoom(std::string(64, 'a')));
 
     FakePeer& cheap = Peer();
     Json cheapList = {{"type", "get_room_list"},

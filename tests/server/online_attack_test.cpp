@@ -4,12 +4,11 @@
 // answered (connected or server_full) within a second. Bounds are generous: CI may be a busy
 // two-core machine running sanitizers.
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstring>
@@ -92,9 +91,8 @@ Answer Newcomer(uint16_t port) {
     auto start = Clock::now();
     RawSocket s(port, "127.0.0.1");
     s.Send(Upgrade(port));
-    std::string head = ReadUntil(s.fd, [](const std::string& in) {
-        return in.find("\r\n\r\n") != std::string::npos;
-    });
+    std::string head = ReadUntil(
+        s.fd, [](const std::string& in) { return in.find("\r\n\r\n") != std::string::npos; });
     if (head.rfind("HTTP/1.1 503", 0) == 0) {
         a.how = "server_full";  // the fixed answer when even the overflow sessions are busy
     } else if (head.rfind("HTTP/1.1 101", 0) == 0) {
@@ -108,7 +106,8 @@ Answer Newcomer(uint16_t port) {
             std::size_t length = static_cast<unsigned char>(in[1]) & 0x7F;
             if (length < 126) return {2, length};
             if (in.size() < 4) return {0, std::string::npos};
-            return {4, (static_cast<unsigned char>(in[2]) << 8) | static_cast<unsigned char>(in[3])};
+            return {4,
+                    (static_cast<unsigned char>(in[2]) << 8) | static_cast<unsigned char>(in[3])};
         };
         rest += ReadUntil(s.fd, [&](const std::string& in) {
             auto [at, length] = frameOf(rest + in);
@@ -116,7 +115,8 @@ Answer Newcomer(uint16_t port) {
         });
         auto [at, length] = frameOf(rest);
         if (length == std::string::npos) length = 0;
-        auto j = nlohmann::json::parse(rest.substr(std::min(at, rest.size()), length), nullptr, false);
+        auto j =
+            nlohmann::json::parse(rest.substr(std::min(at, rest.size()), length), nullptr, false);
         if (j.is_object() && j.value("type", "") == "connected") a.how = "connected";
         if (j.is_object() && j.value("code", 0) == static_cast<int>(ErrorCode::ServerFull))
             a.how = "server_full";
@@ -257,7 +257,8 @@ TEST_F(Attack, AStormAtTheDescriptorLimitIsAnsweredAtOnce) {
         for (int i = 0; i < 5; ++i) newcomers.push_back(Newcomer(server_->port()));
     });
     EXPECT_EQ(answeredStorm, stormSize);
-    for (const Answer& a : newcomers) EXPECT_TRUE(a.answered) << a.how << " after " << a.ms << " ms";
+    for (const Answer& a : newcomers)
+        EXPECT_TRUE(a.answered) << a.how << " after " << a.ms << " ms";
     EXPECT_LT(p99, Allowed(quiet_)) << "quiet p99 " << quiet_ << " ms";
     EXPECT_GT(MetricValue(server_->Metrics(), "tarabel_server_full_total"), 0);
 }
@@ -295,7 +296,7 @@ TEST_P(Slowloris, CannotLockNewcomersOut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Slowloris,
-                         ::testing::Values(SlowlorisCase{"32", true},        // capped per address
+                         ::testing::Values(SlowlorisCase{"32", true},         // capped per address
                                            SlowlorisCase{"100000", false}));  // fills the server
 
 }  // namespace
