@@ -118,8 +118,7 @@ class WsSession final : public Peer, public std::enable_shared_from_this<WsSessi
             // that is not UTF-8, 1002 a broken frame.
             if (ec == websocket::error::message_too_big ||
                 ec == websocket::error::bad_frame_payload ||
-                ec.category() ==
-                    websocket::make_error_code(websocket::error::bad_opcode).category()) {
+                ec == websocket::condition::protocol_violation) {
                 ctx_.metrics.rejectedFrames.fetch_add(1, std::memory_order_relaxed);
                 Metrics::Count(ctx_.metrics.refusals, ErrorCode::FrameRejected);
                 Metrics::Count(ctx_.metrics.disconnects, ErrorCode::FrameRejected);

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <thread>
 
 #include "admission.h"
@@ -267,6 +268,10 @@ struct SlowlorisCase {
     const char* pendingPerAddress;
     bool newcomersJoin;  // false: at the limit, server_full is an answer too
 };
+
+void PrintTo(const SlowlorisCase& c, std::ostream* os) {
+    *os << "pending cap " << c.pendingPerAddress;
+}
 
 class Slowloris : public Attack, public ::testing::WithParamInterface<SlowlorisCase> {};
 

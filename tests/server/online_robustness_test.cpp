@@ -132,6 +132,18 @@ TEST(OnlineRobustness, OversizedFramesCloseWithTooBig) {
     EXPECT_TRUE(fine.ConnectTo(server));
 }
 
+TEST(OnlineRobustness, TextThatIsNotUtf8ClosesWith1007) {
+    TestServer server;
+    RawPeer bad(server.port());
+    bad.SendText(Connect());
+    ASSERT_TRUE(bad.ReadType("connected"));
+    bad.SendText(R"({"type":"join_lobby","x":")" + std::string("\xff\xfe") + R"("})");
+    EXPECT_TRUE(bad.WaitClosed());
+    EXPECT_EQ(bad.closeCode(), 1007);
+    EXPECT_GE(server.server().metrics().refusals[static_cast<int>(ErrorCode::FrameRejected)].load(),
+              1u);
+}
+
 TEST(OnlineRobustness, UnknownAppsAndFullServersAreRefusedWithAReason) {
     auto config = TestConfig();
     config.limits.maxConnections = 1;
