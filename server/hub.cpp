@@ -13,10 +13,6 @@ using platform::room::wire::WireSize;
 
 namespace {
 
-// What listing one room adds to a walk's work, besides its visible bytes: building its part of
-// the reply costs about as much as a short filter on it.
-constexpr uint64_t kListedRoomWork = 100;
-
 std::string VisibleTooLong(const std::string& key) {
     return "lobby-visible property \"" + key + "\" is longer than " +
            std::to_string(kMaxLobbyPropertyBytes) + " bytes";
@@ -195,30 +191,6 @@ void Hub::Fail(Peer& p, const char* type, ErrorCode code, const std::string& mes
     if (breach) Strike(p, now_);
 }
 
-template <class Rooms, class Visit>
-bool Hub::Walk(Peer& p, const Filter& filter, const Rooms& rooms, Visit visit) {
-    // The message itself took one token; the walk may spend what is left, at most the burst.
-    double perToken = limits_.filterWorkPerMessage;
-    auto budget = static_cast<uint64_t>((1 + p.state.rate.Available()) * perToken);
-    uint64_t work = 0, visited = 0;
-    bool complete = true;
-    for (const auto& [order, room] : rooms) {
-        if (work >= budget) {
-            complete = false;
-            break;
-        }
-        ++visited;
-        work += 1;
-        if (!room->visible) continue;
-        if (filter.Matches(room->visibleProperties, work) && !visit(*room, work)) break;
-    }
-    double extra = static_cast<double>(work) / perToken - 1;
-    if (extra > 0) p.state.rate.Charge(extra);
-    metrics_.filterWork.fetch_add(work, std::memory_order_relaxed);
-    metrics_.filterRooms.fetch_add(visited, std::memory_order_relaxed);
-    return complete;
-}
-
 const std::string* Hub::LongVisibleKey(const std::vector<std::string>& lobbyKeys,
                                        const PropertyTable& properties) const {
     for (const auto& e : properties) {
@@ -355,26 +327,6 @@ void Hub::Handle(Peer& p, const JoinLobbyMsg& m) {
     Send(p, notice::JoinedLobby(m.lobby));
 }
 
-void Hub::Handle(Peer& p, const GetRoomListMsg& m) {
-    FilterError fe;
-    auto filter = Filter::Parse(m.filter, fe, limits_.filter);
-    if (!filter) {
-        Reject(p, ErrorCode::InvalidFilter, "filter: " + fe.ToString(), "get_room_list", now_);
-        return;
-    }
-    std::vector<const Room*> rooms;
-    bool complete = true;
-    if (LobbyRooms* lobby = p.state.realm->FindLobby(m.lobby)) {
-        complete = Walk(p, *filter, lobby->rooms, [&](const Room& room, uint64_t& work) {
-            rooms.push_back(&room);
-            work += kListedRoomWork + WireSize(room.visibleProperties);  // the reply's share
-            return rooms.size() < limits_.maxRoomsListed;
-        });
-    }
-    if (!complete) metrics_.partialLists.fetch_add(1, std::memory_order_relaxed);
-    Send(p, notice::RoomList(m.lobby, rooms, !complete));
-}
-
 void Hub::Handle(Peer& p, const CreateRoomMsg& m) {
     static const char* kType = "create_room_failed";
     Realm& realm = *p.state.realm;
@@ -403,32 +355,6 @@ void Hub::Handle(Peer& p, const CreateRoomMsg& m) {
     room.RefreshVisible();
     LeaveLobby(p);
     EnterRoom(p, room);
-}
-
-void Hub::Handle(Peer& p, const JoinRandomRoomMsg& m) {
-    static const char* kType = "join_random_failed";
-    if (p.state.room) return Fail(p, kType, ErrorCode::AlreadyInRoom, "already in a room");
-    FilterError fe;
-    auto filter = Filter::Parse(m.filter, fe, limits_.filter);
-    if (!filter) return Fail(p, kType, ErrorCode::InvalidFilter, "filter: " + fe.ToString());
-    Room* found = nullptr;
-    bool complete = true;
-    if (LobbyRooms* lobby = p.state.realm->FindLobby(m.lobby)) {
-        complete = Walk(p, *filter, lobby->waiting, [&](Room& room, uint64_t&) {
-            found = &room;
-            return false;
-        });
-    }
-    if (found) {
-        LeaveLobby(p);
-        EnterRoom(p, *found);
-    } else if (!complete) {
-        Fail(p, kType, ErrorCode::RateLimited,
-             "the filter costs more than this connection may "
-             "spend now; try again later");
-    } else {
-        Fail(p, kType, ErrorCode::NoMatchFound, "no match found");
-    }
 }
 
 void Hub::Handle(Peer& p, const JoinRoomMsg& m) {

@@ -2,6 +2,8 @@
 // served, silent peers dropped within the heartbeat, and clean goodbyes on shutdown.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "test_support.h"
 
 namespace roomtest {
@@ -140,8 +142,12 @@ TEST(OnlineRobustness, TextThatIsNotUtf8ClosesWith1007) {
     bad.SendText(R"({"type":"join_lobby","x":")" + std::string("\xff\xfe") + R"("})");
     EXPECT_TRUE(bad.WaitClosed());
     EXPECT_EQ(bad.closeCode(), 1007);
-    EXPECT_GE(server.server().metrics().refusals[static_cast<int>(ErrorCode::FrameRejected)].load(),
-              1u);
+    // The server counts it once its read fails, which may be just after the client saw the close.
+    const auto& refused =
+        server.server().metrics().refusals[static_cast<int>(ErrorCode::FrameRejected)];
+    for (int i = 0; i < 200 && refused.load() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_GE(refused.load(), 1u);
 }
 
 TEST(OnlineRobustness, UnknownAppsAndFullServersAreRefusedWithAReason) {
