@@ -135,7 +135,7 @@ void Dealer::ResizeAndMoveSlots(bool tablet, CardSlot& HAND, CardSlot& MELD_1, C
     // A shift to the left may close the gap between two places but never make them overlap:
     // a drop on a meld's edge must reach the meld, not its neighbour.
     // The hand's cards are tilted: its last one reaches a little beyond the hand's frame.
-    const float B = std::min(k.B, k.u - kHandTiltReach);
+    const float B = k.B > 0 ? std::min(k.B, k.u - kHandTiltReach) : k.B;
     const float G = std::min(k.G, k.u);
 
     // A later meld is in play once the one before it is complete; one that holds cards is
@@ -150,10 +150,12 @@ void Dealer::ResizeAndMoveSlots(bool tablet, CardSlot& HAND, CardSlot& MELD_1, C
     // place before it.
     float x[3] = {0, 0, 0};
     float hand = h;
+    // Returns the row's right end.
     auto placeRow = [&] {
-        float right;
+        float right, filled;
         if (n > 0) {
             right = handX + hand / 2 + k.u - B;
+            filled = handX + hand / 2;
         } else {
             // No hand left: the melds holding cards are centred.
             float total = 0;
@@ -161,14 +163,16 @@ void Dealer::ResizeAndMoveSlots(bool tablet, CardSlot& HAND, CardSlot& MELD_1, C
                 if (shown[i] && counts[i] > 0) total += (i == 0 ? 0 : k.u) + w[i];
             }
             right = -total / 2;
+            filled = right;
         }
         for (int i = 0; i < 3; ++i) {
             if (!shown[i]) continue;
             if (i > 0) right += k.u - G;
             x[i] = right + w[i] / 2;
             right += w[i];
+            filled = right;
         }
-        return right;
+        return filled;
     };
     // A row reaching beyond the right edge draws its cards closer together, hand and melds
     // alike, until every card is on the screen.
@@ -177,7 +181,7 @@ void Dealer::ResizeAndMoveSlots(bool tablet, CardSlot& HAND, CardSlot& MELD_1, C
     if (right > limit) {
         float spread = n > 0 ? hand - C : 0;
         for (int i = 0; i < 3; ++i) {
-            if (shown[i]) spread += w[i] - C;
+            if (shown[i] && counts[i] > 0) spread += w[i] - C;
         }
         const float excess = n > 0 ? right - limit : 2 * (right - limit);
         const float keep = spread > 0 ? std::max(0.f, 1 - excess / spread) : 1;
@@ -187,7 +191,7 @@ void Dealer::ResizeAndMoveSlots(bool tablet, CardSlot& HAND, CardSlot& MELD_1, C
             handX = left + hand / 2;
         }
         for (int i = 0; i < 3; ++i) {
-            if (shown[i]) w[i] = C + (w[i] - C) * keep;
+            if (shown[i] && counts[i] > 0) w[i] = C + (w[i] - C) * keep;
         }
         placeRow();
     }
@@ -200,11 +204,13 @@ void Dealer::ResizeAndMoveSlots(bool tablet, CardSlot& HAND, CardSlot& MELD_1, C
     for (int i = 0; i < 3; ++i) {
         CardSlot& meld = *melds[i];
         meld.SetFrameSize({w[i] / kFrameScale, kFrameHeight, 0});
-        // A meld out of play waits beside the screen, beyond the one before it.
-        PlaceX(meld, shown[i] ? x[i] : 20.f + 2.f * float(i));
+        // A meld out of play waits beside the screen; an empty one that starts beyond the
+        // edge has no room.
+        const bool inPlay = shown[i] && (counts[i] > 0 || x[i] < W);
+        PlaceX(meld, inPlay ? x[i] : 20.f + 2.f * float(i));
         meld.SpreadCardsInMeld();
         if (i == 0) continue;
-        if (shown[i]) {
+        if (inPlay) {
             meld.OnLine();
         } else {
             meld.OffLine();

@@ -166,11 +166,15 @@ class Tablet : public TableTest {
 TEST_F(Tablet, TheFixedPlacesAreAdjustedOnce) {
     ASSERT_EQ(game.table().SCREEN_TYPE, Table::ScreenType::Tablet);
     EXPECT_FLOAT_EQ(dealer.Pile->node().localPosition.x, -5.25f);
-    EXPECT_FLOAT_EQ(dealer.Trash->node().localPosition.x, 5.25f);
+    // The trash stands short of the exit button, 2.25 in from the edge.
+    EXPECT_FLOAT_EQ(dealer.Trash->node().localPosition.x, 8 - 2.25f - 5.5f * 0.75f / 2);
     EXPECT_FLOAT_EQ(dealer.ShuffleProLeftHand->node().localPosition.x, 4.5f);
     EXPECT_FLOAT_EQ(dealer.ShuffleProRightHand->node().localScale.x, 1);
-    EXPECT_EQ(dealer.Trash->FrameSize(), (Vec3{5.5f, 4, 0}));
-    EXPECT_EQ(dealer.PileRevealed->FrameSize(), (Vec3{16, 4, 0}));
+    // Its area is as wide as before, for cards drawn at 0.65; the revealed stock spreads from
+    // the left edge to the trash.
+    EXPECT_NEAR(dealer.Trash->FrameSize().x * 0.65f, 5.5f * 0.75f, 1e-4);
+    const float trashLeft = dealer.Trash->node().localPosition.x - 5.5f * 0.75f / 2;
+    EXPECT_NEAR(dealer.PileRevealed->FrameSize().x * 0.75f, trashLeft - 0.1f + 8 - 0.1f, 1e-3);
 }
 
 TEST_F(Tablet, TheTabletRowUsesItsOwnConstants) {
