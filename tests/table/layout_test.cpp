@@ -186,3 +186,20 @@ TEST_F(Tablet, TheTabletRowUsesItsOwnConstants) {
     EXPECT_NEAR(dealer.PlayerHand->FrameSize().x, h / 0.75f, 1e-3);
     EXPECT_NEAR(dealer.PlayerHand->node().localPosition.x, 1.4f - 8 + h / 2 - 1, 1e-3);
 }
+
+// A run grown to seven while meld 2 holds a single card splits into meld 3: the moved cards
+// stay on the table, in a meld in play.
+TEST_F(WidePhone, ARunSplitIntoTheThirdMeldStaysOnTheScreen) {
+    SetState(GameState::PlayersTurn);
+    Put(dealer.PlayerHand, {7, 31, 32});
+    Meld(dealer.PlayerMeld1, {1, 2, 3, 4, 5, 6});
+    Meld(dealer.PlayerMeld2, {21});
+    Drag(C(7), dealer.PlayerMeld1);
+    ASSERT_EQ(dealer.PlayerMeld3->Count(), 3);
+    EXPECT_TRUE(dealer.PlayerMeld3->acceptDrops);
+    const float W = 10;
+    for (Card* card : dealer.PlayerMeld3->CardsList) {
+        const float x = card->node().WorldPosition().x;
+        EXPECT_LT(x + 0.975f, W + 1e-3f) << card->node().name() << " off the right edge";
+    }
+}
