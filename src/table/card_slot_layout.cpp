@@ -184,7 +184,8 @@ void CardSlot::PlaceCard(Card& card) {
             const float a = random.Range(-j, j);
             const float b = random.Range(-jy, jy);
             target.SetWorldPosition(slot + Vec3{_cardOffsetX + a, _cardOffsetY + b, _cardOffsetZ});
-            target.SetWorldEuler({euler.x, euler.y, euler.z + random.Range(-kTrashTilt, kTrashTilt)});
+            target.SetWorldEuler(
+                {euler.x, euler.y, euler.z + random.Range(-kTrashTilt, kTrashTilt)});
             target.localScale = node_.localScale;
             PlainMove(card, target.WorldPosition());
             card.shine().SetAlpha(0);

@@ -152,10 +152,9 @@ void Dealer::ResizeAndMoveSlots(bool tablet, CardSlot& HAND, CardSlot& MELD_1, C
     float hand = h;
     // Returns the row's right end.
     auto placeRow = [&] {
-        float right, filled;
+        float right;
         if (n > 0) {
             right = handX + hand / 2 + k.u - B;
-            filled = handX + hand / 2;
         } else {
             // No hand left: the melds holding cards are centred.
             float total = 0;
@@ -163,16 +162,14 @@ void Dealer::ResizeAndMoveSlots(bool tablet, CardSlot& HAND, CardSlot& MELD_1, C
                 if (shown[i] && counts[i] > 0) total += (i == 0 ? 0 : k.u) + w[i];
             }
             right = -total / 2;
-            filled = right;
         }
         for (int i = 0; i < 3; ++i) {
             if (!shown[i]) continue;
             if (i > 0) right += k.u - G;
             x[i] = right + w[i] / 2;
             right += w[i];
-            filled = right;
         }
-        return filled;
+        return right;
     };
     // A row reaching beyond the right edge draws its cards closer together, hand and melds
     // alike, until every card is on the screen.

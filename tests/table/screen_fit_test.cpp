@@ -71,7 +71,8 @@ float Distance(const Quad& q, float x, float y) {
         const Vec3 a = q.corner[i], b = q.corner[(i + 1) % 4];
         const float dx = b.x - a.x, dy = b.y - a.y;
         if (dx * (y - a.y) - dy * (x - a.x) < 0) inside = false;
-        const float t = std::clamp(((x - a.x) * dx + (y - a.y) * dy) / (dx * dx + dy * dy), 0.f, 1.f);
+        const float t =
+            std::clamp(((x - a.x) * dx + (y - a.y) * dy) / (dx * dx + dy * dy), 0.f, 1.f);
         best = std::min(best, std::hypot(a.x + t * dx - x, a.y + t * dy - y));
     }
     return inside ? 0 : best;
@@ -85,14 +86,13 @@ constexpr int kSwap = -1, kEnd = -2;
 class ScreenFitTest : public TableTest,
                       public ::testing::WithParamInterface<std::tuple<Window, bool, int>> {
   public:
-    ScreenFitTest()
-        : TableTest(std::get<0>(GetParam()).width, std::get<0>(GetParam()).height) {}
+    ScreenFitTest() : TableTest(std::get<0>(GetParam()).width, std::get<0>(GetParam()).height) {}
 
     float W() { return game.room().WorldScreenWidth; }
     float H() { return game.room().WorldScreenHeight; }
 
     std::vector<CardSlot*> Places() {
-        return {dealer.Pile,       dealer.Center,     dealer.Trash,      dealer.PileRevealed,
+        return {dealer.Pile,       dealer.Center,      dealer.Trash,       dealer.PileRevealed,
                 dealer.PlayerHand, dealer.PlayerMeld1, dealer.PlayerMeld2, dealer.PlayerMeld3,
                 dealer.EnemyHand,  dealer.EnemyMeld1,  dealer.EnemyMeld2,  dealer.EnemyMeld3};
     }
@@ -131,7 +131,9 @@ class ScreenFitTest : public TableTest,
                 ASSERT_LE(std::abs(v.y), h + 0.2f) << what << ": " << d.card->node().name();
             }
         }
-        auto isRowPlace = [this](CardSlot* p) { return IsHand(p->SlotType) || IsMeld(p->SlotType); };
+        auto isRowPlace = [this](CardSlot* p) {
+            return IsHand(p->SlotType) || IsMeld(p->SlotType);
+        };
         for (size_t i = 0; i < drawn.size(); ++i) {
             for (size_t k = i + 1; k < drawn.size(); ++k) {
                 const Drawn &a = drawn[i], &b = drawn[k];
@@ -140,9 +142,8 @@ class ScreenFitTest : public TableTest,
                 // rows' edges; everything else keeps apart.
                 const bool offer = a.place == dealer.Pile || a.place == dealer.Center ||
                                    b.place == dealer.Pile || b.place == dealer.Center;
-                const float allowed = offer && (isRowPlace(a.place) || isRowPlace(b.place))
-                                          ? 0.4f
-                                          : 0.02f;
+                const float allowed =
+                    offer && (isRowPlace(a.place) || isRowPlace(b.place)) ? 0.4f : 0.02f;
                 EXPECT_LE(Overlap(a.q, b.q), allowed)
                     << what << ": " << a.card->node().name() << " in " << a.place->node().name()
                     << " and " << b.card->node().name() << " in " << b.place->node().name();
@@ -175,7 +176,6 @@ class ScreenFitTest : public TableTest,
             }
         }
     }
-
 };
 
 // Rows of (hand, meld 1, meld 2, meld 3) from a full hand to all cards melded, for hands of
@@ -225,31 +225,31 @@ TEST_P(ScreenFitTest, EveryCardOnScreenAndNoPlaceOverAnother) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, ScreenFitTest,
-                         ::testing::Combine(::testing::Values(Window{1024, 768},   // 4:3 tablet
-                                           Window{1400, 1000},  // 1.4
-                                           Window{1500, 1000},  // 1.5
-                                           Window{1280, 800},   // 16:10
-                                           Window{1690, 1000},  // just below a phone
-                                           Window{1224, 720},   // 1.7, the narrowest phone
-                                           Window{1280, 720},   // 16:9
-                                           Window{1332, 720},   // 1.85
-                                           Window{1368, 720},   // 1.9
-                                           Window{1397, 720},   // 1.94
-                                           Window{1440, 720},   // 2:1
-                                           Window{1560, 720},   // 19.5:9
-                                           Window{1680, 720}),  // 21:9
-                                            ::testing::Bool(),
-                                            ::testing::Range(-2, kRowCount)),
-                         [](const auto& info) {
-                             const Window w = std::get<0>(info.param);
-                             const bool eight = std::get<1>(info.param);
-                             const int scene = std::get<2>(info.param);
-                             const std::string what = scene == kSwap  ? "swap"
-                                                      : scene == kEnd ? "end"
-                                                                      : "row" + std::to_string(scene);
-                             return std::to_string(w.width) + "x" + std::to_string(w.height) +
-                                    (eight ? "_8_" : "_9_") + what;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Windows, ScreenFitTest,
+    ::testing::Combine(::testing::Values(Window{1024, 768},   // 4:3 tablet
+                                         Window{1400, 1000},  // 1.4
+                                         Window{1500, 1000},  // 1.5
+                                         Window{1280, 800},   // 16:10
+                                         Window{1690, 1000},  // just below a phone
+                                         Window{1224, 720},   // 1.7, the narrowest phone
+                                         Window{1280, 720},   // 16:9
+                                         Window{1332, 720},   // 1.85
+                                         Window{1368, 720},   // 1.9
+                                         Window{1397, 720},   // 1.94
+                                         Window{1440, 720},   // 2:1
+                                         Window{1560, 720},   // 19.5:9
+                                         Window{1680, 720}),  // 21:9
+                       ::testing::Bool(), ::testing::Range(-2, kRowCount)),
+    [](const auto& info) {
+        const Window w = std::get<0>(info.param);
+        const bool eight = std::get<1>(info.param);
+        const int scene = std::get<2>(info.param);
+        const std::string what = scene == kSwap  ? "swap"
+                                 : scene == kEnd ? "end"
+                                                 : "row" + std::to_string(scene);
+        return std::to_string(w.width) + "x" + std::to_string(w.height) + (eight ? "_8_" : "_9_") +
+               what;
+    });
 
 }  // namespace
