@@ -24,6 +24,9 @@ constexpr float kSwapHalfGap = 1.21f;
 constexpr float kSpreadSeconds = 0.333f;
 // Depth above everything that an arc passes through.
 constexpr float kArcDepth = -20;
+// A thrown card's tilt, at most, in degrees.
+constexpr float kTrashTilt = 15;
+constexpr float kDegrees = 3.14159265f / 180;
 
 // Start offset and step that centre `count` cards over `width`.
 void SpreadSteps(int count, float width, float& start, float& step) {
@@ -164,14 +167,25 @@ void CardSlot::PlaceCard(Card& card) {
         }
         case CardSlotType::Trash: {
             const bool tablet = game_.table().SCREEN_TYPE == Table::ScreenType::Tablet;
-            const float j = tablet ? 1.74975f : 2.333f;
+            // The scatter keeps every thrown card, tilted as far as it may be, inside the
+            // trash's own area (its frame), so it never reaches a row or a button.
+            const float scale = node_.localScale.x;
+            const float tilt = kTrashTilt * kDegrees;
+            const float cardW = Card::kWidth * scale, cardH = Card::kHeight * scale;
+            const float reachX = (cardW * std::cos(tilt) + cardH * std::sin(tilt)) / 2;
+            const float reachY = (cardH * std::cos(tilt) + cardW * std::sin(tilt)) / 2;
+            const Vec3 area = FrameSize() * scale;
+            const float j =
+                std::max(0.f, std::min(tablet ? 1.74975f : 2.333f, area.x / 2 - reachX));
+            const float jy = std::max(0.f, std::min(0.5f, area.y / 2 - reachY));
             platform::Node& target = card.TargetTransform();
             const Vec3 slot = node_.WorldPosition();
             const Vec3 euler = node_.WorldEuler();
             const float a = random.Range(-j, j);
-            const float b = random.Range(-0.5f, 0.5f);
+            const float b = random.Range(-jy, jy);
             target.SetWorldPosition(slot + Vec3{_cardOffsetX + a, _cardOffsetY + b, _cardOffsetZ});
-            target.SetWorldEuler({euler.x, euler.y, euler.z + random.Range(-15, 15)});
+            target.SetWorldEuler(
+                {euler.x, euler.y, euler.z + random.Range(-kTrashTilt, kTrashTilt)});
             target.localScale = node_.localScale;
             PlainMove(card, target.WorldPosition());
             card.shine().SetAlpha(0);

@@ -178,6 +178,9 @@ class Dealer {
                                   CardSlot& MELD_3);
     // One-off adjustment of the fixed places on a tablet.
     void AdjustSlots();
+    // The trash keeps to the middle row's right side, clear of the centre and of the exit
+    // button; the stock revealed at the end of a game spreads over the room left of it.
+    void PlaceTrashAndRevealedStock();
 
     // The usefulness scores, recomputed on every addition of a card to a place; they come
     // with the computer opponent.

@@ -7,6 +7,7 @@
 #include "app/game.h"
 #include "platform/engine.h"
 #include "settings/table.h"
+#include "table/card.h"
 #include "table/card_slot.h"
 #include "table/dealer.h"
 #include "table/game_manager.h"
@@ -17,6 +18,17 @@ namespace {
 constexpr float kCardWidth = 1.95f;   // a card in play
 constexpr float kFrameScale = 0.75f;  // the scale of the row's places
 constexpr float kFrameHeight = 4;
+// Room kept between a row's last card and the right edge of the screen.
+constexpr float kEdgeClearance = 0;
+// How far a hand's tilted last card may reach beyond the hand's frame.
+constexpr float kHandTiltReach = 0.3f;
+// The middle row: half the height the trash may fill (short of the rows' tilted hand cards),
+// how far the centre's card reaches to its right, the room the exit button needs at the right
+// edge, and the gap kept between two places.
+constexpr float kMiddleHalfHeight = 1.7f;
+constexpr float kCentreHalfReach = 1.55f;
+constexpr float kExitClearance = 2.25f;
+constexpr float kPlaceGap = 0.1f;
 
 struct RowConstants {
     float L, R, A, E, B, G, F, m, u;
@@ -120,39 +132,87 @@ void Dealer::ResizeAndMoveSlots(bool tablet, CardSlot& HAND, CardSlot& MELD_1, C
         w2 = unit * float(c2);
     }
 
-    float x1;
-    if (n > 0) {
-        x1 = handX + h / 2 + k.u + w1 / 2 - k.B;
-    } else {
-        // No hand left: the melds are centred.
-        const float t1 = c1 > 0 ? w1 : 0;
-        const float t2 = c2 > 0 ? k.u + w2 : 0;
-        const float t3 = c3 > 0 ? k.u + w3 : 0;
-        x1 = w1 / 2 - 0.5f * (t1 + t2 + t3);
-    }
-    MELD_1.SetFrameSize({w1 / kFrameScale, kFrameHeight, 0});
-    PlaceX(MELD_1, x1);
-    MELD_1.SpreadCardsInMeld();
+    // A shift to the left may close the gap between two places but never make them overlap:
+    // a drop on a meld's edge must reach the meld, not its neighbour.
+    // The hand's cards are tilted: its last one reaches a little beyond the hand's frame.
+    const float B = k.B > 0 ? std::min(k.B, k.u - kHandTiltReach) : k.B;
+    const float G = std::min(k.G, k.u);
 
-    // A later meld follows the one before it, and is in play only once that one is complete
-    // and it still starts on the screen.
-    auto placeAfter = [&](CardSlot& before, float beforeWidth, int beforeCount, CardSlot& meld,
-                          float width) {
-        const float x = before.node().localPosition.x + beforeWidth / 2 + k.u + width / 2 - k.G;
-        meld.SetFrameSize({width / kFrameScale, kFrameHeight, 0});
-        PlaceX(meld, x);
+    // A later meld is in play once the one before it is complete; one that holds cards is
+    // always in play, so cards moved into it (a split) stay on the table.
+    const bool show2 = c2 > 0 || c1 > 2;
+    const bool show3 = c3 > 0 || c2 > 2;
+    float w[3] = {w1, w2, w3};
+    const bool shown[3] = {true, show2, show3};
+    const int counts[3] = {c1, c2, c3};
+
+    // The row, left to right: the hand (if it holds cards), then each meld in play after the
+    // place before it.
+    float x[3] = {0, 0, 0};
+    float hand = h;
+    // Returns the row's right end.
+    auto placeRow = [&] {
+        float right;
+        if (n > 0) {
+            right = handX + hand / 2 + k.u - B;
+        } else {
+            // No hand left: the melds holding cards are centred.
+            float total = 0;
+            for (int i = 0; i < 3; ++i) {
+                if (shown[i] && counts[i] > 0) total += (i == 0 ? 0 : k.u) + w[i];
+            }
+            right = -total / 2;
+        }
+        for (int i = 0; i < 3; ++i) {
+            if (!shown[i]) continue;
+            if (i > 0) right += k.u - G;
+            x[i] = right + w[i] / 2;
+            right += w[i];
+        }
+        return right;
+    };
+    // A row reaching beyond the right edge draws its cards closer together, hand and melds
+    // alike, until every card is on the screen.
+    const float limit = W - kEdgeClearance;
+    float right = placeRow();
+    if (right > limit) {
+        float spread = n > 0 ? hand - C : 0;
+        for (int i = 0; i < 3; ++i) {
+            if (shown[i] && counts[i] > 0) spread += w[i] - C;
+        }
+        const float excess = n > 0 ? right - limit : 2 * (right - limit);
+        const float keep = spread > 0 ? std::max(0.f, 1 - excess / spread) : 1;
+        if (n > 0) {
+            const float left = handX - hand / 2;
+            hand = C + (hand - C) * keep;
+            handX = left + hand / 2;
+        }
+        for (int i = 0; i < 3; ++i) {
+            if (shown[i] && counts[i] > 0) w[i] = C + (w[i] - C) * keep;
+        }
+        placeRow();
+    }
+    if (hand != h) {
+        HAND.SetFrameSize({hand / kFrameScale, kFrameHeight, 0});
+        PlaceX(HAND, handX);
+    }
+
+    CardSlot* melds[] = {&MELD_1, &MELD_2, &MELD_3};
+    for (int i = 0; i < 3; ++i) {
+        CardSlot& meld = *melds[i];
+        meld.SetFrameSize({w[i] / kFrameScale, kFrameHeight, 0});
+        // A meld out of play waits beside the screen; an empty one that starts beyond the
+        // edge has no room.
+        const bool inPlay = shown[i] && (counts[i] > 0 || x[i] < W);
+        PlaceX(meld, inPlay ? x[i] : 20.f + 2.f * float(i));
         meld.SpreadCardsInMeld();
-        if (x < W && beforeCount > 2) {
+        if (i == 0) continue;
+        if (inPlay) {
             meld.OnLine();
         } else {
             meld.OffLine();
         }
-    };
-    placeAfter(MELD_1, w1, c1, MELD_2, w2);
-    // Read after meld 2's on/off line: a parked meld 2 parks meld 3 beyond it.
-    placeAfter(MELD_2, w2, c2, MELD_3, w3);
-
-    CardSlot* melds[] = {&MELD_1, &MELD_2, &MELD_3};
+    }
     if (fullHand) {
         for (CardSlot* meld : melds) meld->ShowIcon(false);
     }
@@ -181,7 +241,29 @@ void Dealer::AdjustSlots() {
     PlaceX(*Trash, eightWide ? 5.25f : 4.25f);
     // The centre keeps clear of the stock and of the card turned up beside it (0.8 to its right).
     PlaceX(*Center, Pile->node().localPosition.x + 3.4f);
-    Trash->SetFrameSize({5.5f, 4, 0});
+    Trash->SetFrameSize({5.5f * kFrameScale / Trash->node().localScale.x, 4, 0});
     if (Trash->_icon) Trash->_icon->localPosition.x += 0.75f / Trash->node().localScale.x;
     PileRevealed->SetFrameSize({16, 4, 0});
+    PlaceTrashAndRevealedStock();
+}
+
+void Dealer::PlaceTrashAndRevealedStock() {
+    const float W = game_.room().WorldScreenWidth;
+    const float scale = Trash->node().localScale.x;
+    // The trash's area: from beside the centre's card (tilted a little) to short of the exit
+    // button, which stands 1.5 in from the edge once armed.
+    const float left = Center->node().localPosition.x + kCentreHalfReach;
+    const float right = W - kExitClearance;
+    const float wanted = Trash->FrameSize().x * scale;
+    const float width = std::max(Card::kWidth * scale, std::min(wanted, right - left));
+    const float x = std::min(Trash->node().localPosition.x, right - width / 2);
+    PlaceX(*Trash, x);
+    Trash->SetFrameSize({width / scale, 2 * kMiddleHalfHeight / scale, 0});
+    // The revealed stock lies between the left edge and the trash.
+    const float revealedRight = x - width / 2 - kPlaceGap;
+    const float revealedLeft = -W + kPlaceGap;
+    const float revealedScale = PileRevealed->node().localScale.x;
+    PlaceX(*PileRevealed, (revealedLeft + revealedRight) / 2);
+    PileRevealed->SetFrameSize(
+        {std::max(Card::kWidth, (revealedRight - revealedLeft) / revealedScale), 4, 0});
 }

@@ -24,6 +24,8 @@ constexpr float kPlayerRowY = -3.45f;
 // the centre show them whole, as a card turned up settles at its rest scale.
 constexpr float kPlayScale = 0.75f;
 constexpr float kOfferScale = 1;
+// Thrown cards lie a little smaller, so their scatter stays within the middle row.
+constexpr float kTrashScale = 0.65f;
 // Face down: turned half a turn about y.
 constexpr Vec3 kFaceDown{0, 180, 0};
 
@@ -107,9 +109,9 @@ void Dealer::MakePlaces() {
     center.iconPicture = "Table/CoinCenter";
     Center = MakePlace("Center", center);
 
-    CardSlotConfig trash = Place(T::Trash, {5.2f, 0, 0}, kPlayScale);
+    CardSlotConfig trash = Place(T::Trash, {5.2f, 0, 0}, kTrashScale);
     trash._inverseStack = true;
-    trash.frameSize = {7, 4, 0};
+    trash.frameSize = {7 * kPlayScale / kTrashScale, 4, 0};
     trash.iconPicture = "Table/IconTrash";
     trash._showFrame = false;
     Trash = MakePlace("Trash", trash);
@@ -121,6 +123,8 @@ void Dealer::MakePlaces() {
     revealed._showFrame = false;
     revealed._showIcon = false;
     PileRevealed = MakePlace("PileRevealed", revealed);
+
+    PlaceTrashAndRevealedStock();
 
     EnemyHandIcon = &node_.AddChild("EnemyHandIcon");
     // In the top left corner, just clear of the opponent's first card.

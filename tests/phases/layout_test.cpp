@@ -1,7 +1,7 @@
 // Each side's row of hand and melds, laid out for phones and tablets: a table of (screen, hand
 // size, cards in the hand and the three melds) cases with the positions and widths the row
-// takes. A meld that does not fit or whose left neighbour is incomplete is parked beside the
-// screen (x 22 for meld 2, 24 for meld 3).
+// takes. An empty meld whose left neighbour is incomplete is parked beside the screen (x 22 for
+// meld 2, 24 for meld 3).
 #include <vector>
 
 #include "phases_fixture.h"
@@ -93,17 +93,19 @@ INSTANTIATE_TEST_SUITE_P(
         // With two complete melds the two share the compact width in proportion.
         LayoutCase{"phone_two_melds_compact", kWidePhone, 8, 3, 3, 3, 0, false, -6.4972f, 6.4278f,
                    -0.669f, 3.9488f, 3.9198f, 3.9488f, 7.5092f, 1.95f},
-        // A nearly empty meld at the right edge is pulled inside.
-        LayoutCase{"phone_push_inside", kPhone, 8, 0, 5, 3, 0, false, -7.0139f, 1.95f, -2.59f, 7.8f,
-                   4.15f, 4.68f, 7.9139f, 1.95f},
-        // While swapping the hand is as wide as a full hand.
+        // An empty meld at the right edge stays on the screen: the row draws its melds a
+        // little closer to make room.
+        LayoutCase{"phone_push_inside", kPhone, 8, 0, 5, 3, 0, false, -7.0139f, 1.95f, -2.5737f,
+                   7.7303f, 4.1152f, 4.6475f, 7.9139f, 1.95f},
+        // While swapping the hand is as wide as a full hand; meld 1 keeps clear of it.
         LayoutCase{"tablet_narrow_swapping", kTablet, 9, 3, 0, 0, 0, true, -1.275f, 10.2333f,
-                   4.4867f, 1.95f, 22, 1.95f, 24, 1.95f},
+                   5.1167f, 1.95f, 22, 1.95f, 24, 1.95f},
         // A wide tablet with at most one card in meld 1 shifts it and narrows the hand.
         LayoutCase{"tablet_wide_first_meld_single", kTablet16, 8, 5, 1, 0, 0, false, -3.3738f,
-                   8.4525f, 1.1275f, 1.95f, 22, 1.95f, 24, 1.95f},
-        LayoutCase{"tablet_middle_band", kTablet14, 9, 8, 3, 2, 0, false, -1.2966f, 10.829f,
-                   5.6229f, 3.51f, 22, 2.34f, 24, 1.95f}),
+                   8.4525f, 2.1275f, 1.95f, 22, 1.95f, 24, 1.95f},
+        // Meld 2 holds cards, so it stays on the screen: the row draws closer to fit it.
+        LayoutCase{"tablet_middle_band", kTablet14, 9, 8, 3, 2, 0, false, -2.5908f, 8.2407f,
+                   3.3572f, 3.0552f, 5.998f, 2.2263f, 24, 1.95f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct FixedPlaces {
@@ -116,15 +118,16 @@ class TabletAdjustmentTest : public PhasesTest, public ::testing::WithParamInter
     TabletAdjustmentTest() : PhasesTest(GetParam().screen) {}
 };
 
-// A tablet moves the stock and the trash in, further on a table exactly 16 wide.
+// A tablet moves the stock in, further on a table exactly 16 wide; the trash stands short of
+// the exit button.
 TEST_P(TabletAdjustmentTest, TheStockAndTheTrashStandForTheScreen) {
     EXPECT_NEAR(dealer.Pile->node().localPosition.x, GetParam().pileX, 1e-4);
     EXPECT_NEAR(dealer.Trash->node().localPosition.x, GetParam().trashX, 1e-4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TabletAdjustmentTest,
-                         ::testing::Values(FixedPlaces{kTablet16, -5.25f, 5.25f},
-                                           FixedPlaces{kTablet, -4.25f, 4.25f},
-                                           FixedPlaces{kTablet14, -4.25f, 4.25f}));
+                         ::testing::Values(FixedPlaces{kTablet16, -5.25f, 3.6875f},
+                                           FixedPlaces{kTablet, -4.25f, 2.5583f},
+                                           FixedPlaces{kTablet14, -4.25f, 2.7986f}));
 
 }  // namespace

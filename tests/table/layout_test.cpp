@@ -166,11 +166,15 @@ class Tablet : public TableTest {
 TEST_F(Tablet, TheFixedPlacesAreAdjustedOnce) {
     ASSERT_EQ(game.table().SCREEN_TYPE, Table::ScreenType::Tablet);
     EXPECT_FLOAT_EQ(dealer.Pile->node().localPosition.x, -5.25f);
-    EXPECT_FLOAT_EQ(dealer.Trash->node().localPosition.x, 5.25f);
+    // The trash stands short of the exit button, 2.25 in from the edge.
+    EXPECT_FLOAT_EQ(dealer.Trash->node().localPosition.x, 8 - 2.25f - 5.5f * 0.75f / 2);
     EXPECT_FLOAT_EQ(dealer.ShuffleProLeftHand->node().localPosition.x, 4.5f);
     EXPECT_FLOAT_EQ(dealer.ShuffleProRightHand->node().localScale.x, 1);
-    EXPECT_EQ(dealer.Trash->FrameSize(), (Vec3{5.5f, 4, 0}));
-    EXPECT_EQ(dealer.PileRevealed->FrameSize(), (Vec3{16, 4, 0}));
+    // Its area is as wide as before, for cards drawn at 0.65; the revealed stock spreads from
+    // the left edge to the trash.
+    EXPECT_NEAR(dealer.Trash->FrameSize().x * 0.65f, 5.5f * 0.75f, 1e-4);
+    const float trashLeft = dealer.Trash->node().localPosition.x - 5.5f * 0.75f / 2;
+    EXPECT_NEAR(dealer.PileRevealed->FrameSize().x * 0.75f, trashLeft - 0.1f + 8 - 0.1f, 1e-3);
 }
 
 TEST_F(Tablet, TheTabletRowUsesItsOwnConstants) {
@@ -181,4 +185,21 @@ TEST_F(Tablet, TheTabletRowUsesItsOwnConstants) {
     const float h = 1.15f * (step * 2 + 1.95f);
     EXPECT_NEAR(dealer.PlayerHand->FrameSize().x, h / 0.75f, 1e-3);
     EXPECT_NEAR(dealer.PlayerHand->node().localPosition.x, 1.4f - 8 + h / 2 - 1, 1e-3);
+}
+
+// A run grown to seven while meld 2 holds a single card splits into meld 3: the moved cards
+// stay on the table, in a meld in play.
+TEST_F(WidePhone, ARunSplitIntoTheThirdMeldStaysOnTheScreen) {
+    SetState(GameState::PlayersTurn);
+    Put(dealer.PlayerHand, {7, 31, 32});
+    Meld(dealer.PlayerMeld1, {1, 2, 3, 4, 5, 6});
+    Meld(dealer.PlayerMeld2, {21});
+    Drag(C(7), dealer.PlayerMeld1);
+    ASSERT_EQ(dealer.PlayerMeld3->Count(), 3);
+    EXPECT_TRUE(dealer.PlayerMeld3->acceptDrops);
+    const float W = 10;
+    for (Card* card : dealer.PlayerMeld3->CardsList) {
+        const float x = card->node().WorldPosition().x;
+        EXPECT_LT(x + 0.975f, W + 1e-3f) << card->node().name() << " off the right edge";
+    }
 }
