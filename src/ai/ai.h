@@ -22,6 +22,7 @@
 #include "platform/ease.h"
 #include "platform/math.h"
 #include "platform/routine.h"
+#include "table/table_events.h"
 
 namespace platform {
 class Node;
@@ -146,6 +147,9 @@ class Ai {
     platform::Engine& engine_;
 
   private:
+    // Starts the swap and the turns it plays when the table announces them.
+    void WatchTable();
+    Subscriptions watch_;
     AiState _aiState = AiState::Idle;
     platform::Node& node_;
 

@@ -11,6 +11,7 @@
 #include "table/deck.h"
 #include "table/game_manager.h"
 #include "table/room.h"
+#include "table/table_events.h"
 
 using platform::Ease;
 using platform::Vec3;
@@ -29,6 +30,7 @@ Ai::Ai(Game& game, AiSide side, const std::string& name)
       game_(game),
       engine_(game.engine()),
       node_(game.engine().root().AddChild(name)) {
+    WatchTable();
     platform::Node& root = engine_.root();
     Pivot = &root.AddChild(name + "Pivot");
     Cursor = &root.AddChild(name + "Cursor");
@@ -345,4 +347,17 @@ void Ai::OnAddToCenter() {
 
 void Ai::OnTrashGame() {
     MoveCardTo(PlayingCard, game_.dealer().Trash, true, true, false);
+}
+
+// The computer opponent plays when the opponent is the computer's; the player's side only
+// with --autoplay.
+void Ai::WatchTable() {
+    const bool enemy = AI_PLAYING_SIDE == AiSide::ENEMY;
+    const GameState ownTurn = enemy ? GameState::EnemysTurn : GameState::PlayersTurn;
+    watch_.Add(
+        game_.events().SubscribePhases({GameState::Swapping, ownTurn}, [this, enemy](GameState s) {
+            const bool plays = enemy ? game_.dealer().EnemyIsAI : game_.options().autoplay;
+            if (!plays) return;
+            SetAiState(s == GameState::Swapping ? AiState::Swap : AiState::IsAiTurn);
+        }));
 }

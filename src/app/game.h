@@ -8,6 +8,7 @@
 #include <string>
 
 #include "settings/versions.h"
+#include "table/table_events.h"
 
 namespace platform {
 class Engine;
@@ -53,6 +54,8 @@ class Game {
     Game& operator=(const Game&) = delete;
 
     platform::Engine& engine() { return engine_; }
+    // What the table announces (phases, cards laid, melds offered, cards forced, the stock).
+    TableEvents& events() { return events_; }
     const GameOptions& options() const { return options_; }
 
     // Opens the first scene (the splash). Called once by the application after construction.
@@ -94,6 +97,8 @@ class Game {
     platform::Engine& engine_;
     GameOptions options_;
     Versions versions_;
+    // Before every object that publishes or subscribes, so it outlives them all.
+    TableEvents events_;
     std::unique_ptr<SceneData> sceneData_;
     // Declaration order is construction order: what a class needs at construction comes first.
     std::unique_ptr<Game_Settings> settings_;

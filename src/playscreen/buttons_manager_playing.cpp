@@ -9,6 +9,7 @@
 #include "table/dealer.h"
 #include "table/game_manager.h"
 #include "table/room.h"
+#include "table/table_events.h"
 
 using platform::Ease;
 using platform::Node;
@@ -76,6 +77,7 @@ Buttons_Manager_Playing::Buttons_Manager_Playing(Game& game)
       remotePlayerPleaseWaitSpinImage(playscreen::PictureNode(
           RematchDialogBox, "remotePlayerPleaseWaitSpinImage", "PlayScreen/Spinner",
           {0.9f, 0.9f, 0}, {-0.9f, 0.3f, -0.03f}, /*visible=*/false)) {
+    WatchTable();
     if (game.table().SCREEN_TYPE == Table::ScreenType::Tablet) {
         ScaleNormal = 0.75f;
         ScalePush = 0.9f;
@@ -214,4 +216,14 @@ void Buttons_Manager_Playing::GameFinishedShowButtons() {
             PutExit(ExitPlace::Hidden);
         });
     });
+}
+
+void Buttons_Manager_Playing::WatchTable() {
+    TableEvents& events = game_.events();
+    watch_.Add(events.SubscribePhases({GameState::Idle}, [this](GameState) {
+        HideButtons(2, false);
+        HideRematchDialogBox();
+    }));
+    watch_.Add(events.SubscribePhases({GameState::GameFinished},
+                                      [this](GameState) { GameFinishedShowButtons(); }));
 }

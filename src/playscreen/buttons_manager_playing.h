@@ -15,6 +15,7 @@
 
 #include "platform/tween.h"
 #include "playscreen/playscreen_nodes.h"
+#include "table/table_events.h"
 
 namespace platform {
 class Node;
@@ -106,6 +107,9 @@ class Buttons_Manager_Playing {
     float HiddenX() const { return worldScreenWidth + OutsideScreen; }
 
   private:
+    // Reacts to the table's phases and changes.
+    void WatchTable();
+    Subscriptions watch_;
     void BuildRematchDialog();
     void BindTaps();
     // Plays the push sound and pulses the button's scale; `done` runs when it is back.

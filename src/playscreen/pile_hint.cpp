@@ -6,6 +6,7 @@
 #include "table/card.h"
 #include "table/card_slot.h"
 #include "table/dealer.h"
+#include "table/table_events.h"
 
 using platform::Ease;
 
@@ -23,6 +24,7 @@ PileHint::PileHint(Game& game)
       engine_(game.engine()),
       owner_(game.engine().root(), "PileHint"),
       circle_(*owner_) {
+    WatchTable();
     circle_.sprite =
         platform::Sprite{.picture = "PlayScreen/PileRing", .size = kRingSize, .visible = false};
     circle_.localPosition = {0, 0, kDepth};
@@ -58,4 +60,11 @@ void PileHint::Hide() {
     Showing = false;
     circle_.sprite->visible = false;
     engine_.tweens.Kill(circle_);
+}
+
+void PileHint::WatchTable() {
+    TableEvents& events = game_.events();
+    watch_.Add(events.SubscribePhases({GameState::Idle, GameState::GameRematch},
+                                      [this](GameState) { Hide(); }));
+    watch_.Add(events.SubscribePhases({GameState::SwappingDone}, [this](GameState) { Show(); }));
 }

@@ -2,6 +2,7 @@
 // The ring that pulses around the stock from the end of the swap until the first card is
 // turned up, with a soft pop at each pulse. It lives the whole run and takes no input.
 #include "playscreen/playscreen_nodes.h"
+#include "table/table_events.h"
 
 namespace platform {
 class Node;
@@ -25,6 +26,9 @@ class PileHint {
     platform::Node& Circle() { return circle_; }
 
   private:
+    // Reacts to the table's phases and changes.
+    void WatchTable();
+    Subscriptions watch_;
     // One 2 s pulse: the ring grows and fades out; the next begins as it ends.
     void Pulse();
 

@@ -4,6 +4,7 @@
 #include "platform/engine.h"
 #include "table/card_slot.h"
 #include "table/dealer.h"
+#include "table/table_events.h"
 
 using platform::Ease;
 using platform::Node;
@@ -43,6 +44,7 @@ SwapHint::SwapHint(Game& game)
 SwapHint::~SwapHint() = default;
 
 void SwapHint::Show(float delay) {
+    WatchTable();
     Showing = true;
     // Shown again it starts over rather than run two sets of moves.
     engine_.tweens.Kill(arrowUp_);
@@ -68,4 +70,9 @@ void SwapHint::Hide() {
         arrow->sprite->visible = false;
         engine_.tweens.Kill(*arrow);
     }
+}
+
+void SwapHint::WatchTable() {
+    watch_.Add(game_.events().SubscribePhases({GameState::Idle, GameState::GameRematch},
+                                              [this](GameState) { Hide(); }));
 }

@@ -3,6 +3,7 @@
 // hand, the other sinks into it from the opponent's, over and over until the exchange. It
 // lives the whole run and takes no input.
 #include "playscreen/playscreen_nodes.h"
+#include "table/table_events.h"
 
 namespace platform {
 class Node;
@@ -27,6 +28,9 @@ class SwapHint {
     platform::Node& ArrowDown() { return arrowDown_; }
 
   private:
+    // Reacts to the table's phases and changes.
+    void WatchTable();
+    Subscriptions watch_;
     Game& game_;
     platform::Engine& engine_;
     playscreen::OwnedNode owner_;

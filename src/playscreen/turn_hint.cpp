@@ -6,6 +6,7 @@
 #include "table/dealer.h"
 #include "table/game_manager.h"
 #include "table/room.h"
+#include "table/table_events.h"
 
 using platform::Ease;
 using platform::Vec3;
@@ -29,6 +30,7 @@ TurnHint::TurnHint(Game& game)
       engine_(game.engine()),
       owner_(game.engine().root(), "TurnHint"),
       arrow_(*owner_) {
+    WatchTable();
     arrow_.localPosition = kOffScreen;
     arrow_.sprite = platform::Sprite{.picture = SmoothArrow, .size = kArrowSize};
 }
@@ -134,4 +136,14 @@ void TurnHint::Knock(int move, Row row, TurnState remembered, bool playersTurn) 
     t.OnComplete([this, move, row, remembered, playersTurn] {
         Knock(move + 1, row, remembered, playersTurn);
     });
+}
+
+void TurnHint::WatchTable() {
+    TableEvents& events = game_.events();
+    watch_.Add(events.SubscribePhases({GameState::Idle, GameState::GameRematch},
+                                      [this](GameState) { SetState(TurnState::Nobody); }));
+    watch_.Add(events.SubscribePhases(
+        {GameState::PlayersTurn, GameState::EnemysTurn}, [this](GameState s) {
+            SetState(s == GameState::PlayersTurn ? TurnState::Player : TurnState::Enemy);
+        }));
 }

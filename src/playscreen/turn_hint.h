@@ -8,6 +8,7 @@
 
 #include "playscreen/playscreen_nodes.h"
 #include "table/vocabulary.h"
+#include "table/table_events.h"
 
 namespace platform {
 class Node;
@@ -49,6 +50,9 @@ class TurnHint {
     platform::Node& Arrow() { return arrow_; }
 
   private:
+    // Reacts to the table's phases and changes.
+    void WatchTable();
+    Subscriptions watch_;
     struct Row {
         float W, y, inset;
     };

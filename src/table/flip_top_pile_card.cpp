@@ -10,6 +10,7 @@
 #include "table/dealer.h"
 #include "table/deck.h"
 #include "table/game_manager.h"
+#include "table/table_events.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ FlipTopPileCard::FlipTopPileCard(Game& game)
       engine_(game.engine()),
       node_(game.engine().root().AddChild("FlipTopPileCard")),
       nodeLife_(node_.LifeToken()) {
+    WatchTable();
     node_.localPosition = {0, 0, kDepth};
     node_.sprite = platform::Sprite{.picture = "Table/SlotFrame"};
     platform::TouchArea touch;
@@ -78,4 +80,17 @@ void FlipTopPileCard::DisableButtonFlipTopPileCard() {
 
 bool FlipTopPileCard::ButtonEnabled() const {
     return node_.touch->enabled;
+}
+
+void FlipTopPileCard::WatchTable() {
+    TableEvents& events = game_.events();
+    watch_.Add(
+        events.SubscribePhases({GameState::Idle, GameState::GameRematch, GameState::ShuffleCards},
+                               [this](GameState) { DisableButtonFlipTopPileCard(); }));
+    watch_.Add(events.SubscribePhases({GameState::SwappingDone, GameState::PlayersTurn},
+                                      [this](GameState) { EnableButtonFlipTopPileCard(); }));
+    // Nobody plays the opponent for this device: the local user turns its stock card up.
+    watch_.Add(events.SubscribePhases({GameState::EnemysTurn}, [this](GameState) {
+        if (!game_.dealer().EnemyIsAI) EnableButtonFlipTopPileCard();
+    }));
 }

@@ -5,6 +5,7 @@
 // local user plays; the computer opponent and the online layer press it through
 // OnFlipTopPileCard.
 #include <memory>
+#include "table/table_events.h"
 
 namespace platform {
 class Node;
@@ -30,6 +31,9 @@ class FlipTopPileCard {
     platform::Node& node() { return node_; }
 
   private:
+    // Reacts to the table's phases and changes.
+    void WatchTable();
+    Subscriptions watch_;
     Game& game_;
     platform::Engine& engine_;
     platform::Node& node_;

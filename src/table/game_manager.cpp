@@ -1,29 +1,22 @@
 // The phase machine: the setter, the state text, each phase's entry action, the shuffle watch
-// and the deal routine, and the change of turns.
+// and the deal routine, and the change of turns. Each entry action does the table's own work
+// and announces the phase at the point where the widgets, the computer players and the
+// counters are to react; they subscribe to the table's events.
 //
-// Lines marked "Still to wire" name a call into a widget around the table that is not built
-// yet (hints, stock counter and button, result display, play-screen buttons, leaderboards,
+// Lines marked "Still to wire" name work of a layer that is not built yet (leaderboards,
 // the online layer); the phase works without it.
 #include "table/game_manager.h"
 
 #include <string>
 
-#include "ai/ai.h"
-#include "ai/ai_player.h"
 #include "app/game.h"
 #include "platform/engine.h"
-#include "playscreen/buttons_manager_playing.h"
-#include "playscreen/pile_hint.h"
-#include "playscreen/swap_hint.h"
-#include "playscreen/turn_hint.h"
 #include "settings/game_settings.h"
 #include "settings/sound_manager.h"
 #include "table/dealer.h"
 #include "table/deck.h"
-#include "table/flip_top_pile_card.h"
-#include "table/pile_counter.h"
 #include "table/room.h"
-#include "table/winderr.h"
+#include "table/table_events.h"
 
 namespace {
 
@@ -94,8 +87,12 @@ void Game_Manager::GameFlow() {
     }
 }
 
+void Game_Manager::Announce() {
+    game_.events().Publish(PhaseEntered{_gameState});
+}
+
 void Game_Manager::ChangeTurns() {
-    game_.pileCounter().UpdateCounter();
+    game_.events().Publish(StockChanged{});
     if (_gameState == GameState::PlayersTurn) {
         SetGameState(GameState::EnemysTurn);
     } else if (_gameState == GameState::EnemysTurn) {
@@ -103,33 +100,22 @@ void Game_Manager::ChangeTurns() {
     }
 }
 
-void Game_Manager::ClearTheTable() {
-    game_.turnHint().SetState(TurnState::Nobody);
-    game_.pileHint().Hide();
-    game_.swapHint().Hide();
-    game_.pileCounter().HideCounter();
-    game_.flipTopPileCard().DisableButtonFlipTopPileCard();
-    game_.dealer().HideAllSlots(true);
-    game_.winderr().Hide();
-}
-
+// Idle and rematch: the places go; the hints, the counter, the stock button and the result
+// board leave on the announcement.
 void Game_Manager::OnIdle() {
     game_.dealer().MakeCardsFly();
-    ClearTheTable();
-    Buttons_Manager_Playing& buttons = game_.buttonsManagerPlaying();
-    buttons.HideButtons(2, false);
-    buttons.HideRematchDialogBox();
+    game_.dealer().HideAllSlots(true);
+    Announce();
 }
 
 void Game_Manager::OnShuffleCards() {
     Dealer& dealer = game_.dealer();
-    game_.pileCounter().HideCounter();
     if (engine_.random.Range(0, 1) > 0.5f) {
         dealer.ShuffleJumping();
     } else {
         dealer.ShufflePro();
     }
-    game_.flipTopPileCard().DisableButtonFlipTopPileCard();
+    Announce();
     engine_.routines.Start(node_, ShuffleWatch());
 }
 
@@ -141,6 +127,7 @@ platform::Routine Game_Manager::ShuffleWatch() {
 }
 
 void Game_Manager::OnDealing() {
+    Announce();
     engine_.routines.Start(node_, DealRoutine());
 }
 
@@ -152,45 +139,32 @@ platform::Routine Game_Manager::DealRoutine() {
 }
 
 void Game_Manager::OnSwapping() {
-    Dealer& dealer = game_.dealer();
-    dealer.EnableSwap();
-    if (dealer.EnemyIsAI) game_.ai().SetAiState(AiState::Swap);
-    if (game_.options().autoplay) game_.aiPlayer().SetAiState(AiState::Swap);
+    game_.dealer().EnableSwap();
+    Announce();
     // Still to wire (online): DeleteShuffledCardsToPlayOnline.
 }
 
 void Game_Manager::OnSwappingDone() {
-    game_.pileHint().Show();
-    game_.flipTopPileCard().EnableButtonFlipTopPileCard();
+    Announce();
 }
 
 void Game_Manager::OnFlipTheCoin() {
     // Still to wire (online): the room's owner plays first (RoomOwner of the online layer).
     const GameState first = FirstTurnForDraw(engine_.random.Range(0, 1));
-    game_.turnHint().SetState(first == GameState::PlayersTurn ? TurnState::Player
-                                                              : TurnState::Enemy);
+    Announce();
     SetGameState(first);
-    game_.pileCounter().ShowCounter();
+    game_.events().Publish(FirstTurnBegun{});
     game_.dealer().EnableCenter();
 }
 
 void Game_Manager::OnPlayersTurn() {
-    game_.turnHint().SetState(TurnState::Player);
-    game_.flipTopPileCard().EnableButtonFlipTopPileCard();
     game_.dealer().ShowAllMleds(1.333f);
-    if (game_.options().autoplay) game_.aiPlayer().SetAiState(AiState::IsAiTurn);
+    Announce();
 }
 
 void Game_Manager::OnEnemysTurn() {
-    Dealer& dealer = game_.dealer();
-    game_.turnHint().SetState(TurnState::Enemy);
-    if (dealer.EnemyIsAI) {
-        game_.ai().SetAiState(AiState::IsAiTurn);
-    } else {
-        // Nobody plays the opponent for this device: the local user turns its stock card up.
-        game_.flipTopPileCard().EnableButtonFlipTopPileCard();
-    }
-    dealer.ShowAllMleds(1.333f);
+    Announce();
+    game_.dealer().ShowAllMleds(1.333f);
 }
 
 void Game_Manager::OnResult(GameState result) {
@@ -214,22 +188,16 @@ void Game_Manager::OnResult(GameState result) {
             break;
     }
     game_.deck().DisableDeck();
-    Winderr& winderr = game_.winderr();
-    if (result == GameState::PlayerWins) {
-        winderr.PlayerWins();
-    } else if (result == GameState::EnemyWins) {
-        winderr.EnemyWins();
-    } else {
-        winderr.NoWinner();
-    }
+    Announce();
     SetGameState(GameState::GameFinished);
 }
 
 void Game_Manager::OnGameFinished() {
     game_.dealer().HideAllMleds();
-    game_.buttonsManagerPlaying().GameFinishedShowButtons();
+    Announce();
 }
 
 void Game_Manager::OnGameRematch() {
-    ClearTheTable();
+    game_.dealer().HideAllSlots(true);
+    Announce();
 }

@@ -65,8 +65,8 @@ class Game_Manager {
     void OnResult(GameState result);
     void OnGameFinished();
     void OnGameRematch();
-    // Hints, counter, stock button, places and the result board away (idle and rematch).
-    void ClearTheTable();
+    // Tells the table's watchers that the present phase was entered.
+    void Announce();
 
     // Waits for the deck to finish shuffling, then deals.
     platform::Routine ShuffleWatch();

@@ -7,6 +7,7 @@
 #include "settings/table.h"
 #include "table/dealer.h"
 #include "table/room.h"
+#include "table/table_events.h"
 
 using platform::Ease;
 
@@ -27,6 +28,7 @@ PileCounter::PileCounter(Game& game)
       engine_(game.engine()),
       node_(game.engine().root().AddChild("PileCounter")),
       nodeLife_(node_.LifeToken()) {
+    WatchTable();
     node_.localPosition = {HideX, kY, kDepth};
     Capsule = &node_.AddChild("Capsule");
     Capsule->localPosition = {0, 0, 0.05f};
@@ -107,4 +109,13 @@ const std::string& PileCounter::Text() const {
 
 void PileCounter::SetText(const std::string& text) {
     number_->text->text = text;
+}
+
+void PileCounter::WatchTable() {
+    TableEvents& events = game_.events();
+    watch_.Add(
+        events.SubscribePhases({GameState::Idle, GameState::GameRematch, GameState::ShuffleCards},
+                               [this](GameState) { HideCounter(); }));
+    watch_.Add(events.Subscribe<FirstTurnBegun>([this](const FirstTurnBegun&) { ShowCounter(); }));
+    watch_.Add(events.Subscribe<StockChanged>([this](const StockChanged&) { UpdateCounter(); }));
 }

@@ -8,6 +8,7 @@
 // capsule travels with the counter.
 #include <memory>
 #include <string>
+#include "table/table_events.h"
 
 namespace platform {
 class Node;
@@ -43,6 +44,9 @@ class PileCounter {
     static constexpr float kOneDigitShift = 0.28f;
 
   private:
+    // Reacts to the table's phases and changes.
+    void WatchTable();
+    Subscriptions watch_;
     void SetText(const std::string& text);
 
     Game& game_;

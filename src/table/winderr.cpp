@@ -7,6 +7,7 @@
 #include "settings/game_settings.h"
 #include "table/dealer.h"
 #include "table/room.h"
+#include "table/table_events.h"
 
 using platform::Ease;
 using platform::Vec3;
@@ -73,6 +74,7 @@ Winderr::Winderr(Game& game)
       engine_(game.engine()),
       node_(game.engine().root().AddChild("Winderr")),
       nodeLife_(node_.LifeToken()) {
+    WatchTable();
     steps_ = &node_.AddChild("Steps");
     MakeBoard();
     coin = &node_.AddChild("Coin");
@@ -296,4 +298,20 @@ void Winderr::Hide() {
     coin->localScale = {kCoinRestScale, kCoinRestScale, 1};
     engine_.tweens.Kill(*Board);
     Board->SetActive(false);
+}
+
+void Winderr::WatchTable() {
+    TableEvents& events = game_.events();
+    watch_.Add(events.SubscribePhases({GameState::Idle, GameState::GameRematch},
+                                      [this](GameState) { Hide(); }));
+    watch_.Add(events.SubscribePhases(
+        {GameState::PlayerWins, GameState::EnemyWins, GameState::NoWinner}, [this](GameState s) {
+            if (s == GameState::PlayerWins) {
+                PlayerWins();
+            } else if (s == GameState::EnemyWins) {
+                EnemyWins();
+            } else {
+                NoWinner();
+            }
+        }));
 }

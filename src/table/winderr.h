@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/particles.h"
+#include "table/table_events.h"
 
 namespace platform {
 class Node;
@@ -73,6 +74,9 @@ class Winderr {
     static constexpr float kBoardLowY = -3.6f;
 
   private:
+    // Reacts to the table's phases and changes.
+    void WatchTable();
+    Subscriptions watch_;
     void MakeBoard();
     void MakeEffects();
     platform::Node& AddCount(const std::string& name, float x);
