@@ -80,7 +80,8 @@ void Buttons_Manager_Playing::LeaveGame() {
     ButtonExitGame.touch->enabled = false;
     game_.gameManager().SetGameState(GameState::Idle);
     game_.pileHint().Hide();
-    game_.dealer().HideAllSlots(true);
+    HideButtons(0.125f, false);
+    game_.dealer().HideAllSlots();
     HideExitHint();
     game_.winderr().HideBoard(true);
     HideChatButton();
@@ -89,7 +90,10 @@ void Buttons_Manager_Playing::LeaveGame() {
     engine_.tweens.Kill(ButtonExitGame);
     PushAnimation(ButtonExitGame, [this] {
         HideButtons(0, true);
-        SlideExit(ExitPlace::Hidden, [this] { game_.dealer().GoToMainMenu(0); });
+        SlideExit(ExitPlace::Hidden, [this] {
+            game_.ai().Abort();
+            game_.dealer().GoToMainMenu(0);
+        });
     });
 }
 

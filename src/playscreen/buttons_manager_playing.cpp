@@ -220,10 +220,20 @@ void Buttons_Manager_Playing::GameFinishedShowButtons() {
 
 void Buttons_Manager_Playing::WatchTable() {
     TableEvents& events = game_.events();
-    watch_.Add(events.SubscribePhases({GameState::Idle}, [this](GameState) {
-        HideButtons(2, false);
-        HideRematchDialogBox();
-    }));
+    watch_.Add(
+        events.SubscribePhases({GameState::Idle, GameState::GameRematch}, [this](GameState s) {
+            HideButtons(0.125f, false);
+            if (s != GameState::Idle) return;
+            HideButtons(2, false);
+            HideRematchDialogBox();
+        }));
+    watch_.Add(
+        events.SubscribePhases({GameState::Swapping}, [this](GameState) { ShowButtons(0); }));
+    // The sort buttons leave while the cards are dealt and when the first turn begins.
+    watch_.Add(events.SubscribePhases({GameState::Dealing},
+                                      [this](GameState) { HideButtons(0.125f, true); }));
+    watch_.Add(events.Subscribe<FirstTurnBegun>(
+        [this](const FirstTurnBegun&) { HideButtons(0.125f, true); }));
     watch_.Add(events.SubscribePhases({GameState::GameFinished},
                                       [this](GameState) { GameFinishedShowButtons(); }));
 }

@@ -64,12 +64,16 @@ void Buttons_Manager_Playing::LeaveAfterNoRematch() {
     game_.aiPlayer().Abort();
     game_.gameManager().SetGameState(GameState::Idle);
     game_.pileHint().Hide();
-    game_.dealer().HideAllSlots(true);
+    HideButtons(0.125f, false);
+    game_.dealer().HideAllSlots();
     game_.winderr().HideBoard(true);
     HideChatButton();
     engine_.tweens.LocalMoveX(RematchDialogBox, worldScreenWidth + kAway, 0.5f)
         .SetEase(Ease::InBack)
-        .OnComplete([this] { game_.dealer().GoToMainMenu(0); });
+        .OnComplete([this] {
+            game_.ai().Abort();
+            game_.dealer().GoToMainMenu(0);
+        });
 }
 
 void Buttons_Manager_Playing::RematchRequested(bool isMine) {

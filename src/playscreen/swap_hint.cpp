@@ -39,12 +39,13 @@ SwapHint::SwapHint(Game& game)
       owner_(game.engine().root(), "SwapHint"),
       arrowUp_(MakeArrow(*owner_, "ArrowUpPlace", "ArrowUp", "PlayScreen/SwapArrowUp", kUpRest)),
       arrowDown_(MakeArrow(*owner_, "ArrowDownPlace", "ArrowDown", "PlayScreen/SwapArrowDown",
-                           kDownRest)) {}
+                           kDownRest)) {
+    WatchTable();
+}
 
 SwapHint::~SwapHint() = default;
 
 void SwapHint::Show(float delay) {
-    WatchTable();
     Showing = true;
     // Shown again it starts over rather than run two sets of moves.
     engine_.tweens.Kill(arrowUp_);
@@ -73,6 +74,11 @@ void SwapHint::Hide() {
 }
 
 void SwapHint::WatchTable() {
-    watch_.Add(game_.events().SubscribePhases({GameState::Idle, GameState::GameRematch},
-                                              [this](GameState) { Hide(); }));
+    TableEvents& events = game_.events();
+    watch_.Add(events.SubscribePhases({GameState::Idle, GameState::GameRematch},
+                                      [this](GameState) { Hide(); }));
+    watch_.Add(events.SubscribePhases({GameState::Swapping}, [this](GameState) { Show(1); }));
+    // The arrows go when the two swap cards change hands, or at the latest with the first turn.
+    watch_.Add(events.Subscribe<SwapBegun>([this](const SwapBegun&) { Hide(); }));
+    watch_.Add(events.Subscribe<FirstTurnBegun>([this](const FirstTurnBegun&) { Hide(); }));
 }

@@ -137,7 +137,8 @@ class Dealer {
 
     // --- showing and hiding places ---
     void HideSwapCenterAndMeldSlots();
-    void HideAllSlots(bool andButtons);
+    // Every place off line (the play-screen buttons are the play screen's own to hide).
+    void HideAllSlots();
     void HideAllMleds();
     // After `delay` seconds both rows are laid out and the six melds go on line.
     void ShowAllMleds(float delay);

@@ -2,18 +2,15 @@
 // moving the two change hands.
 #include "app/game.h"
 #include "platform/engine.h"
-#include "playscreen/buttons_manager_playing.h"
-#include "playscreen/swap_hint.h"
 #include "table/card.h"
 #include "table/card_slot.h"
 #include "table/dealer.h"
 #include "table/game_manager.h"
+#include "table/table_events.h"
 
 void Dealer::EnableSwap() {
-    game_.buttonsManagerPlaying().ShowButtons(0);
     Center->OffLine();
     Swap->OnLine();
-    game_.swapHint().Show(1);
     for (CardSlot* meld :
          {EnemyMeld1, EnemyMeld2, EnemyMeld3, PlayerMeld1, PlayerMeld2, PlayerMeld3}) {
         meld->OffLine();
@@ -38,7 +35,7 @@ platform::Routine Dealer::WaitForSwapCards() {
 }
 
 void Dealer::DoCardsSwapAction() {
-    game_.swapHint().Hide();
+    game_.events().Publish(SwapBegun{});
     Swap->ShowFrame(false);
     engine_.tweens.DelayedCall(node_, Swap->AddSpeed + 0.333f, [this] {
         // A second wait that saw both cards too finds them gone.

@@ -1,10 +1,7 @@
 // Which places are on line in each phase: the deal, the swap, the turns, the end of a game
 // and the way back to the main menu; the hands' sort toggles and the flying deck.
-#include "ai/ai.h"
 #include "app/game.h"
 #include "platform/engine.h"
-#include "playscreen/buttons_manager_playing.h"
-#include "playscreen/swap_hint.h"
 #include "settings/scene_manager.h"
 #include "table/card.h"
 #include "table/card_slot.h"
@@ -21,13 +18,11 @@ void AllOffLine(std::initializer_list<CardSlot*> places) {
 }  // namespace
 
 void Dealer::HideSwapCenterAndMeldSlots() {
-    game_.buttonsManagerPlaying().HideButtons(0.125f, true);
     AllOffLine(
         {Swap, Center, EnemyMeld1, EnemyMeld2, EnemyMeld3, PlayerMeld1, PlayerMeld2, PlayerMeld3});
 }
 
-void Dealer::HideAllSlots(bool andButtons) {
-    if (andButtons) game_.buttonsManagerPlaying().HideButtons(0.125f, false);
+void Dealer::HideAllSlots() {
     AllOffLine({Swap, Center, PlayerHand, EnemyHand, Trash, EnemyMeld1, EnemyMeld2, EnemyMeld3,
                 PlayerMeld1, PlayerMeld2, PlayerMeld3});
     // The badge belongs to the play table: it leaves with the hands.
@@ -55,9 +50,7 @@ void Dealer::ShowAllMleds(float delay) {
 }
 
 void Dealer::EnableCenter() {
-    game_.buttonsManagerPlaying().HideButtons(0.125f, true);
     Swap->OffLine();
-    game_.swapHint().Hide();
     Center->OnLine();
     Center->ShowFrame(false);
     EnemyHand->ShowIcon(false);
@@ -89,7 +82,6 @@ void Dealer::MakeCardsFly() {
 }
 
 void Dealer::GoToMainMenu(float delay) {
-    game_.ai().Abort();
-    HideAllSlots(true);
+    HideAllSlots();
     game_.scenes().GoToSceneWithDelay(GameScene::_03_Main_Menu_, delay);
 }

@@ -104,7 +104,7 @@ void Game_Manager::ChangeTurns() {
 // board leave on the announcement.
 void Game_Manager::OnIdle() {
     game_.dealer().MakeCardsFly();
-    game_.dealer().HideAllSlots(true);
+    game_.dealer().HideAllSlots();
     Announce();
 }
 
@@ -198,6 +198,6 @@ void Game_Manager::OnGameFinished() {
 }
 
 void Game_Manager::OnGameRematch() {
-    game_.dealer().HideAllSlots(true);
+    game_.dealer().HideAllSlots();
     Announce();
 }

@@ -20,6 +20,8 @@ class CardSlot;
 struct PhaseEntered {
     GameState state;
 };
+// The two swap cards are about to change hands.
+struct SwapBegun {};
 // The turn order was drawn and the first turn has begun (the stock counter comes in).
 struct FirstTurnBegun {};
 // A card was laid into a place by the drop rule.
@@ -148,6 +150,7 @@ class TableEvents {
     }
 
     // Every event the table publishes; a new one is added here.
-    Channels<PhaseEntered, FirstTurnBegun, CardAdded, MeldOffered, CardForced, StockChanged>
+    Channels<PhaseEntered, SwapBegun, FirstTurnBegun, CardAdded, MeldOffered, CardForced,
+             StockChanged>
         channels_;
 };
