@@ -142,6 +142,9 @@ void TurnHint::WatchTable() {
     TableEvents& events = game_.events();
     watch_.Add(events.SubscribePhases({GameState::Idle, GameState::GameRematch},
                                       [this](GameState) { SetState(TurnState::Nobody); }));
+    // A card laid anywhere shows the game goes on: the knock waits again.
+    watch_.Add(
+        events.Subscribe<CardAdded>([this](const CardAdded&) { ResetKnockKnockKnockDelay(); }));
     watch_.Add(events.SubscribePhases(
         {GameState::PlayersTurn, GameState::EnemysTurn}, [this](GameState s) {
             SetState(s == GameState::PlayersTurn ? TurnState::Player : TurnState::Enemy);

@@ -7,12 +7,11 @@
 
 #include "app/game.h"
 #include "platform/engine.h"
-#include "playscreen/turn_hint.h"
 #include "table/card.h"
 #include "table/dealer.h"
 #include "table/deck.h"
 #include "table/game_manager.h"
-#include "table/pile_counter.h"
+#include "table/table_events.h"
 
 using platform::Vec3;
 
@@ -106,7 +105,7 @@ bool CardSlot::AddCard(Card* card, float CustomSpeed, bool OnlineUndoMeld) {
                 ReportCardMoveToNetworkManager(*card);
             }
         }
-        game_.turnHint().ResetKnockKnockKnockDelay();
+        game_.events().Publish(CardAdded{card, this});
     }
     AddSpeed = SavedAddSpeed;
     return card != nullptr;
@@ -121,7 +120,7 @@ void CardSlot::RemoveCard(Card& card) {
         engine_.tweens.Scale(*_icon, 0.9f, 0.333f).SetEase(platform::Ease::OutSine);
     }
     if (IsHand(SlotType)) SpreadCardsInHand(SortBy::PositionX);
-    if (DuringATurn()) game_.pileCounter().UpdateCounter();
+    if (DuringATurn()) game_.events().Publish(StockChanged{});
 }
 
 Card* CardSlot::TopCard() const {

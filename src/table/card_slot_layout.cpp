@@ -11,7 +11,7 @@
 #include "table/dealer.h"
 #include "table/deck.h"
 #include "table/game_manager.h"
-#include "table/pile_counter.h"
+#include "table/table_events.h"
 
 using platform::Ease;
 using platform::Vec3;
@@ -123,7 +123,7 @@ void CardSlot::PlaceCard(Card& card) {
             _cardOffsetY = 0;
             SetTargetPosition(card);
             ArcMove(card);
-            if (DuringATurn()) game_.pileCounter().UpdateCounter();
+            if (DuringATurn()) game_.events().Publish(StockChanged{});
             break;
         case CardSlotType::Swap: {
             SetTargetPosition(card);

@@ -11,7 +11,7 @@
 #include "table/deck.h"
 #include "table/game_manager.h"
 #include "table/online_link.h"
-#include "table/undo_meld.h"
+#include "table/table_events.h"
 
 namespace {
 
@@ -129,7 +129,7 @@ bool CardSlot::CardDropCheck(Card& card) {
         game_.sound().PlayAudioWithDelay(Audio::CardToCenter, 0.333f);
     } else if (IsMeldSlot()) {
         game_.sound().PlayAudioWithDelay(Audio::CardLocks, 0.333f);
-        game_.undoMeld().PopForMeld(*this);
+        game_.events().Publish(MeldOffered{this});
     }
     dealer.DoWeHaveAWinner();
     return true;

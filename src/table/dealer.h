@@ -106,8 +106,10 @@ class Dealer {
     void UndoMeld(CardSlot* Meld, bool online);
     // Throws the forced card back onto the opponent's meld and gives the opponent the turn.
     void RejectCard(CardSlot* Meld, bool online);
-    // The first opponent meld holding cards that would take the reject button's forced card.
+    // The first opponent meld holding cards that would take the forced card.
     CardSlot* RejectedDestinationCardSlot();
+    // The card the opponent last forced onto one of the player's melds.
+    Card* cardForced = nullptr;
 
     // --- which cards may be touched ---
     // The side whose turn it is is moved by touches on this device: always the player, and

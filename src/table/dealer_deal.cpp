@@ -10,7 +10,7 @@
 #include "table/dealer.h"
 #include "table/deck.h"
 #include "table/game_manager.h"
-#include "table/winderr.h"
+#include "table/table_events.h"
 
 namespace {
 
@@ -142,6 +142,6 @@ void Dealer::TurnHandsUp() {
         EnemyHand->SpreadCardsInHand(SortBy::PositionX);
         PlayerHand->SpreadCardsInHand(SortBy::PositionX);
         game_.sound().PlayAudioWithDelay(Audio::CardInHandFlip, 0);
-        game_.winderr().HideBoard(false);
+        game_.events().Publish(HandsSpread{});
     });
 }

@@ -11,7 +11,7 @@
 #include "table/card_slot.h"
 #include "table/dealer.h"
 #include "table/game_manager.h"
-#include "table/reject_card.h"
+#include "table/table_events.h"
 
 namespace {
 
@@ -72,10 +72,7 @@ bool Dealer::ValidateCardDirectionAndMove(Card& card, CardSlot* from, CardSlot& 
     }
     if (f == CardSlotType::Center) return true;
     if (t == CardSlotType::Center) gm.ChangeTurns();
-    // The player answered a forced card by playing from the hand.
-    if (f == CardSlotType::PlayerHand && game_.rejectCard().hintShowingNow) {
-        game_.rejectCard().Hide();
-    }
+    game_.events().Publish(CardPlayed{&card, f, t});
     return true;
 }
 
@@ -89,8 +86,8 @@ void Dealer::GiveTurnForForcedCard(Card& card, CardSlot& to) {
         game_.sound().PlayAudioWithDelay(Audio::PumPumPum, 0);
         engine_.log.Line("TARABEL515: CardSlot=" + to.node().name() +
                          "       Card=" + card.node().name());
-        game_.rejectCard().cardForced = &card;
-        game_.rejectCard().PopForMeld(to);
+        cardForced = &card;
+        game_.events().Publish(CardForced{&card, &to});
     }
 }
 
@@ -137,19 +134,15 @@ void Dealer::SplitMeldInto(CardSlot& source, CardSlot& target) {
 
 void Dealer::DoWeHaveAWinner() {
     Game_Manager& gm = game_.gameManager();
-    bool decided = false;
     if (SideWins(EnemyReachedLimitOfCards(), *EnemyHand, *EnemyMeld1, *EnemyMeld2, *EnemyMeld3)) {
         gm.SetGameState(GameState::EnemyWins);
-        decided = true;
     } else if (SideWins(PlayerReachedLimitOfCards(), *PlayerHand, *PlayerMeld1, *PlayerMeld2,
                         *PlayerMeld3)) {
         gm.SetGameState(GameState::PlayerWins);
-        decided = true;
     } else if (!EnemyReachedLimitOfCards() && !PlayerReachedLimitOfCards() && Pile->Count() == 0 &&
                Center->Count() == 0) {
         if (!gm.IsOnline()) {
             gm.SetGameState(GameState::NoWinner);
-            decided = true;
         } else if (!tiePending_) {
             // Both devices declare the tie a second after seeing it; one declaration only,
             // however many moves are checked meanwhile.
@@ -162,5 +155,4 @@ void Dealer::DoWeHaveAWinner() {
             });
         }
     }
-    if (decided) game_.rejectCard().Hide();
 }

@@ -7,7 +7,7 @@
 #include "table/card_slot.h"
 #include "table/dealer.h"
 #include "table/game_manager.h"
-#include "table/pile_counter.h"
+#include "table/table_events.h"
 
 using platform::Vec3;
 
@@ -35,7 +35,7 @@ bool Dealer::FlipTopPileCard() {
         waiting->SetState(CardState::Disabled);
         Trash->AddCard(waiting);
     }
-    if (Pile->Count() == 1) game_.pileCounter().HideCounter();
+    game_.events().Publish(StockCardTurnedUp{card, Pile->Count() == 1});
     if (card->Facing == CardFacing::Down) {
         game_.sound().PlayAudioWithDelay(Audio::CardSlice, 0);
     }
@@ -73,7 +73,7 @@ void Dealer::RevealCardsInEnemyHand(float wait) {
 }
 
 void Dealer::RevealCardsInPile(float wait) {
-    game_.pileCounter().HideCounter();
+    game_.events().Publish(StockRevealed{});
     engine_.tweens.DelayedCall(node_, wait, [this] {
         const int32_t n = Pile->Count();
         for (int32_t i = 0; i < n; ++i) {

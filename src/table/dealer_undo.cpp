@@ -10,8 +10,7 @@
 #include "table/dealer.h"
 #include "table/deck.h"
 #include "table/game_manager.h"
-#include "table/pile_counter.h"
-#include "table/reject_card.h"
+#include "table/table_events.h"
 
 using platform::Ease;
 using platform::Vec3;
@@ -65,7 +64,7 @@ void Dealer::ReturnToTurnedUpPlace(Card& card) {
     }
     Pile->CardsList.push_back(&card);
     card.parentSlot = Pile;
-    engine_.tweens.DelayedCall(node_, 0.75f, [this] { game_.pileCounter().UpdateCounter(); });
+    engine_.tweens.DelayedCall(node_, 0.75f, [this] { game_.events().Publish(StockChanged{}); });
 
     card.node().SetWorldZ(kTurnedUpDepth);
     const Vec3 pile = Pile->node().WorldPosition();
@@ -86,7 +85,7 @@ bool Dealer::TouchedHereThisTurn() const {
 }
 
 CardSlot* Dealer::RejectedDestinationCardSlot() {
-    Card* card = game_.rejectCard().cardForced;
+    Card* card = cardForced;
     if (!card) return nullptr;
     for (CardSlot* meld : {EnemyMeld1, EnemyMeld2, EnemyMeld3}) {
         if (meld->Count() > 0 && meld->canICameIn(*card)) return meld;
@@ -97,7 +96,7 @@ CardSlot* Dealer::RejectedDestinationCardSlot() {
 void Dealer::RejectCard(CardSlot* Meld, bool online) {
     (void)online;
     if (!Meld || Meld->Count() == 0) return;
-    Card* card = game_.rejectCard().cardForced;
+    Card* card = cardForced;
     CardSlot* destination = RejectedDestinationCardSlot();
     // The button is shown only while a destination exists; the table may have changed since.
     if (!card || !destination) {

@@ -15,7 +15,7 @@
 #include "table/game_manager.h"
 #include "table/online_link.h"
 #include "table/room.h"
-#include "table/winderr.h"
+#include "table/table_events.h"
 
 using platform::Ease;
 using platform::Vec3;
@@ -189,7 +189,7 @@ void Deck::ShuffleJumping(float delay, CardSlot* ShuffledPile, CardSlot* Pile) {
     });
     StackDeck(ShuffledPile, r + 4 * kHalfJump + 1, true);
     tweens.DelayedCall(node_, r + 3.3f, [this] {
-        game_.winderr().ShowBoard(true, true);
+        game_.events().Publish(DeckShuffled{});
         engine_.tweens.DelayedCall(node_, 0.85f, [this] { EndBusyAfterShuffle(); });
     });
     MoveDeck(Pile, r + 4 * kHalfJump + 3.33f);
@@ -221,7 +221,7 @@ void Deck::ShufflePro(float delay, CardSlot* Lefthand, CardSlot* RightHand, Card
             engine_.routines.Start(node_, MergeRoutine(left, right, gathered));
             MoveDeck(pile, 1.25f);
             engine_.tweens.DelayedCall(node_, 1.333f, [this] {
-                game_.winderr().ShowBoard(true, true);
+                game_.events().Publish(DeckShuffled{});
                 engine_.tweens.DelayedCall(node_, 0.333f, [this] { EndBusyAfterShuffle(); });
             });
         });

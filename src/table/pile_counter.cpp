@@ -118,4 +118,8 @@ void PileCounter::WatchTable() {
                                [this](GameState) { HideCounter(); }));
     watch_.Add(events.Subscribe<FirstTurnBegun>([this](const FirstTurnBegun&) { ShowCounter(); }));
     watch_.Add(events.Subscribe<StockChanged>([this](const StockChanged&) { UpdateCounter(); }));
+    watch_.Add(events.Subscribe<StockCardTurnedUp>([this](const StockCardTurnedUp& e) {
+        if (e.last) HideCounter();
+    }));
+    watch_.Add(events.Subscribe<StockRevealed>([this](const StockRevealed&) { HideCounter(); }));
 }

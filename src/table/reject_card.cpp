@@ -8,7 +8,20 @@
 
 rejectCard::rejectCard(Game& game)
     : game_(game),
-      button_(game, "RejectCard", "PlayScreen/ButtonReject", [this] { OnClick(false); }) {}
+      button_(game, "RejectCard", "PlayScreen/ButtonReject", [this] { OnClick(false); }) {
+    WatchTable();
+}
+
+void rejectCard::WatchTable() {
+    TableEvents& events = game_.events();
+    watch_.Add(events.Subscribe<CardForced>([this](const CardForced& e) { PopForMeld(*e.slot); }));
+    watch_.Add(events.Subscribe<CardPlayed>([this](const CardPlayed& e) {
+        if (e.from == CardSlotType::PlayerHand && hintShowingNow) Hide();
+    }));
+    watch_.Add(
+        events.SubscribePhases({GameState::PlayerWins, GameState::EnemyWins, GameState::NoWinner},
+                               [this](GameState) { Hide(); }));
+}
 
 rejectCard::~rejectCard() = default;
 

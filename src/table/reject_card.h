@@ -2,6 +2,7 @@
 // The reject button: shown beside one of the player's complete melds when the opponent has
 // just forced a card onto it and one of the opponent's melds could take that card. A tap
 // throws the card onto the opponent's meld and gives the turn back to the opponent.
+#include "table/table_events.h"
 #include "table/undo_meld.h"
 
 class Game;
@@ -16,10 +17,9 @@ class rejectCard {
     rejectCard& operator=(const rejectCard&) = delete;
 
     CardSlot* currentMeld = nullptr;  // the player's meld the button stands by
-    Card* cardForced = nullptr;       // the card the opponent forced onto it
     bool hintShowingNow = false;      // the button is shown
 
-    // The opponent is forcing cardForced onto `meld` (called before the card is added).
+    // The opponent is forcing the dealer's cardForced onto `meld` (before the card is added).
     void PopForMeld(CardSlot& meld);
     void Hide();
     // Parked and hidden when a scene starts.
@@ -29,6 +29,9 @@ class rejectCard {
     MeldButton& button() { return button_; }
 
   private:
+    // Pops for a forced card; leaves when the player answers from the hand or the game ends.
+    void WatchTable();
     Game& game_;
+    Subscriptions watch_;
     MeldButton button_;
 };

@@ -24,22 +24,40 @@ struct PhaseEntered {
 struct SwapBegun {};
 // The turn order was drawn and the first turn has begun (the stock counter comes in).
 struct FirstTurnBegun {};
-// A card was laid into a place by the drop rule.
+// The shuffled deck is gathered into the stock (the result board comes in).
+struct DeckShuffled {};
+// The dealt hands are turned up and spread (the result board goes).
+struct HandsSpread {};
+// A card was added to a place (by a drop, a deal, an undo or the computer).
 struct CardAdded {
     Card* card;
     CardSlot* slot;
+};
+// A move by the side in turn passed the direction rule: the card is about to be laid.
+struct CardPlayed {
+    Card* card;
+    CardSlotType from;
+    CardSlotType to;
 };
 // A meld of the side in turn took a card it may still take back (the undo button pops).
 struct MeldOffered {
     CardSlot* slot;
 };
-// A card was forced onto the other side's meld (the reject button pops).
+// The opponent is forcing `card` onto the player's meld `slot` (before it is added), and the
+// turn has passed to the player (the reject button pops).
 struct CardForced {
     Card* card;
     CardSlot* slot;
 };
-// The number of cards in the stock changed, or the turn passed.
+// The number of cards in the stock may have changed, or the turn passed.
 struct StockChanged {};
+// A stock card is being turned up; `last` when the stock is empty after it.
+struct StockCardTurnedUp {
+    Card* card;
+    bool last;
+};
+// The stock is turned face up at the end of a game.
+struct StockRevealed {};
 
 namespace table_events_detail {
 
@@ -150,7 +168,7 @@ class TableEvents {
     }
 
     // Every event the table publishes; a new one is added here.
-    Channels<PhaseEntered, SwapBegun, FirstTurnBegun, CardAdded, MeldOffered, CardForced,
-             StockChanged>
+    Channels<PhaseEntered, DeckShuffled, HandsSpread, SwapBegun, FirstTurnBegun, CardAdded,
+             CardPlayed, MeldOffered, CardForced, StockChanged, StockCardTurnedUp, StockRevealed>
         channels_;
 };

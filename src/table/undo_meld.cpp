@@ -157,7 +157,10 @@ bool MeldButton::TouchEnabled() const {
 // --- UndoMeld ---
 
 UndoMeld::UndoMeld(Game& game)
-    : game_(game), button_(game, "UndoMeld", "PlayScreen/ButtonUndo", [this] { OnClick(false); }) {}
+    : game_(game), button_(game, "UndoMeld", "PlayScreen/ButtonUndo", [this] { OnClick(false); }) {
+    watch_.Add(game_.events().Subscribe<MeldOffered>(
+        [this](const MeldOffered& e) { PopForMeld(*e.slot); }));
+}
 
 UndoMeld::~UndoMeld() = default;
 

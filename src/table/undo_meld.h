@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+#include "table/table_events.h"
+
 namespace platform {
 class Node;
 class Engine;
@@ -83,5 +85,6 @@ class UndoMeld {
 
   private:
     Game& game_;
+    Subscriptions watch_;  // pops when a meld is offered
     MeldButton button_;
 };

@@ -304,6 +304,10 @@ void Winderr::WatchTable() {
     TableEvents& events = game_.events();
     watch_.Add(events.SubscribePhases({GameState::Idle, GameState::GameRematch},
                                       [this](GameState) { Hide(); }));
+    // The board with the counters shows while the deck is shuffled and goes with the deal.
+    watch_.Add(
+        events.Subscribe<DeckShuffled>([this](const DeckShuffled&) { ShowBoard(true, true); }));
+    watch_.Add(events.Subscribe<HandsSpread>([this](const HandsSpread&) { HideBoard(false); }));
     watch_.Add(events.SubscribePhases(
         {GameState::PlayerWins, GameState::EnemyWins, GameState::NoWinner}, [this](GameState s) {
             if (s == GameState::PlayerWins) {

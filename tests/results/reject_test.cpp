@@ -55,7 +55,7 @@ TEST_P(RejectShowTest, OnlyAMeldOfThreeOrMoreThatTheOpponentCouldRelieve) {
     EXPECT_EQ(reject.hintShowingNow, c.shown);
     EXPECT_EQ(reject.button().Visible(), c.shown);
     EXPECT_EQ(Reachable(reject.button().button()), c.shown);
-    EXPECT_EQ(reject.cardForced, &C(5));
+    EXPECT_EQ(dealer.cardForced, &C(5));
     if (c.shown) {
         EXPECT_EQ(reject.currentMeld, dealer.PlayerMeld1);
         EXPECT_NEAR(reject.button().button().WorldPosition().y,
@@ -107,7 +107,7 @@ TEST_F(RejectTest, ACardForcedPastTheRulesStillPassesTheTurn) {
     EXPECT_EQ(Played("PumPumPum"), 1);
     Run(1);
     ASSERT_TRUE(reject.hintShowingNow);
-    EXPECT_EQ(reject.cardForced, &C(5));
+    EXPECT_EQ(dealer.cardForced, &C(5));
 
     Tap(reject.button().button(), 0.3f);
     EXPECT_EQ(C(5).parentSlot.get(), dealer.EnemyMeld1);

@@ -119,7 +119,7 @@ TEST_F(SlotTest, TheOpponentForcingACardShowsTheRejectButton) {
     engine.log.ClearRecent();
     Drag(C(34), dealer.PlayerMeld1);
     EXPECT_EQ(gm.gameState(), GameState::PlayersTurn);
-    EXPECT_EQ(game.rejectCard().cardForced, &C(34));
+    EXPECT_EQ(game.dealer().cardForced, &C(34));
     EXPECT_TRUE(engine.log.Contains("TARABEL515: CardSlot=PlayerMeld1       Card=Bastos-4"));
 }
 
