@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "ai/selfplay.h"
+#include "app/selfplay.h"
 #include "support/headless_game.h"
 
 namespace {

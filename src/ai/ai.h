@@ -28,15 +28,18 @@ namespace platform {
 class Node;
 class Engine;
 }  // namespace platform
-class Game;
+class TableContext;
 class Card;
+class AiControls;
 class CardSlot;
 
 class Ai {
   public:
+    // The play-screen controls it presses; until they are lent, its presses do nothing.
+    void SetControls(AiControls* controls) { controls_ = controls; }
     // Makes the machine's node, cursor, pivot and state label (under the engine's root: they
     // live the whole run) and binds it to its side's places.
-    Ai(Game& game, AiSide side = AiSide::ENEMY, const std::string& name = "Ai");
+    Ai(TableContext& game, AiSide side = AiSide::ENEMY, const std::string& name = "Ai");
     ~Ai();
     Ai(const Ai&) = delete;
     Ai& operator=(const Ai&) = delete;
@@ -143,12 +146,13 @@ class Ai {
     // The take-over animation; the player's side keeps the goodbye bubble where it is.
     void TakeOverAnimation(bool hideGoodGameBubble);
 
-    Game& game_;
+    TableContext& game_;
     platform::Engine& engine_;
 
   private:
     // Starts the swap and the turns it plays when the table announces them.
     void WatchTable();
+    AiControls* controls_ = nullptr;
     Subscriptions watch_;
     AiState _aiState = AiState::Idle;
     platform::Node& node_;

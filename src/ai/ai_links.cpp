@@ -1,37 +1,28 @@
-// The widgets around the table that the machine presses or moves: its side's sort button,
-// the stock button, the goodbye bubble and the connection status picture.
+// The widgets around the table that the machine presses or moves, reached through the
+// controls the play screen lends it: its side's sort button, the stock button, the goodbye
+// bubble; and where the connection status picture stands.
 #include "ai/ai.h"
-#include "app/game.h"
+#include "ai/ai_controls.h"
 #include "platform/engine.h"
-#include "playscreen/buttons_manager_playing.h"
-#include "table/flip_top_pile_card.h"
 #include "table/room.h"
+#include "table/table_context.h"
 
 using platform::Vec3;
 
 Vec3 Ai::OwnSortButtonPosition() const {
-    Buttons_Manager_Playing& buttons = game_.buttonsManagerPlaying();
-    const platform::Node& button = AI_PLAYING_SIDE == AiSide::ENEMY
-                                       ? buttons.ButtonSortEnemyHandCards
-                                       : buttons.ButtonSortPlayerHandCards;
-    return button.WorldPosition();
+    return controls_ ? controls_->SortButtonPosition(AI_PLAYING_SIDE) : Vec3{0, 0, 0};
 }
 
 void Ai::PressOwnSortButton() {
-    Buttons_Manager_Playing& buttons = game_.buttonsManagerPlaying();
-    if (AI_PLAYING_SIDE == AiSide::ENEMY) {
-        buttons.OnSortEnemyHandCards();
-    } else {
-        buttons.OnSortPlayerHandCards();
-    }
+    if (controls_) controls_->PressSortButton(AI_PLAYING_SIDE);
 }
 
 void Ai::PressStockButton() {
-    game_.flipTopPileCard().OnFlipTopPileCard();
+    if (controls_) controls_->PressStockButton();
 }
 
 void Ai::HideGoodGameByeMessageBubble(float hideDelay) {
-    game_.buttonsManagerPlaying().HideGoodGameByeMessageBubble(hideDelay);
+    if (controls_) controls_->HideGoodGameByeMessageBubble(hideDelay);
 }
 
 Vec3 Ai::ConnectionStatusImagePosition() const {

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "ai/ai.h"
-#include "app/game.h"
 #include "platform/engine.h"
 #include "table/card.h"
 #include "table/card_slot.h"
@@ -11,6 +10,7 @@
 #include "table/deck.h"
 #include "table/game_manager.h"
 #include "table/room.h"
+#include "table/table_context.h"
 #include "table/table_events.h"
 
 using platform::Ease;
@@ -25,7 +25,7 @@ constexpr Vec3 kCursorSize{1.2f, 1.68f, 0};
 
 }  // namespace
 
-Ai::Ai(Game& game, AiSide side, const std::string& name)
+Ai::Ai(TableContext& game, AiSide side, const std::string& name)
     : AI_PLAYING_SIDE(side),
       game_(game),
       engine_(game.engine()),

@@ -4,14 +4,14 @@
 #include <algorithm>
 
 #include "ai/ai.h"
-#include "ai/card_points.h"
-#include "app/game.h"
 #include "platform/engine.h"
 #include "table/card.h"
+#include "table/card_points.h"
 #include "table/card_slot.h"
 #include "table/dealer.h"
 #include "table/deck.h"
 #include "table/room.h"
+#include "table/table_context.h"
 
 using platform::Vec3;
 

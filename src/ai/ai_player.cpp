@@ -1,6 +1,6 @@
 #include "ai/ai_player.h"
 
-Ai_Player::Ai_Player(Game& game) : Ai(game, AiSide::PLAYER, "Ai_Player") {
+Ai_Player::Ai_Player(TableContext& game) : Ai(game, AiSide::PLAYER, "Ai_Player") {
     idleWhenOnline_ = false;
     turnsUpFirstStockCard_ = true;
 }

@@ -6,7 +6,7 @@
 
 class Ai_Player : public Ai {
   public:
-    explicit Ai_Player(Game& game);
+    explicit Ai_Player(TableContext& game);
 
     // The computer takes over the local player's side: the person's hand turns into the
     // computer's. The goodbye bubble stays.

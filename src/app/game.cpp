@@ -5,24 +5,26 @@
 #include "app/scenes.h"
 #include "platform/engine.h"
 #include "playscreen/buttons_manager_playing.h"
+#include "playscreen/flip_top_pile_card.h"
 #include "playscreen/meld_hint.h"
+#include "playscreen/pile_counter.h"
 #include "playscreen/pile_hint.h"
+#include "playscreen/play_controls.h"
+#include "playscreen/reject_card.h"
+#include "playscreen/sort_hand.h"
 #include "playscreen/swap_hint.h"
 #include "playscreen/turn_hint.h"
+#include "playscreen/undo_meld.h"
+#include "playscreen/winderr.h"
 #include "settings/game_settings.h"
 #include "settings/scene_manager.h"
 #include "settings/sound_manager.h"
 #include "settings/table.h"
+#include "table/card.h"
 #include "table/dealer.h"
 #include "table/deck.h"
-#include "table/flip_top_pile_card.h"
 #include "table/game_manager.h"
-#include "table/pile_counter.h"
-#include "table/reject_card.h"
 #include "table/room.h"
-#include "table/sort_hand.h"
-#include "table/undo_meld.h"
-#include "table/winderr.h"
 
 Game::Game(platform::Engine& engine, GameOptions options)
     : engine_(engine), options_(options), sceneData_(std::make_unique<SceneData>()) {
@@ -47,6 +49,19 @@ Game::Game(platform::Engine& engine, GameOptions options)
     swapHint_ = std::make_unique<SwapHint>(*this);
     meldHint_ = std::make_unique<MeldHint>(*this);
     buttonsManagerPlaying_ = std::make_unique<Buttons_Manager_Playing>(*this);
+    // The layers below are handed what they call upward through: the settings' changers
+    // repaint the baize and re-skin the deck, and the computers press the play screen's
+    // controls.
+    settings_->onTableColorChanged = [this] {
+        table_->UpdateTableColor();
+        for (Card* card : deck_->CardsList) card->UpdateBackPicture();
+    };
+    settings_->onDeckStyleChanged = [this](float startDelay) {
+        deck_->ChangeDeckStyleBaseOnSettings(startDelay, true);
+    };
+    playControls_ = std::make_unique<PlayControls>(*this);
+    ai_->SetControls(playControls_.get());
+    aiPlayer_->SetControls(playControls_.get());
     RegisterScenes(*this);
 }
 

@@ -1,95 +1,59 @@
 #pragma once
 // The game context: one object that owns one of each single-instance class of the game (the
-// deck, the dealer, the phase machine, the settings, the scenes, the sound player, ...). Each
-// class reaches the others through it; "the static Instance" of a class is its member here.
-// There is no process-wide mutable state, so two games can live in one process.
+// deck, the dealer, the phase machine, the settings, the scenes, the sound player, ...);
+// "the static Instance" of a class is its member here. Each class sees it only through the
+// context of its own layer (SettingsContext, TableContext, PlayContext), so it cannot reach
+// a layer above its own. There is no process-wide mutable state: two games can live in one
+// process.
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "playscreen/play_context.h"
+#include "settings/game_options.h"
 #include "settings/versions.h"
 #include "table/table_events.h"
 
-namespace platform {
-class Engine;
-}
-
-class Game_Settings;
-class Table;
-class Room;
-class Deck;
-class Dealer;
-class Game_Manager;
-class Scene_Manager;
-class Sound_Manager;
-class Ai;
-class Ai_Player;
-class TurnHint;
-class PileHint;
-class SwapHint;
-class MeldHint;
-class Buttons_Manager_Playing;
-class UndoMeld;
-class rejectCard;
-class Winderr;
-class PileCounter;
-class FlipTopPileCard;
-class SortHand;
 struct SceneData;
 
-// Developer and test switches given on the command line.
-struct GameOptions {
-    bool hotseat = false;        // the local user moves the opponent's cards too (EnemyIsAI off)
-    bool autoplay = false;       // the computer plays the local player's side too
-    bool play = false;           // the main menu opens the play scene at once
-    bool resetSettings = false;  // RESET_SETTINGS: wipe the stored preferences at start
-    bool printSettings = false;  // PRINT_SETTINGS: log every setting at start
-};
-
-class Game {
+class Game final : public PlayContext {
   public:
     Game(platform::Engine& engine, GameOptions options = {});
     ~Game();
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
-    platform::Engine& engine() { return engine_; }
-    // What the table announces (phases, cards laid, melds offered, cards forced, the stock).
-    TableEvents& events() { return events_; }
-    const GameOptions& options() const { return options_; }
-
     // Opens the first scene (the splash). Called once by the application after construction.
     void Start();
 
-    Game_Settings& settings() { return *settings_; }
-    Table& table() { return *table_; }
-    Room& room() { return *room_; }
-    Deck& deck() { return *deck_; }
-    Dealer& dealer() { return *dealer_; }
-    Game_Manager& gameManager() { return *gameManager_; }
-    Scene_Manager& scenes() { return *scenes_; }
-    Sound_Manager& sound() { return *sound_; }
-    // The computer opponent, and the computer that plays the player's side with --autoplay.
-    Ai& ai() { return *ai_; }
-    Ai_Player& aiPlayer() { return *aiPlayer_; }
-    // The play screen's hints (turn arrow, stock ring, swap arrows, meld flash) and its
-    // buttons (exit, sort, the rematch dialog and the good-game bubble).
-    TurnHint& turnHint() { return *turnHint_; }
-    PileHint& pileHint() { return *pileHint_; }
-    SwapHint& swapHint() { return *swapHint_; }
-    MeldHint& meldHint() { return *meldHint_; }
-    Buttons_Manager_Playing& buttonsManagerPlaying() { return *buttonsManagerPlaying_; }
-    // The widgets beside the table: the undo and reject buttons, the result display, the
-    // stock counter, the stock button and the sort action.
-    UndoMeld& undoMeld() { return *undoMeld_; }
-    ::rejectCard& rejectCard() { return *rejectCard_; }
-    Winderr& winderr() { return *winderr_; }
-    PileCounter& pileCounter() { return *pileCounter_; }
-    ::FlipTopPileCard& flipTopPileCard() { return *flipTopPileCard_; }
-    SortHand& sortHand() { return *sortHand_; }
+    platform::Engine& engine() override { return engine_; }
+    const GameOptions& options() const override { return options_; }
+    Game_Settings& settings() override { return *settings_; }
+    Sound_Manager& sound() override { return *sound_; }
+    Scene_Manager& scenes() override { return *scenes_; }
+    Table& table() override { return *table_; }
+    Versions& versions() override { return versions_; }
 
-    // This build's version and the newest published one (filled by the call-home).
-    Versions& versions() { return versions_; }
+    Room& room() override { return *room_; }
+    Deck& deck() override { return *deck_; }
+    Dealer& dealer() override { return *dealer_; }
+    Game_Manager& gameManager() override { return *gameManager_; }
+    TableEvents& events() override { return events_; }
+
+    Ai& ai() override { return *ai_; }
+    Ai_Player& aiPlayer() override { return *aiPlayer_; }
+    TurnHint& turnHint() override { return *turnHint_; }
+    PileHint& pileHint() override { return *pileHint_; }
+    SwapHint& swapHint() override { return *swapHint_; }
+    MeldHint& meldHint() override { return *meldHint_; }
+    Buttons_Manager_Playing& buttonsManagerPlaying() override { return *buttonsManagerPlaying_; }
+    UndoMeld& undoMeld() override { return *undoMeld_; }
+    ::rejectCard& rejectCard() override { return *rejectCard_; }
+    Winderr& winderr() override { return *winderr_; }
+    PileCounter& pileCounter() override { return *pileCounter_; }
+    ::FlipTopPileCard& flipTopPileCard() override { return *flipTopPileCard_; }
+    SortHand& sortHand() override { return *sortHand_; }
+
     // What each scene sets on its objects (timings, developer switches); read at each load.
     SceneData& sceneData() { return *sceneData_; }
 
@@ -122,4 +86,5 @@ class Game {
     std::unique_ptr<SwapHint> swapHint_;
     std::unique_ptr<MeldHint> meldHint_;
     std::unique_ptr<Buttons_Manager_Playing> buttonsManagerPlaying_;
+    std::unique_ptr<class PlayControls> playControls_;
 };

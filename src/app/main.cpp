@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "ai/selfplay.h"
 #include "app/game.h"
+#include "app/selfplay.h"
 #include "platform/engine.h"
 #include "platform/headless/headless_frontend.h"
 #include "platform/sdl/frame_loop.h"

@@ -4,15 +4,15 @@
 
 #include "app/game.h"
 #include "menus/main_menu_flying_deck.h"
+#include "playscreen/flip_top_pile_card.h"
+#include "playscreen/pile_counter.h"
+#include "playscreen/play_scene.h"
+#include "playscreen/reject_card.h"
+#include "playscreen/undo_meld.h"
+#include "playscreen/winderr.h"
 #include "settings/scene_manager.h"
-#include "settings/setup.h"
 #include "settings/splash.h"
-#include "table/flip_top_pile_card.h"
-#include "table/pile_counter.h"
-#include "table/play_scene.h"
-#include "table/reject_card.h"
-#include "table/undo_meld.h"
-#include "table/winderr.h"
+#include "table/setup.h"
 
 namespace {
 

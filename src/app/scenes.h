@@ -1,9 +1,9 @@
 #pragma once
 // The game's scene list: which builders make each scene's own objects, and what each scene
 // sets on them. Everything that lives the whole run is made by Game instead.
-#include "settings/setup.h"
+#include "playscreen/play_scene.h"
 #include "settings/splash.h"
-#include "table/play_scene.h"
+#include "table/setup.h"
 
 class Game;
 

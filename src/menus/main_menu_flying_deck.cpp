@@ -1,7 +1,7 @@
 #include "menus/main_menu_flying_deck.h"
 
-#include "app/game.h"
 #include "platform/engine.h"
+#include "playscreen/play_context.h"
 #include "settings/scene_manager.h"
 #include "settings/sound_manager.h"
 #include "settings/wall.h"
@@ -15,7 +15,7 @@ constexpr float kButtonDepth = -30;
 
 }  // namespace
 
-MainMenuFlyingDeck::MainMenuFlyingDeck(Game& game)
+MainMenuFlyingDeck::MainMenuFlyingDeck(PlayContext& game)
     : game_(game), root_(game.engine().sceneRoot().AddChild("MainMenu")) {
     BuildWalls(game_, root_.AddChild("Walls"));
 

@@ -6,12 +6,12 @@
 namespace platform {
 class Node;
 }
-class Game;
+class PlayContext;
 
 class MainMenuFlyingDeck {
   public:
     // Builds the walls and the play button under the scene root.
-    explicit MainMenuFlyingDeck(Game& game);
+    explicit MainMenuFlyingDeck(PlayContext& game);
 
     // Sets the deck flying unless it already is.
     void Start();
@@ -21,7 +21,7 @@ class MainMenuFlyingDeck {
     platform::Node& playButton() { return *playButton_; }
 
   private:
-    Game& game_;
+    PlayContext& game_;
     platform::Node& root_;
     platform::Node* playButton_ = nullptr;
     bool starting_ = false;

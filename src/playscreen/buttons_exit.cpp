@@ -2,14 +2,14 @@
 // reject pop-ups.
 #include "ai/ai.h"
 #include "ai/ai_player.h"
-#include "app/game.h"
 #include "platform/engine.h"
 #include "playscreen/buttons_manager_playing.h"
 #include "playscreen/pile_hint.h"
+#include "playscreen/play_context.h"
+#include "playscreen/undo_meld.h"
+#include "playscreen/winderr.h"
 #include "table/dealer.h"
 #include "table/game_manager.h"
-#include "table/undo_meld.h"
-#include "table/winderr.h"
 
 using platform::Ease;
 

@@ -2,8 +2,8 @@
 // phase, the push animation and the end-of-game controls.
 #include "playscreen/buttons_manager_playing.h"
 
-#include "app/game.h"
 #include "platform/engine.h"
+#include "playscreen/play_context.h"
 #include "settings/sound_manager.h"
 #include "settings/table.h"
 #include "table/dealer.h"
@@ -50,7 +50,7 @@ Node& MakeBubble(Node& parent, float W, float H) {
 
 }  // namespace
 
-Buttons_Manager_Playing::Buttons_Manager_Playing(Game& game)
+Buttons_Manager_Playing::Buttons_Manager_Playing(PlayContext& game)
     : game_(game),
       engine_(game.engine()),
       root_(game.engine().root(), "Buttons_Manager_Playing"),

@@ -21,16 +21,16 @@ namespace platform {
 class Node;
 class Engine;
 }  // namespace platform
-class Game;
+class PlayContext;
 
 class Buttons_Manager_Playing {
     // First: the nodes below are made under root_.
-    Game& game_;
+    PlayContext& game_;
     platform::Engine& engine_;
     playscreen::OwnedNode root_;
 
   public:
-    explicit Buttons_Manager_Playing(Game& game);
+    explicit Buttons_Manager_Playing(PlayContext& game);
     ~Buttons_Manager_Playing();
     Buttons_Manager_Playing(const Buttons_Manager_Playing&) = delete;
     Buttons_Manager_Playing& operator=(const Buttons_Manager_Playing&) = delete;

@@ -1,7 +1,7 @@
 #include "playscreen/meld_hint.h"
 
-#include "app/game.h"
 #include "platform/engine.h"
+#include "playscreen/play_context.h"
 #include "settings/sound_manager.h"
 #include "table/card_slot.h"
 
@@ -14,7 +14,7 @@ constexpr float kDepth = -21;  // over the cards lying on the table
 
 }  // namespace
 
-MeldHint::MeldHint(Game& game)
+MeldHint::MeldHint(PlayContext& game)
     : game_(game),
       engine_(game.engine()),
       owner_(game.engine().root(), "MeldHint"),

@@ -7,12 +7,12 @@ namespace platform {
 class Node;
 class Engine;
 }  // namespace platform
-class Game;
+class PlayContext;
 class CardSlot;
 
 class MeldHint {
   public:
-    explicit MeldHint(Game& game);
+    explicit MeldHint(PlayContext& game);
     ~MeldHint();
     MeldHint(const MeldHint&) = delete;
     MeldHint& operator=(const MeldHint&) = delete;
@@ -23,7 +23,7 @@ class MeldHint {
     platform::Node& Frame() { return frame_; }
 
   private:
-    Game& game_;
+    PlayContext& game_;
     platform::Engine& engine_;
     playscreen::OwnedNode owner_;
     platform::Node& frame_;

@@ -1,7 +1,7 @@
 #include "playscreen/pile_hint.h"
 
-#include "app/game.h"
 #include "platform/engine.h"
+#include "playscreen/play_context.h"
 #include "settings/sound_manager.h"
 #include "table/card.h"
 #include "table/card_slot.h"
@@ -19,7 +19,7 @@ constexpr float kAlpha = 0.333f;
 
 }  // namespace
 
-PileHint::PileHint(Game& game)
+PileHint::PileHint(PlayContext& game)
     : game_(game),
       engine_(game.engine()),
       owner_(game.engine().root(), "PileHint"),

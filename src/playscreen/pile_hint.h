@@ -8,11 +8,11 @@ namespace platform {
 class Node;
 class Engine;
 }  // namespace platform
-class Game;
+class PlayContext;
 
 class PileHint {
   public:
-    explicit PileHint(Game& game);
+    explicit PileHint(PlayContext& game);
     ~PileHint();
     PileHint(const PileHint&) = delete;
     PileHint& operator=(const PileHint&) = delete;
@@ -32,7 +32,7 @@ class PileHint {
     // One 2 s pulse: the ring grows and fades out; the next begins as it ends.
     void Pulse();
 
-    Game& game_;
+    PlayContext& game_;
     platform::Engine& engine_;
     playscreen::OwnedNode owner_;
     platform::Node& circle_;

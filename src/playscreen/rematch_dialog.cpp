@@ -2,14 +2,14 @@
 // want another game, and the good-game bubble shown when the opponent leaves.
 #include "ai/ai.h"
 #include "ai/ai_player.h"
-#include "app/game.h"
 #include "platform/engine.h"
 #include "playscreen/buttons_manager_playing.h"
 #include "playscreen/pile_hint.h"
+#include "playscreen/play_context.h"
+#include "playscreen/winderr.h"
 #include "settings/sound_manager.h"
 #include "table/dealer.h"
 #include "table/game_manager.h"
-#include "table/winderr.h"
 
 using platform::Ease;
 using platform::Node;

@@ -1,7 +1,7 @@
 #include "playscreen/swap_hint.h"
 
-#include "app/game.h"
 #include "platform/engine.h"
+#include "playscreen/play_context.h"
 #include "table/card_slot.h"
 #include "table/dealer.h"
 #include "table/table_events.h"
@@ -33,7 +33,7 @@ Node& MakeArrow(Node& parent, const char* place, const char* name, const char* p
 
 }  // namespace
 
-SwapHint::SwapHint(Game& game)
+SwapHint::SwapHint(PlayContext& game)
     : game_(game),
       engine_(game.engine()),
       owner_(game.engine().root(), "SwapHint"),

@@ -9,11 +9,11 @@ namespace platform {
 class Node;
 class Engine;
 }  // namespace platform
-class Game;
+class PlayContext;
 
 class SwapHint {
   public:
-    explicit SwapHint(Game& game);
+    explicit SwapHint(PlayContext& game);
     ~SwapHint();
     SwapHint(const SwapHint&) = delete;
     SwapHint& operator=(const SwapHint&) = delete;
@@ -31,7 +31,7 @@ class SwapHint {
     // Reacts to the table's phases and changes.
     void WatchTable();
     Subscriptions watch_;
-    Game& game_;
+    PlayContext& game_;
     platform::Engine& engine_;
     playscreen::OwnedNode owner_;
     // Each arrow moves in local y under a node at its resting place.

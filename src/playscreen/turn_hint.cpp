@@ -1,7 +1,7 @@
 #include "playscreen/turn_hint.h"
 
-#include "app/game.h"
 #include "platform/engine.h"
+#include "playscreen/play_context.h"
 #include "settings/sound_manager.h"
 #include "table/dealer.h"
 #include "table/game_manager.h"
@@ -25,7 +25,7 @@ constexpr Vec3 kOffScreen{-20, 0, kDepth};
 
 }  // namespace
 
-TurnHint::TurnHint(Game& game)
+TurnHint::TurnHint(PlayContext& game)
     : game_(game),
       engine_(game.engine()),
       owner_(game.engine().root(), "TurnHint"),

@@ -7,18 +7,18 @@
 #include <string>
 
 #include "playscreen/playscreen_nodes.h"
-#include "table/vocabulary.h"
 #include "table/table_events.h"
+#include "table/vocabulary.h"
 
 namespace platform {
 class Node;
 class Engine;
 }  // namespace platform
-class Game;
+class PlayContext;
 
 class TurnHint {
   public:
-    explicit TurnHint(Game& game);
+    explicit TurnHint(PlayContext& game);
     ~TurnHint();
     TurnHint(const TurnHint&) = delete;
     TurnHint& operator=(const TurnHint&) = delete;
@@ -63,7 +63,7 @@ class TurnHint {
     void Knock(int move, Row row, TurnState remembered, bool playersTurn);
     bool IsOnline() const;
 
-    Game& game_;
+    PlayContext& game_;
     platform::Engine& engine_;
     playscreen::OwnedNode owner_;
     platform::Node& arrow_;

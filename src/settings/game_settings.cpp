@@ -4,11 +4,9 @@
 
 #include <charconv>
 
-#include "app/game.h"
 #include "platform/engine.h"
+#include "settings/settings_context.h"
 #include "settings/table.h"
-#include "table/card.h"
-#include "table/deck.h"
 
 namespace {
 
@@ -29,7 +27,7 @@ std::string BoolText(bool b) {
 
 }  // namespace
 
-Game_Settings::Game_Settings(Game& game)
+Game_Settings::Game_Settings(SettingsContext& game)
     : RESET_SETTINGS(game.options().resetSettings),
       PRINT_SETTINGS(game.options().printSettings),
       game_(game) {
@@ -190,7 +188,7 @@ void Game_Settings::NextDecktype(float _startDelay) {
     } else if (style == Name(DeckStyle::EnglishDeck)) {
         SetSelectedDeckStyle(DeckStyle::SpanishDeck);
     }
-    game_.deck().ChangeDeckStyleBaseOnSettings(_startDelay, true);
+    if (onDeckStyleChanged) onDeckStyleChanged(_startDelay);
 }
 
 void Game_Settings::ChangeTableColor() {
@@ -202,8 +200,7 @@ void Game_Settings::ChangeTableColor() {
     } else if (color == Name(TableColor::Red)) {
         SetSelectedTableColor(TableColor::Green);
     }
-    game_.table().UpdateTableColor();
-    for (Card* card : game_.deck().CardsList) card->UpdateBackPicture();
+    if (onTableColorChanged) onTableColorChanged();
 }
 
 void Game_Settings::TogglePlaySounds() {

@@ -3,18 +3,18 @@
 // preference store so they survive restarts. Nothing is cached: every getter reads the store
 // (writing the default first when the key is missing) and every setter writes at once.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "settings/settings_vocabulary.h"
-#include "table/vocabulary.h"
 
-class Game;
+class SettingsContext;
 
 class Game_Settings {
   public:
     // Runs the developer switches: RESET_SETTINGS wipes the store, PRINT_SETTINGS logs it.
-    explicit Game_Settings(Game& game);
+    explicit Game_Settings(SettingsContext& game);
 
     // --- defaults, written to the store on the first read of a missing key ---
     std::string _userName;
@@ -66,11 +66,15 @@ class Game_Settings {
     int32_t DrawCount();
     void SetDrawCount(int32_t n);
 
-    // Spanish -> Legacy -> English -> Spanish, then the deck re-skins itself (with a shake)
-    // after `_startDelay` seconds. An unknown stored style is left as it is.
+    // Spanish -> Legacy -> English -> Spanish, then onDeckStyleChanged(_startDelay) (the deck
+    // re-skins itself with a shake). An unknown stored style is left as it is.
     void NextDecktype(float _startDelay);
-    // Green -> Blue -> Red -> Green, then the table repaints. An unknown colour is left alone.
+    // Green -> Blue -> Red -> Green, then onTableColorChanged (the table repaints). An unknown
+    // colour is left alone.
     void ChangeTableColor();
+    // Set by whoever draws the deck and the baize, which live above the settings.
+    std::function<void(float startDelay)> onDeckStyleChanged;
+    std::function<void()> onTableColorChanged;
     void TogglePlaySounds();
     void ToggleDeal8Cards();
 
@@ -87,7 +91,7 @@ class Game_Settings {
     void NoteUnknown(const char* key, const std::string& text, const char* used,
                      std::optional<std::string>& lastNoted);
 
-    Game& game_;
+    SettingsContext& game_;
     std::string lastMadeName_;
     // The unknown stored text last reported per key, so a style read for each of the forty
     // cards is reported once.

@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
-#include "app/game.h"
 #include "platform/engine.h"
+#include "settings/settings_context.h"
 
 const char* Name(GameScene scene) {
     static constexpr std::array<const char*, kGameSceneCount> names{
@@ -15,7 +15,7 @@ const char* Name(GameScene scene) {
     return i >= 0 && i < kGameSceneCount ? names[i] : "?";
 }
 
-Scene_Manager::Scene_Manager(Game& game)
+Scene_Manager::Scene_Manager(SettingsContext& game)
     : game_(game), node_(game.engine().root().AddChild("Scene_Manager")) {}
 
 Scene_Manager::~Scene_Manager() {

@@ -12,7 +12,7 @@
 namespace platform {
 class Node;
 }
-class Game;
+class SettingsContext;
 
 // The values are fixed; each value's name is the scene's name.
 enum class GameScene : int32_t {
@@ -38,7 +38,7 @@ class Scene_Manager {
     // null) is kept alive until the next scene change.
     using Builder = std::function<std::shared_ptr<void>()>;
 
-    explicit Scene_Manager(Game& game);
+    explicit Scene_Manager(SettingsContext& game);
     ~Scene_Manager();
 
     void AddBuilder(GameScene scene, Builder builder);
@@ -59,7 +59,7 @@ class Scene_Manager {
     int LoadCount() const { return loads_; }
 
   private:
-    Game& game_;
+    SettingsContext& game_;
     // Owner of the pending scene changes; lives the whole run.
     platform::Node& node_;
     std::map<GameScene, std::vector<Builder>> builders_;

@@ -3,6 +3,15 @@
 #include <array>
 #include <initializer_list>
 
+namespace {
+
+template <size_t N>
+const char* Lookup(const std::array<const char*, N>& names, int32_t value) {
+    return value >= 0 && static_cast<size_t>(value) < N ? names[value] : "?";
+}
+
+}  // namespace
+
 const char* Name(LanguagesID id) {
     static constexpr std::array<const char*, kLanguageCount> names{"es", "en", "pt", "fr", "it",
                                                                    "de", "ru", "zh", "ja"};
@@ -21,4 +30,29 @@ std::optional<TableColor> TableColorNamed(const std::string& name) {
         if (name == Name(c)) return c;
     }
     return std::nullopt;
+}
+
+const char* Name(DeckStyle s) {
+    static constexpr std::array<const char*, 3> names{"SpanishDeck", "LegacyDeck", "EnglishDeck"};
+    return Lookup(names, static_cast<int32_t>(s));
+}
+
+std::optional<DeckStyle> DeckStyleNamed(const std::string& name) {
+    for (DeckStyle s : {DeckStyle::SpanishDeck, DeckStyle::LegacyDeck, DeckStyle::EnglishDeck}) {
+        if (name == Name(s)) return s;
+    }
+    return std::nullopt;
+}
+
+const char* Name(Audio a) {
+    static constexpr std::array<const char*, kAudioCount> names{
+        "DorvoKnocks",      "Alert",          "Break",        "ButtonPush",     "CardFlips",
+        "CardFromSwap",     "CardInHandFlip", "StartMeld",    "CardLocks",      "CardPile",
+        "CardSlice",        "CardSliceShort", "CardToCenter", "CardToHand",     "DeckCollection",
+        "DeckDrop1",        "DeckDrop2",      "DeckDrop3",    "DeckShuffle1",   "DeckShuffle2",
+        "DeckSpread",       "HarpDown",       "HarpUp",       "NoWin",          "PopLevel1",
+        "PopLevel2",        "PopLevel3",      "PumPumPum",    "Serving16Cards", "SplashMelody",
+        "WhistleOut",       "YouWin",         "SwordSlash",   "SwordsCross",    "Reflect",
+        "ZIncomingMessage", "ZSendMessage",   "ZSoftPop"};
+    return Lookup(names, static_cast<int32_t>(a));
 }

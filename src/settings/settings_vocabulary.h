@@ -17,10 +17,60 @@ enum class LanguagesID : int32_t {
 };
 inline constexpr int kLanguageCount = 9;
 
+enum class DeckStyle : int32_t { SpanishDeck = 0, LegacyDeck = 1, EnglishDeck = 2 };
+
+enum class Audio : int32_t {
+    DorvoKnocks = 0,
+    Alert = 1,
+    Break = 2,
+    ButtonPush = 3,
+    CardFlips = 4,
+    CardFromSwap = 5,
+    CardInHandFlip = 6,
+    StartMeld = 7,
+    CardLocks = 8,
+    CardPile = 9,
+    CardSlice = 10,
+    CardSliceShort = 11,
+    CardToCenter = 12,
+    CardToHand = 13,
+    DeckCollection = 14,
+    DeckDrop1 = 15,
+    DeckDrop2 = 16,
+    DeckDrop3 = 17,
+    DeckShuffle1 = 18,
+    DeckShuffle2 = 19,
+    DeckSpread = 20,
+    HarpDown = 21,
+    HarpUp = 22,
+    NoWin = 23,
+    PopLevel1 = 24,
+    PopLevel2 = 25,
+    PopLevel3 = 26,
+    PumPumPum = 27,
+    Serving16Cards = 28,
+    SplashMelody = 29,
+    WhistleOut = 30,
+    YouWin = 31,
+    SwordSlash = 32,
+    SwordsCross = 33,
+    Reflect = 34,
+    ZIncomingMessage = 35,
+    ZSendMessage = 36,
+    ZSoftPop = 37,
+};
+inline constexpr int kAudioCount = 38;
+
 enum class TableColor : int32_t { Green = 0, Blue = 1, Red = 2 };
 
 const char* Name(LanguagesID id);
 const char* Name(TableColor color);
+// The names are the persisted and shown forms (picture folders, clip names).
+const char* Name(DeckStyle s);
+const char* Name(Audio a);
+
+// The deck style a stored name stands for; nothing for a name that is not one of the three.
+std::optional<DeckStyle> DeckStyleNamed(const std::string& name);
 
 // The colour a stored name stands for; nothing for a name that is not one of the three.
 std::optional<TableColor> TableColorNamed(const std::string& name);

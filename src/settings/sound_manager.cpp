@@ -1,10 +1,10 @@
 #include "settings/sound_manager.h"
 
-#include "app/game.h"
 #include "platform/engine.h"
 #include "settings/game_settings.h"
+#include "settings/settings_context.h"
 
-Sound_Manager::Sound_Manager(Game& game)
+Sound_Manager::Sound_Manager(SettingsContext& game)
     : game_(game), node_(game.engine().root().AddChild("Sound_Manager")) {
     for (int i = 0; i < kAudioCount; ++i) {
         const char* name = Name(static_cast<Audio>(i));

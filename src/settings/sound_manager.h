@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "table/vocabulary.h"
+#include "settings/settings_vocabulary.h"
 
 namespace platform {
 class Node;
 }
-class Game;
+class SettingsContext;
 
 class Sound_Manager {
   public:
-    explicit Sound_Manager(Game& game);
+    explicit Sound_Manager(SettingsContext& game);
     ~Sound_Manager();
     Sound_Manager(const Sound_Manager&) = delete;
     Sound_Manager& operator=(const Sound_Manager&) = delete;
@@ -31,7 +31,7 @@ class Sound_Manager {
   private:
     void Play(Audio id);
 
-    Game& game_;
+    SettingsContext& game_;
     // Owner of the pending sounds; lives the whole run, so scene changes keep them.
     platform::Node& node_;
 };

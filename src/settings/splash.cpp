@@ -1,7 +1,7 @@
 #include "settings/splash.h"
 
-#include "app/game.h"
 #include "platform/engine.h"
+#include "settings/settings_context.h"
 #include "settings/sound_manager.h"
 #include "settings/versions.h"
 
@@ -86,7 +86,7 @@ void MakeNoticeTitle(Node& notice) {
 
 }  // namespace
 
-Splash::Splash(Game& game, const SplashFields& fields)
+Splash::Splash(SettingsContext& game, const SplashFields& fields)
     : game_(game),
       root_(game.engine().sceneRoot().AddChild("Splash")),
       delay(fields.delay),

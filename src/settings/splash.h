@@ -9,7 +9,7 @@
 namespace platform {
 class Node;
 }
-class Game;
+class SettingsContext;
 
 // What the scene sets on its splash object.
 struct SplashFields {
@@ -21,12 +21,12 @@ struct SplashFields {
 
 class Splash {
     // First, so the nodes below can be made from it.
-    Game& game_;
+    SettingsContext& game_;
     platform::Node& root_;
 
   public:
     // Builds the splash's objects under the scene root and sets their first looks.
-    Splash(Game& game, const SplashFields& fields);
+    Splash(SettingsContext& game, const SplashFields& fields);
 
     // Runs the animations (unless NO_DELAY) and moves on after `delay` seconds.
     void Start();

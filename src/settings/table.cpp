@@ -1,10 +1,10 @@
 #include "settings/table.h"
 
-#include "app/game.h"
 #include "platform/engine.h"
 #include "settings/game_settings.h"
+#include "settings/settings_context.h"
 
-Table::Table(Game& game) : game_(game), node_(game.engine().root().AddChild("Table")) {
+Table::Table(SettingsContext& game) : game_(game), node_(game.engine().root().AddChild("Table")) {
     node_.localPosition = {0, 0, kDepth};
     platform::Sprite sprite;
     sprite.size = {kPictureWidth, kPictureHeight, 0};

@@ -6,14 +6,14 @@
 namespace platform {
 class Node;
 }
-class Game;
+class SettingsContext;
 
 class Table {
   public:
     enum class ScreenType { UnSet = 0, Mobile = 1, Tablet = 2 };
 
     // Builds the baize under the engine's root and sizes it (Resize).
-    explicit Table(Game& game);
+    explicit Table(SettingsContext& game);
     ~Table();
     Table(const Table&) = delete;
     Table& operator=(const Table&) = delete;
@@ -42,6 +42,6 @@ class Table {
     static constexpr float kMobileAspect = 1.7f;
 
   private:
-    Game& game_;
+    SettingsContext& game_;
     platform::Node& node_;
 };

@@ -1,7 +1,7 @@
 #include "settings/wall.h"
 
-#include "app/game.h"
 #include "platform/engine.h"
+#include "settings/settings_context.h"
 
 namespace {
 const char* WallName(Wall::Side side) {
@@ -19,7 +19,7 @@ const char* WallName(Wall::Side side) {
 }
 }  // namespace
 
-Wall::Wall(Game& game, platform::Node& parent, Side side)
+Wall::Wall(SettingsContext& game, platform::Node& parent, Side side)
     : wallSide(side), game_(game), node_(parent.AddChild(WallName(side))) {}
 
 platform::Vec3 Wall::Size(Side side, float h, float w) {
@@ -62,7 +62,7 @@ void Wall::Start() {
     }
 }
 
-void BuildWalls(Game& game, platform::Node& parent) {
+void BuildWalls(SettingsContext& game, platform::Node& parent) {
     for (Wall::Side side :
          {Wall::Side::Top, Wall::Side::Bottom, Wall::Side::Left, Wall::Side::Right}) {
         Wall(game, parent, side).Start();

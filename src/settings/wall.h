@@ -8,14 +8,14 @@
 namespace platform {
 class Node;
 }
-class Game;
+class SettingsContext;
 
 class Wall {
   public:
     enum class Side : int32_t { Top = 0, Bottom = 1, Left = 2, Right = 3 };
 
     // Makes the wall's node under `parent`; Start sizes and places it.
-    Wall(Game& game, platform::Node& parent, Side wallSide);
+    Wall(SettingsContext& game, platform::Node& parent, Side wallSide);
 
     Side wallSide;
 
@@ -30,9 +30,9 @@ class Wall {
     static platform::Vec3 Position(Side side, float h, float w);
 
   private:
-    Game& game_;
+    SettingsContext& game_;
     platform::Node& node_;
 };
 
 // The four walls around the view, under `parent`, already started.
-void BuildWalls(Game& game, platform::Node& parent);
+void BuildWalls(SettingsContext& game, platform::Node& parent);

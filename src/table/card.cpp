@@ -2,11 +2,11 @@
 
 #include <fmt/format.h>
 
-#include "app/game.h"
 #include "platform/engine.h"
 #include "settings/game_settings.h"
 #include "table/card_identity.h"
 #include "table/card_slot.h"
+#include "table/table_context.h"
 
 using platform::Vec3;
 
@@ -22,7 +22,7 @@ constexpr float kShadowDepth = 0.02f;
 
 }  // namespace
 
-Card::Card(Game& game, platform::Node& parent, int index)
+Card::Card(TableContext& game, platform::Node& parent, int index)
     : game_(game), engine_(game.engine()), node_(parent.AddChild(fmt::format("card{}", index))) {
     const Vec3 size{kWidth, kHeight, 0};
     node_.sprite = platform::Sprite{.picture = "", .size = size};

@@ -23,7 +23,7 @@ namespace platform {
 class Node;
 class Engine;
 }  // namespace platform
-class Game;
+class TableContext;
 class CardSlot;
 
 class Card {
@@ -33,7 +33,7 @@ class Card {
     static constexpr float kHeight = 4.0f;
 
     // Makes the card's node, named "card<index>", under `parent`, starting `Disabled`.
-    Card(Game& game, platform::Node& parent, int index);
+    Card(TableContext& game, platform::Node& parent, int index);
     ~Card();
     Card(const Card&) = delete;
     Card& operator=(const Card&) = delete;
@@ -115,7 +115,7 @@ class Card {
     platform::Routine StopWatch();
     platform::Routine KeepInside();
 
-    Game& game_;
+    TableContext& game_;
     platform::Engine& engine_;
     platform::Node& node_;
     platform::Node* shine_ = nullptr;

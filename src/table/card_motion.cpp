@@ -1,9 +1,9 @@
 // The card's own small animations: shadow, flip, flight home, shake and hint pulses.
-#include "app/game.h"
 #include "platform/engine.h"
 #include "settings/sound_manager.h"
 #include "table/card.h"
 #include "table/card_slot.h"
+#include "table/table_context.h"
 
 using platform::Ease;
 using platform::Vec3;

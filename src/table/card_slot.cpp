@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/game.h"
 #include "platform/engine.h"
 #include "table/card.h"
 #include "table/dealer.h"
 #include "table/deck.h"
 #include "table/game_manager.h"
+#include "table/table_context.h"
 #include "table/table_events.h"
 
 using platform::Vec3;
@@ -21,7 +21,7 @@ SlotRef& SlotRef::operator=(CardSlot* slot) {
     return *this;
 }
 
-CardSlot::CardSlot(Game& game, platform::Node& parent, const std::string& name,
+CardSlot::CardSlot(TableContext& game, platform::Node& parent, const std::string& name,
                    const CardSlotConfig& config)
     : SlotType(config.SlotType),
       Sloppy(config.Sloppy),

@@ -33,7 +33,7 @@ namespace platform {
 class Node;
 class Engine;
 }  // namespace platform
-class Game;
+class TableContext;
 class Card;
 
 // The values a scene gives a slot.
@@ -63,7 +63,7 @@ struct CardSlotConfig {
 
 class CardSlot {
   public:
-    CardSlot(Game& game, platform::Node& parent, const std::string& name,
+    CardSlot(TableContext& game, platform::Node& parent, const std::string& name,
              const CardSlotConfig& config);
     ~CardSlot();
     CardSlot(const CardSlot&) = delete;
@@ -153,7 +153,7 @@ class CardSlot {
     bool FromSidesMeldCheck(Card& card, CardSlotType fromType);
     bool DuringATurn() const;
 
-    Game& game_;
+    TableContext& game_;
     platform::Engine& engine_;
     platform::Node& node_;
     std::weak_ptr<void> nodeLife_;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/game.h"
 #include "platform/engine.h"
 #include "settings/table.h"
 #include "table/card.h"
@@ -11,6 +10,7 @@
 #include "table/dealer.h"
 #include "table/deck.h"
 #include "table/game_manager.h"
+#include "table/table_context.h"
 #include "table/table_events.h"
 
 using platform::Ease;

@@ -2,7 +2,6 @@
 // meld cards may be taken off, and what an online game reports.
 #include <algorithm>
 
-#include "app/game.h"
 #include "platform/engine.h"
 #include "settings/sound_manager.h"
 #include "table/card.h"
@@ -11,6 +10,7 @@
 #include "table/deck.h"
 #include "table/game_manager.h"
 #include "table/online_link.h"
+#include "table/table_context.h"
 #include "table/table_events.h"
 
 namespace {

@@ -1,11 +1,11 @@
 // A card under a finger (or a simulated hand): pick-up, drag, drop, and the two routines a
 // drop starts (the stop-watch that lifts the hold freeze, the keep-inside check).
-#include "app/game.h"
 #include "platform/engine.h"
 #include "table/card.h"
 #include "table/dealer.h"
 #include "table/deck.h"
 #include "table/game_manager.h"
+#include "table/table_context.h"
 
 using platform::Ease;
 using platform::Vec3;

@@ -1,13 +1,13 @@
 // The dealer's construction: its node, its sixteen places, the direction table.
 #include "table/dealer.h"
 
-#include "ai/card_points.h"
-#include "app/game.h"
 #include "platform/engine.h"
 #include "settings/table.h"
+#include "table/card_points.h"
 #include "table/card_slot.h"
+#include "table/table_context.h"
 
-Dealer::Dealer(Game& game)
+Dealer::Dealer(TableContext& game)
     : game_(game),
       engine_(game.engine()),
       node_(game.engine().root().AddChild("Dealer")),
@@ -79,4 +79,6 @@ void Dealer::BuildDirectionTable() {
     };
 }
 
-void Dealer::setCardPoints() { SetCardPoints(game_.deck(), *this); }
+void Dealer::setCardPoints() {
+    SetCardPoints(game_.deck(), *this);
+}

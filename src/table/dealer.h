@@ -19,14 +19,14 @@ namespace platform {
 class Node;
 class Engine;
 }  // namespace platform
-class Game;
+class TableContext;
 class Card;
 class CardSlot;
 struct CardSlotConfig;
 
 class Dealer {
   public:
-    explicit Dealer(Game& game);
+    explicit Dealer(TableContext& game);
     ~Dealer();
     Dealer(const Dealer&) = delete;
     Dealer& operator=(const Dealer&) = delete;
@@ -208,7 +208,7 @@ class Dealer {
     void TurnHandsUp();
     void ShowBadge(const std::string& picture);
 
-    Game& game_;
+    TableContext& game_;
     platform::Engine& engine_;
     platform::Node& node_;
     std::weak_ptr<void> nodeLife_;

@@ -2,7 +2,6 @@
 // while one card goes to each every 0.2 s, and the hands turned up 2.5 s after the start.
 #include <array>
 
-#include "app/game.h"
 #include "platform/engine.h"
 #include "settings/sound_manager.h"
 #include "table/card.h"
@@ -10,6 +9,7 @@
 #include "table/dealer.h"
 #include "table/deck.h"
 #include "table/game_manager.h"
+#include "table/table_context.h"
 #include "table/table_events.h"
 
 namespace {

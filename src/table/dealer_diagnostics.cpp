@@ -1,12 +1,12 @@
 // Operations of a developer screen: the places' labels and icons, turning the hand places
 // over, laying the hands out, enabling the whole deck, and a stock card straight to the
 // centre.
-#include "app/game.h"
 #include "platform/engine.h"
 #include "table/card.h"
 #include "table/card_slot.h"
 #include "table/dealer.h"
 #include "table/deck.h"
+#include "table/table_context.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/game.h"
 #include "platform/engine.h"
 #include "settings/table.h"
 #include "table/card.h"
@@ -12,6 +11,7 @@
 #include "table/dealer.h"
 #include "table/game_manager.h"
 #include "table/room.h"
+#include "table/table_context.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <array>
 
-#include "app/game.h"
 #include "platform/engine.h"
 #include "settings/sound_manager.h"
 #include "table/card.h"
 #include "table/card_slot.h"
 #include "table/dealer.h"
 #include "table/game_manager.h"
+#include "table/table_context.h"
 #include "table/table_events.h"
 
 namespace {

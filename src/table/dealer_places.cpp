@@ -5,11 +5,11 @@
 // Table/IconStock, Table/CoinCenter, Table/IconSwap, Table/IconTrash, Table/IconHand,
 // Table/IconMeld; the opponent's badge PlayScreen/PixelatedHandSprite or
 // PlayScreen/HumanHandSprite.
-#include "app/game.h"
 #include "platform/engine.h"
 #include "table/card_slot.h"
 #include "table/dealer.h"
 #include "table/room.h"
+#include "table/table_context.h"
 
 using platform::Ease;
 using platform::Vec3;

@@ -1,12 +1,12 @@
 // What the drop rule asks the dealer: counts, limits and incomplete melds of each side, the
 // card on offer, and the hints that point cards out.
-#include "app/game.h"
 #include "platform/engine.h"
 #include "settings/game_settings.h"
 #include "settings/sound_manager.h"
 #include "table/card.h"
 #include "table/card_slot.h"
 #include "table/dealer.h"
+#include "table/table_context.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Which cards may be picked up once the deck has settled.
-#include "app/game.h"
 #include "platform/engine.h"
 #include "table/card.h"
 #include "table/card_slot.h"
 #include "table/dealer.h"
 #include "table/deck.h"
 #include "table/game_manager.h"
+#include "table/table_context.h"
 
 void Dealer::UpdatePlayingCardsStatus() {
     engine_.routines.Start(node_, WaitUntilDeckIsReady());

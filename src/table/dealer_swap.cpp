@@ -1,11 +1,11 @@
 // The swap phase: each side lays one card on the swap place, and once both have stopped
 // moving the two change hands.
-#include "app/game.h"
 #include "platform/engine.h"
 #include "table/card.h"
 #include "table/card_slot.h"
 #include "table/dealer.h"
 #include "table/game_manager.h"
+#include "table/table_context.h"
 #include "table/table_events.h"
 
 void Dealer::EnableSwap() {

@@ -1,12 +1,12 @@
 // The stock during the turns and after the game: turning its top card up beside it, and the
 // reveals of the opponent's hand and of the rest of the stock when a game ends.
-#include "app/game.h"
 #include "platform/engine.h"
 #include "settings/sound_manager.h"
 #include "table/card.h"
 #include "table/card_slot.h"
 #include "table/dealer.h"
 #include "table/game_manager.h"
+#include "table/table_context.h"
 #include "table/table_events.h"
 
 using platform::Vec3;

@@ -1,6 +1,5 @@
 // Which places are on line in each phase: the deal, the swap, the turns, the end of a game
 // and the way back to the main menu; the hands' sort toggles and the flying deck.
-#include "app/game.h"
 #include "platform/engine.h"
 #include "settings/scene_manager.h"
 #include "table/card.h"
@@ -8,6 +7,7 @@
 #include "table/dealer.h"
 #include "table/deck.h"
 #include "table/game_manager.h"
+#include "table/table_context.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <numeric>
 
-#include "app/game.h"
 #include "platform/engine.h"
 #include "settings/game_settings.h"
 #include "settings/sound_manager.h"
@@ -16,10 +15,11 @@
 #include "table/dealer.h"
 #include "table/game_manager.h"
 #include "table/room.h"
+#include "table/table_context.h"
 
 using platform::Vec3;
 
-Deck::Deck(Game& game, DeckConfig config)
+Deck::Deck(TableContext& game, DeckConfig config)
     : _birthPosition(config._birthPosition),
       _birthFacing(config._birthFacing),
       SHOW_POINTS(config.SHOW_POINTS),

@@ -19,7 +19,7 @@ namespace platform {
 class Node;
 class Engine;
 }  // namespace platform
-class Game;
+class TableContext;
 class Card;
 class CardSlot;
 enum class NeighbourList;
@@ -34,7 +34,7 @@ struct DeckConfig {
 
 class Deck {
   public:
-    explicit Deck(Game& game, DeckConfig config = {});
+    explicit Deck(TableContext& game, DeckConfig config = {});
     ~Deck();
     Deck(const Deck&) = delete;
     Deck& operator=(const Deck&) = delete;
@@ -122,7 +122,7 @@ class Deck {
     void AddNeighbour(std::vector<Card*>& out, const Card& card, int offset,
                       NeighbourList list) const;
 
-    Game& game_;
+    TableContext& game_;
     platform::Engine& engine_;
     platform::Node& node_;
     std::weak_ptr<void> nodeLife_;

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "app/game.h"
 #include "platform/engine.h"
 #include "settings/sound_manager.h"
 #include "table/card.h"
@@ -15,6 +14,7 @@
 #include "table/game_manager.h"
 #include "table/online_link.h"
 #include "table/room.h"
+#include "table/table_context.h"
 #include "table/table_events.h"
 
 using platform::Ease;

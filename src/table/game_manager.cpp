@@ -9,13 +9,13 @@
 
 #include <string>
 
-#include "app/game.h"
 #include "platform/engine.h"
 #include "settings/game_settings.h"
 #include "settings/sound_manager.h"
 #include "table/dealer.h"
 #include "table/deck.h"
 #include "table/room.h"
+#include "table/table_context.h"
 #include "table/table_events.h"
 
 namespace {
@@ -26,7 +26,7 @@ constexpr float kDealToSwap = 4;
 
 }  // namespace
 
-Game_Manager::Game_Manager(Game& game)
+Game_Manager::Game_Manager(TableContext& game)
     : game_(game),
       engine_(game.engine()),
       node_(game.engine().root().AddChild("Game_Manager")),

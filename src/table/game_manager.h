@@ -13,7 +13,7 @@ namespace platform {
 class Node;
 class Engine;
 }  // namespace platform
-class Game;
+class TableContext;
 class OnlineLink;
 
 class Game_Manager {
@@ -21,7 +21,7 @@ class Game_Manager {
     using GameState = ::GameState;
     using GameLocation = ::GameLocation;
 
-    explicit Game_Manager(Game& game);
+    explicit Game_Manager(TableContext& game);
     ~Game_Manager();
     Game_Manager(const Game_Manager&) = delete;
     Game_Manager& operator=(const Game_Manager&) = delete;
@@ -73,7 +73,7 @@ class Game_Manager {
     // Deals, then opens the swap four seconds later.
     platform::Routine DealRoutine();
 
-    Game& game_;
+    TableContext& game_;
     platform::Engine& engine_;
     // Owner of the machine's routines and the state text; lives the whole run.
     platform::Node& node_;

@@ -1,14 +1,14 @@
 #include "table/room.h"
 
-#include "app/game.h"
 #include "platform/engine.h"
+#include "table/table_context.h"
 
 namespace {
 // Tilt in g times this pulls the flying cards.
 constexpr float kTiltGravity = 98.1f;
 }  // namespace
 
-Room::Room(Game& game)
+Room::Room(TableContext& game)
     : game_(game), node_(game.engine().root().AddChild("Room")), nodeLife_(node_.LifeToken()) {
     WorldScreenHeight = Height();
     WorldScreenWidth = Width();

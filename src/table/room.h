@@ -8,11 +8,11 @@
 namespace platform {
 class Node;
 }
-class Game;
+class TableContext;
 
 class Room {
   public:
-    explicit Room(Game& game);
+    explicit Room(TableContext& game);
     ~Room();
     Room(const Room&) = delete;
     Room& operator=(const Room&) = delete;
@@ -31,7 +31,7 @@ class Room {
   private:
     void Update();
 
-    Game& game_;
+    TableContext& game_;
     platform::Node& node_;
     std::weak_ptr<void> nodeLife_;
 };

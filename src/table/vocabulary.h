@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "settings/settings_vocabulary.h"
+
 enum class CardSlotType : int32_t {
     None = 0,
     Init = 1,
@@ -31,7 +33,6 @@ enum class CardState : int32_t { Flying = 0, Enable = 1, Disabled = 2 };
 enum class CardFacing : int32_t { Up = 0, Down = 1 };
 enum class SortBy : int32_t { PositionX = 0, Suit = 1, Rank = 2 };
 enum class MeldBy : int32_t { NA = 0, Suit = 1, Rank = 2 };
-enum class DeckStyle : int32_t { SpanishDeck = 0, LegacyDeck = 1, EnglishDeck = 2 };
 
 enum class GameState : int32_t {
     Idle = 0,
@@ -53,57 +54,10 @@ enum class GameState : int32_t {
 enum class GameLocation : int32_t { Local = 0, OnLine = 1 };
 enum class TurnState : int32_t { Nobody = 0, Player = 1, Enemy = 2 };
 
-enum class Audio : int32_t {
-    DorvoKnocks = 0,
-    Alert = 1,
-    Break = 2,
-    ButtonPush = 3,
-    CardFlips = 4,
-    CardFromSwap = 5,
-    CardInHandFlip = 6,
-    StartMeld = 7,
-    CardLocks = 8,
-    CardPile = 9,
-    CardSlice = 10,
-    CardSliceShort = 11,
-    CardToCenter = 12,
-    CardToHand = 13,
-    DeckCollection = 14,
-    DeckDrop1 = 15,
-    DeckDrop2 = 16,
-    DeckDrop3 = 17,
-    DeckShuffle1 = 18,
-    DeckShuffle2 = 19,
-    DeckSpread = 20,
-    HarpDown = 21,
-    HarpUp = 22,
-    NoWin = 23,
-    PopLevel1 = 24,
-    PopLevel2 = 25,
-    PopLevel3 = 26,
-    PumPumPum = 27,
-    Serving16Cards = 28,
-    SplashMelody = 29,
-    WhistleOut = 30,
-    YouWin = 31,
-    SwordSlash = 32,
-    SwordsCross = 33,
-    Reflect = 34,
-    ZIncomingMessage = 35,
-    ZSendMessage = 36,
-    ZSoftPop = 37,
-};
-inline constexpr int kAudioCount = 38;
-
 // The names are the persisted and shown forms (picture folders, clip names, log lines).
 const char* Name(CardSlotType t);
 const char* Name(CardState s);
-const char* Name(DeckStyle s);
 const char* Name(GameState s);
-const char* Name(Audio a);
-
-// The deck style a stored name stands for; nothing for a name that is not one of the three.
-std::optional<DeckStyle> DeckStyleNamed(const std::string& name);
 
 // *During a turn*: the player's or the opponent's turn.
 inline bool IsDuringATurn(GameState s) {

@@ -1,5 +1,5 @@
 // The usefulness score of each card, the spare cards of a side and the card given away.
-#include "ai/card_points.h"
+#include "table/card_points.h"
 
 #include <cctype>
 #include <map>

@@ -1,6 +1,6 @@
 // Self-play end to end: whole local games with the computer on both sides finish with a
 // result each, and the same seed plays the same games.
-#include "ai/selfplay.h"
+#include "app/selfplay.h"
 
 #include <gtest/gtest.h>
 

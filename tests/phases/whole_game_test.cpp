@@ -3,7 +3,7 @@
 // menu with the cards flying.
 #include "phases_fixture.h"
 #include "playscreen/buttons_manager_playing.h"
-#include "table/flip_top_pile_card.h"
+#include "playscreen/flip_top_pile_card.h"
 
 namespace {
 

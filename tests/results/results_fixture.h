@@ -3,12 +3,12 @@
 // widgets beside the table through the touch layer, as a finger presses them.
 #include "phases/phases_fixture.h"
 #include "platform/node.h"
-#include "table/flip_top_pile_card.h"
-#include "table/pile_counter.h"
-#include "table/reject_card.h"
-#include "table/sort_hand.h"
-#include "table/undo_meld.h"
-#include "table/winderr.h"
+#include "playscreen/flip_top_pile_card.h"
+#include "playscreen/pile_counter.h"
+#include "playscreen/reject_card.h"
+#include "playscreen/sort_hand.h"
+#include "playscreen/undo_meld.h"
+#include "playscreen/winderr.h"
 
 class ResultsTest : public PhasesTest {
   public:

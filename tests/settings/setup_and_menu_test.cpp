@@ -6,10 +6,10 @@
 
 #include "app/scenes.h"
 #include "headless_game.h"
-#include "settings/setup.h"
 #include "table/card.h"
 #include "table/card_slot.h"
 #include "table/deck.h"
+#include "table/setup.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // What a slot does besides accepting or refusing: the hints a refusal shows, the sounds and
 // turn changes of an accepted drop, the centre keeping one card, going off line, the hand's
 // re-ordering and sort toggle, the swap exchange, and the online report.
-#include "table/reject_card.h"
-#include "table/undo_meld.h"
+#include "playscreen/reject_card.h"
+#include "playscreen/undo_meld.h"
 #include "table_fixture.h"
 
 namespace {

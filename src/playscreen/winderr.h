@@ -22,7 +22,7 @@ namespace platform {
 class Node;
 class Engine;
 }  // namespace platform
-class Game;
+class PlayContext;
 
 // A particle effect: a few bursts thrown one after another from points of the table.
 struct ParticleEffect {
@@ -38,7 +38,7 @@ struct ParticleEffect {
 
 class Winderr {
   public:
-    explicit Winderr(Game& game);
+    explicit Winderr(PlayContext& game);
     ~Winderr();
     Winderr(const Winderr&) = delete;
     Winderr& operator=(const Winderr&) = delete;
@@ -81,7 +81,7 @@ class Winderr {
     void MakeEffects();
     platform::Node& AddCount(const std::string& name, float x);
 
-    Game& game_;
+    PlayContext& game_;
     platform::Engine& engine_;
     platform::Node& node_;
     std::weak_ptr<void> nodeLife_;

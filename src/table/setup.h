@@ -9,7 +9,7 @@
 namespace platform {
 class Node;
 }
-class Game;
+class TableContext;
 class CardSlot;
 
 // What the scene sets on its set-up object.
@@ -21,12 +21,12 @@ struct SetupFields {
 
 class Setup {
     // First, so the slots below can be made under it.
-    Game& game_;
+    TableContext& game_;
     platform::Node& root_;
 
   public:
     // Builds the four places of the deck's arrival under the scene root.
-    Setup(Game& game, const SetupFields& fields);
+    Setup(TableContext& game, const SetupFields& fields);
     ~Setup();
 
     // Lays the places out for the screen, moves the deck through them and moves on.

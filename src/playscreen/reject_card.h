@@ -2,16 +2,16 @@
 // The reject button: shown beside one of the player's complete melds when the opponent has
 // just forced a card onto it and one of the opponent's melds could take that card. A tap
 // throws the card onto the opponent's meld and gives the turn back to the opponent.
+#include "playscreen/undo_meld.h"
 #include "table/table_events.h"
-#include "table/undo_meld.h"
 
-class Game;
+class PlayContext;
 class Card;
 class CardSlot;
 
 class rejectCard {
   public:
-    explicit rejectCard(Game& game);
+    explicit rejectCard(PlayContext& game);
     ~rejectCard();
     rejectCard(const rejectCard&) = delete;
     rejectCard& operator=(const rejectCard&) = delete;
@@ -31,7 +31,7 @@ class rejectCard {
   private:
     // Pops for a forced card; leaves when the player answers from the hand or the game ends.
     void WatchTable();
-    Game& game_;
+    PlayContext& game_;
     Subscriptions watch_;
     MeldButton button_;
 };

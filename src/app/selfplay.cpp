@@ -1,4 +1,4 @@
-#include "ai/selfplay.h"
+#include "app/selfplay.h"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>

@@ -1,9 +1,9 @@
-#include "table/pile_counter.h"
+#include "playscreen/pile_counter.h"
 
 #include <cmath>
 
-#include "app/game.h"
 #include "platform/engine.h"
+#include "playscreen/play_context.h"
 #include "settings/table.h"
 #include "table/dealer.h"
 #include "table/room.h"
@@ -23,7 +23,7 @@ const platform::Color kNumberColor{0.984f, 0.965f, 0.914f, 1};  // card stock cr
 
 }  // namespace
 
-PileCounter::PileCounter(Game& game)
+PileCounter::PileCounter(PlayContext& game)
     : game_(game),
       engine_(game.engine()),
       node_(game.engine().root().AddChild("PileCounter")),

@@ -3,15 +3,15 @@
 // "Enemy"), and each press switches that hand to its next order.
 #include <string>
 
-class Game;
+class PlayContext;
 
 class SortHand {
   public:
-    explicit SortHand(Game& game) : game_(game) {}
+    explicit SortHand(PlayContext& game) : game_(game) {}
 
     // "player" in any case sorts the player's hand; any other owner the opponent's.
     void DoSortHand(const std::string& owner);
 
   private:
-    Game& game_;
+    PlayContext& game_;
 };

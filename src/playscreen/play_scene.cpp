@@ -1,15 +1,15 @@
 // The play scene: the game starts as it opens.
-#include "table/play_scene.h"
+#include "playscreen/play_scene.h"
 
-#include "app/game.h"
 #include "platform/engine.h"
 #include "playscreen/buttons_manager_playing.h"
+#include "playscreen/play_context.h"
 #include "settings/game_settings.h"
 #include "table/card_slot.h"
 #include "table/dealer.h"
 #include "table/game_manager.h"
 
-GameStart::GameStart(Game& game, const GameStartFields& fields)
+GameStart::GameStart(PlayContext& game, const GameStartFields& fields)
     : CoinCenter(fields.CoinCenter),
       SpadeCenter(fields.SpadeCenter),
       DoNotStartGameFlow(fields.DoNotStartGameFlow),

@@ -8,17 +8,18 @@
 // capsule travels with the counter.
 #include <memory>
 #include <string>
+
 #include "table/table_events.h"
 
 namespace platform {
 class Node;
 class Engine;
 }  // namespace platform
-class Game;
+class PlayContext;
 
 class PileCounter {
   public:
-    explicit PileCounter(Game& game);
+    explicit PileCounter(PlayContext& game);
     ~PileCounter();
     PileCounter(const PileCounter&) = delete;
     PileCounter& operator=(const PileCounter&) = delete;
@@ -49,7 +50,7 @@ class PileCounter {
     Subscriptions watch_;
     void SetText(const std::string& text);
 
-    Game& game_;
+    PlayContext& game_;
     platform::Engine& engine_;
     platform::Node& node_;
     std::weak_ptr<void> nodeLife_;

@@ -1,12 +1,12 @@
-#include "table/reject_card.h"
+#include "playscreen/reject_card.h"
 
-#include "app/game.h"
 #include "playscreen/buttons_manager_playing.h"
+#include "playscreen/play_context.h"
 #include "table/card_slot.h"
 #include "table/dealer.h"
 #include "table/game_manager.h"
 
-rejectCard::rejectCard(Game& game)
+rejectCard::rejectCard(PlayContext& game)
     : game_(game),
       button_(game, "RejectCard", "PlayScreen/ButtonReject", [this] { OnClick(false); }) {
     WatchTable();

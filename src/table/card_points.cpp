@@ -1,4 +1,4 @@
-#include "ai/card_points.h"
+#include "table/card_points.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
-#include "table/flip_top_pile_card.h"
+#include "playscreen/flip_top_pile_card.h"
 
 #include <cmath>
 
-#include "app/game.h"
 #include "platform/engine.h"
 #include "playscreen/pile_hint.h"
+#include "playscreen/play_context.h"
 #include "table/card.h"
 #include "table/card_slot.h"
 #include "table/dealer.h"
@@ -20,7 +20,7 @@ constexpr float kDepth = 1;
 
 }  // namespace
 
-FlipTopPileCard::FlipTopPileCard(Game& game)
+FlipTopPileCard::FlipTopPileCard(PlayContext& game)
     : game_(game),
       engine_(game.engine()),
       node_(game.engine().root().AddChild("FlipTopPileCard")),

@@ -1,11 +1,11 @@
-#include "settings/setup.h"
+#include "table/setup.h"
 
-#include "app/game.h"
 #include "platform/engine.h"
 #include "settings/sound_manager.h"
 #include "settings/table.h"
 #include "table/card_slot.h"
 #include "table/deck.h"
+#include "table/table_context.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ namespace {
 constexpr float kHandX = 5.2f;
 constexpr float kHandScale = 1.25f;
 
-std::unique_ptr<CardSlot> MakePlace(Game& game, platform::Node& parent, const char* name,
+std::unique_ptr<CardSlot> MakePlace(TableContext& game, platform::Node& parent, const char* name,
                                     CardSlotType type, platform::Vec3 position, float scale) {
     CardSlotConfig config;
     config.SlotType = type;
@@ -27,7 +27,7 @@ std::unique_ptr<CardSlot> MakePlace(Game& game, platform::Node& parent, const ch
 
 }  // namespace
 
-Setup::Setup(Game& game, const SetupFields& fields)
+Setup::Setup(TableContext& game, const SetupFields& fields)
     : game_(game),
       root_(game.engine().sceneRoot().AddChild("Setup")),
       _initPile(MakePlace(game, root_, "InitPile", CardSlotType::Init, {0, -0.8f, 0}, 1)),

@@ -1,9 +1,9 @@
-#include "table/sort_hand.h"
+#include "playscreen/sort_hand.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "app/game.h"
+#include "playscreen/play_context.h"
 #include "table/dealer.h"
 
 void SortHand::DoSortHand(const std::string& owner) {

@@ -4,7 +4,7 @@
 // around it) lives the whole run; this scene only starts a game on it.
 #include <string>
 
-class Game;
+class PlayContext;
 
 // What the scene sets on its GameStart.
 struct GameStartFields {
@@ -15,7 +15,7 @@ struct GameStartFields {
 
 class GameStart {
   public:
-    GameStart(Game& game, const GameStartFields& fields);
+    GameStart(PlayContext& game, const GameStartFields& fields);
 
     std::string CoinCenter;
     std::string SpadeCenter;
@@ -26,22 +26,22 @@ class GameStart {
     void StartGameFlow();
 
   private:
-    Game& game_;
+    PlayContext& game_;
 };
 
 class GameStop {
   public:
-    explicit GameStop(Game& game) : game_(game) {}
+    explicit GameStop(PlayContext& game) : game_(game) {}
     // Leaves the game through the play screen's exit, except while the cards are dealt.
     void StopGameFlow();
 
   private:
-    Game& game_;
+    PlayContext& game_;
 };
 
 class PlayScene {
   public:
-    PlayScene(Game& game, const GameStartFields& fields)
+    PlayScene(PlayContext& game, const GameStartFields& fields)
         : gameStart(game, fields), gameStop(game) {}
 
     void Start() { gameStart.Start(); }

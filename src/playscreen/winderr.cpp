@@ -1,9 +1,9 @@
-#include "table/winderr.h"
+#include "playscreen/winderr.h"
 
 #include <algorithm>
 
-#include "app/game.h"
 #include "platform/engine.h"
+#include "playscreen/play_context.h"
 #include "settings/game_settings.h"
 #include "table/dealer.h"
 #include "table/room.h"
@@ -69,7 +69,7 @@ platform::ParticleBurst Sparks(int count, float minSpeed, float maxSpeed) {
 
 }  // namespace
 
-Winderr::Winderr(Game& game)
+Winderr::Winderr(PlayContext& game)
     : game_(game),
       engine_(game.engine()),
       node_(game.engine().root().AddChild("Winderr")),

@@ -17,12 +17,12 @@ namespace platform {
 class Node;
 class Engine;
 }  // namespace platform
-class Game;
+class PlayContext;
 class CardSlot;
 
 class MeldButton {
   public:
-    MeldButton(Game& game, const std::string& name, const std::string& picture,
+    MeldButton(PlayContext& game, const std::string& name, const std::string& picture,
                std::function<void()> onClick);
     ~MeldButton();
     MeldButton(const MeldButton&) = delete;
@@ -64,7 +64,7 @@ class MeldButton {
 
 class UndoMeld {
   public:
-    explicit UndoMeld(Game& game);
+    explicit UndoMeld(PlayContext& game);
     ~UndoMeld();
     UndoMeld(const UndoMeld&) = delete;
     UndoMeld& operator=(const UndoMeld&) = delete;
@@ -84,7 +84,7 @@ class UndoMeld {
     MeldButton& button() { return button_; }
 
   private:
-    Game& game_;
+    PlayContext& game_;
     Subscriptions watch_;  // pops when a meld is offered
     MeldButton button_;
 };

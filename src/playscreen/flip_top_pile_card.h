@@ -5,17 +5,18 @@
 // local user plays; the computer opponent and the online layer press it through
 // OnFlipTopPileCard.
 #include <memory>
+
 #include "table/table_events.h"
 
 namespace platform {
 class Node;
 class Engine;
 }  // namespace platform
-class Game;
+class PlayContext;
 
 class FlipTopPileCard {
   public:
-    explicit FlipTopPileCard(Game& game);
+    explicit FlipTopPileCard(PlayContext& game);
     ~FlipTopPileCard();
     FlipTopPileCard(const FlipTopPileCard&) = delete;
     FlipTopPileCard& operator=(const FlipTopPileCard&) = delete;
@@ -34,7 +35,7 @@ class FlipTopPileCard {
     // Reacts to the table's phases and changes.
     void WatchTable();
     Subscriptions watch_;
-    Game& game_;
+    PlayContext& game_;
     platform::Engine& engine_;
     platform::Node& node_;
     std::weak_ptr<void> nodeLife_;

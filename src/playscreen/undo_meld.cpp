@@ -1,10 +1,10 @@
-#include "table/undo_meld.h"
+#include "playscreen/undo_meld.h"
 
 #include <array>
 
-#include "app/game.h"
 #include "platform/engine.h"
 #include "playscreen/buttons_manager_playing.h"
+#include "playscreen/play_context.h"
 #include "table/card_slot.h"
 #include "table/dealer.h"
 #include "table/game_manager.h"
@@ -45,7 +45,7 @@ CardSlot* IncompleteMeldBeside(const Dealer& dealer, const CardSlot& side, CardS
 
 // --- MeldButton ---
 
-MeldButton::MeldButton(Game& game, const std::string& name, const std::string& picture,
+MeldButton::MeldButton(PlayContext& game, const std::string& name, const std::string& picture,
                        std::function<void()> onClick)
     : engine_(game.engine()),
       holder_(game.engine().root().AddChild(name)),
@@ -156,7 +156,7 @@ bool MeldButton::TouchEnabled() const {
 
 // --- UndoMeld ---
 
-UndoMeld::UndoMeld(Game& game)
+UndoMeld::UndoMeld(PlayContext& game)
     : game_(game), button_(game, "UndoMeld", "PlayScreen/ButtonUndo", [this] { OnClick(false); }) {
     watch_.Add(game_.events().Subscribe<MeldOffered>(
         [this](const MeldOffered& e) { PopForMeld(*e.slot); }));
