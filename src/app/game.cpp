@@ -31,8 +31,8 @@ Game::Game(platform::Engine& engine, GameOptions options)
     settings_ = std::make_unique<Game_Settings>(*this);
     sound_ = std::make_unique<Sound_Manager>(*this);
     scenes_ = std::make_unique<Scene_Manager>(*this);
-    room_ = std::make_unique<Room>(*this);
-    table_ = std::make_unique<Table>(*this);
+    room_ = std::make_unique<screen::Room>(*this);
+    table_ = std::make_unique<felt::Table>(*this);
     deck_ = std::make_unique<Deck>(*this);
     dealer_ = std::make_unique<Dealer>(*this);
     gameManager_ = std::make_unique<Game_Manager>(*this);

@@ -31,10 +31,10 @@ class Game final : public PlayContext {
     Game_Settings& settings() override { return *settings_; }
     Sound_Manager& sound() override { return *sound_; }
     Scene_Manager& scenes() override { return *scenes_; }
-    Table& table() override { return *table_; }
+    felt::Table& table() override { return *table_; }
     Versions& versions() override { return versions_; }
 
-    Room& room() override { return *room_; }
+    screen::Room& room() override { return *room_; }
     Deck& deck() override { return *deck_; }
     Dealer& dealer() override { return *dealer_; }
     Game_Manager& gameManager() override { return *gameManager_; }
@@ -68,8 +68,8 @@ class Game final : public PlayContext {
     std::unique_ptr<Game_Settings> settings_;
     std::unique_ptr<Sound_Manager> sound_;
     std::unique_ptr<Scene_Manager> scenes_;
-    std::unique_ptr<Room> room_;
-    std::unique_ptr<Table> table_;
+    std::unique_ptr<screen::Room> room_;
+    std::unique_ptr<felt::Table> table_;
     std::unique_ptr<Deck> deck_;
     std::unique_ptr<Dealer> dealer_;
     std::unique_ptr<Game_Manager> gameManager_;

@@ -78,7 +78,7 @@ Buttons_Manager_Playing::Buttons_Manager_Playing(PlayContext& game)
           RematchDialogBox, "remotePlayerPleaseWaitSpinImage", "PlayScreen/Spinner",
           {0.9f, 0.9f, 0}, {-0.9f, 0.3f, -0.03f}, /*visible=*/false)) {
     WatchTable();
-    if (game.table().SCREEN_TYPE == Table::ScreenType::Tablet) {
+    if (game.table().SCREEN_TYPE == felt::Table::ScreenType::Tablet) {
         ScaleNormal = 0.75f;
         ScalePush = 0.9f;
     }

@@ -13,6 +13,7 @@
 // rematch_dialog.cpp (the rematch dialog and the good-game bubble).
 #include <functional>
 
+#include "platform/owned_node.h"
 #include "platform/tween.h"
 #include "playscreen/playscreen_nodes.h"
 #include "table/table_events.h"
@@ -27,7 +28,7 @@ class Buttons_Manager_Playing {
     // First: the nodes below are made under root_.
     PlayContext& game_;
     platform::Engine& engine_;
-    playscreen::OwnedNode root_;
+    platform::OwnedNode root_;
 
   public:
     explicit Buttons_Manager_Playing(PlayContext& game);

@@ -23,8 +23,8 @@ constexpr float kDepth = 1;
 FlipTopPileCard::FlipTopPileCard(PlayContext& game)
     : game_(game),
       engine_(game.engine()),
-      node_(game.engine().root().AddChild("FlipTopPileCard")),
-      nodeLife_(node_.LifeToken()) {
+      owner_(game.engine().root(), "FlipTopPileCard"),
+      node_(*owner_) {
     WatchTable();
     node_.localPosition = {0, 0, kDepth};
     node_.sprite = platform::Sprite{.picture = "Table/SlotFrame"};
@@ -36,9 +36,7 @@ FlipTopPileCard::FlipTopPileCard(PlayContext& game)
     OnSceneStart();
 }
 
-FlipTopPileCard::~FlipTopPileCard() {
-    if (!nodeLife_.expired()) node_.Destroy();
-}
+FlipTopPileCard::~FlipTopPileCard() = default;
 
 void FlipTopPileCard::OnSceneStart() {
     node_.sprite->visible = false;

@@ -6,6 +6,7 @@
 // OnFlipTopPileCard.
 #include <memory>
 
+#include "platform/owned_node.h"
 #include "table/table_events.h"
 
 namespace platform {
@@ -37,6 +38,6 @@ class FlipTopPileCard {
     Subscriptions watch_;
     PlayContext& game_;
     platform::Engine& engine_;
+    platform::OwnedNode owner_;
     platform::Node& node_;
-    std::weak_ptr<void> nodeLife_;
 };

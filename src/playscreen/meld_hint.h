@@ -1,6 +1,7 @@
 #pragma once
 // A gold frame that blinks three times around one meld place. It lives the whole run and
 // takes no input.
+#include "platform/owned_node.h"
 #include "playscreen/playscreen_nodes.h"
 
 namespace platform {
@@ -25,6 +26,6 @@ class MeldHint {
   private:
     PlayContext& game_;
     platform::Engine& engine_;
-    playscreen::OwnedNode owner_;
+    platform::OwnedNode owner_;
     platform::Node& frame_;
 };

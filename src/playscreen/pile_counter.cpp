@@ -26,8 +26,8 @@ const platform::Color kNumberColor{0.984f, 0.965f, 0.914f, 1};  // card stock cr
 PileCounter::PileCounter(PlayContext& game)
     : game_(game),
       engine_(game.engine()),
-      node_(game.engine().root().AddChild("PileCounter")),
-      nodeLife_(node_.LifeToken()) {
+      owner_(game.engine().root(), "PileCounter"),
+      node_(*owner_) {
     WatchTable();
     node_.localPosition = {HideX, kY, kDepth};
     Capsule = &node_.AddChild("Capsule");
@@ -44,14 +44,12 @@ PileCounter::PileCounter(PlayContext& game)
     OnSceneStart();
 }
 
-PileCounter::~PileCounter() {
-    if (!nodeLife_.expired()) node_.Destroy();
-}
+PileCounter::~PileCounter() = default;
 
 void PileCounter::OnSceneStart() {
     ShowX = -7.2f;
     HideX = -5.5f;
-    if (game_.table().SCREEN_TYPE == Table::ScreenType::Tablet) {
+    if (game_.table().SCREEN_TYPE == felt::Table::ScreenType::Tablet) {
         // The stock stands further in on a tablet.
         const bool eightWide = std::abs(game_.room().WorldScreenWidth - 8) < 1e-4f;
         ShowX = eightWide ? -6.4f : -5.4f;

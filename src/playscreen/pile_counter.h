@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/owned_node.h"
 #include "table/table_events.h"
 
 namespace platform {
@@ -52,7 +53,7 @@ class PileCounter {
 
     PlayContext& game_;
     platform::Engine& engine_;
+    platform::OwnedNode owner_;
     platform::Node& node_;
-    std::weak_ptr<void> nodeLife_;
     platform::Node* number_ = nullptr;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // The ring that pulses around the stock from the end of the swap until the first card is
 // turned up, with a soft pop at each pulse. It lives the whole run and takes no input.
+#include "platform/owned_node.h"
 #include "playscreen/playscreen_nodes.h"
 #include "table/table_events.h"
 
@@ -34,6 +35,6 @@ class PileHint {
 
     PlayContext& game_;
     platform::Engine& engine_;
-    playscreen::OwnedNode owner_;
+    platform::OwnedNode owner_;
     platform::Node& circle_;
 };

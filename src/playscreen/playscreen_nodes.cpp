@@ -23,11 +23,4 @@ platform::Node& RoundButton(platform::Node& parent, const std::string& name,
     return node;
 }
 
-OwnedNode::OwnedNode(platform::Node& parent, const std::string& name)
-    : node_(parent.AddChild(name)), life_(node_.LifeToken()) {}
-
-OwnedNode::~OwnedNode() {
-    if (!life_.expired()) node_.Destroy();
-}
-
 }  // namespace playscreen

@@ -21,21 +21,4 @@ platform::Node& PictureNode(platform::Node& parent, const std::string& name,
 platform::Node& RoundButton(platform::Node& parent, const std::string& name,
                             const std::string& picture, float diameter, platform::Vec3 position);
 
-// The widget's top node under the engine's root; destroyed with the widget unless the
-// engine already took it down.
-class OwnedNode {
-  public:
-    OwnedNode(platform::Node& parent, const std::string& name);
-    ~OwnedNode();
-    OwnedNode(const OwnedNode&) = delete;
-    OwnedNode& operator=(const OwnedNode&) = delete;
-
-    platform::Node& operator*() const { return node_; }
-    platform::Node* operator->() const { return &node_; }
-
-  private:
-    platform::Node& node_;
-    std::weak_ptr<void> life_;
-};
-
 }  // namespace playscreen

@@ -2,6 +2,7 @@
 // Two arrows at the swap place during the swap phase: one rises into it from the player's
 // hand, the other sinks into it from the opponent's, over and over until the exchange. It
 // lives the whole run and takes no input.
+#include "platform/owned_node.h"
 #include "playscreen/playscreen_nodes.h"
 #include "table/table_events.h"
 
@@ -33,7 +34,7 @@ class SwapHint {
     Subscriptions watch_;
     PlayContext& game_;
     platform::Engine& engine_;
-    playscreen::OwnedNode owner_;
+    platform::OwnedNode owner_;
     // Each arrow moves in local y under a node at its resting place.
     platform::Node& arrowUp_;
     platform::Node& arrowDown_;

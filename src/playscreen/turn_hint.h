@@ -6,6 +6,7 @@
 // pending. It lives the whole run and takes no input.
 #include <string>
 
+#include "platform/owned_node.h"
 #include "playscreen/playscreen_nodes.h"
 #include "table/table_events.h"
 #include "table/vocabulary.h"
@@ -65,7 +66,7 @@ class TurnHint {
 
     PlayContext& game_;
     platform::Engine& engine_;
-    playscreen::OwnedNode owner_;
+    platform::OwnedNode owner_;
     platform::Node& arrow_;
     TurnState _state = TurnState::Nobody;
 };

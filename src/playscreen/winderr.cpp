@@ -70,10 +70,7 @@ platform::ParticleBurst Sparks(int count, float minSpeed, float maxSpeed) {
 }  // namespace
 
 Winderr::Winderr(PlayContext& game)
-    : game_(game),
-      engine_(game.engine()),
-      node_(game.engine().root().AddChild("Winderr")),
-      nodeLife_(node_.LifeToken()) {
+    : game_(game), engine_(game.engine()), owner_(game.engine().root(), "Winderr"), node_(*owner_) {
     WatchTable();
     steps_ = &node_.AddChild("Steps");
     MakeBoard();
@@ -84,9 +81,7 @@ Winderr::Winderr(PlayContext& game)
     Hide();
 }
 
-Winderr::~Winderr() {
-    if (!nodeLife_.expired()) node_.Destroy();
-}
+Winderr::~Winderr() = default;
 
 platform::Node& Winderr::AddCount(const std::string& name, float x) {
     platform::Node& count = Board->AddChild(name);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/owned_node.h"
 #include "platform/particles.h"
 #include "table/table_events.h"
 
@@ -83,8 +84,8 @@ class Winderr {
 
     PlayContext& game_;
     platform::Engine& engine_;
+    platform::OwnedNode owner_;
     platform::Node& node_;
-    std::weak_ptr<void> nodeLife_;
     // Owner of the sequences' timed steps (the coin and the board run their own motion).
     platform::Node* steps_ = nullptr;
 };

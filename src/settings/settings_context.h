@@ -11,7 +11,9 @@ class Engine;
 class Game_Settings;
 class Sound_Manager;
 class Scene_Manager;
+namespace felt {
 class Table;
+}
 
 class SettingsContext {
   public:
@@ -21,7 +23,7 @@ class SettingsContext {
     virtual Sound_Manager& sound() = 0;
     virtual Scene_Manager& scenes() = 0;
     // The baize the table is drawn on.
-    virtual Table& table() = 0;
+    virtual felt::Table& table() = 0;
     // This build's version and the newest published one (filled by the call-home).
     virtual Versions& versions() = 0;
 

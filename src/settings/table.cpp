@@ -4,6 +4,8 @@
 #include "settings/game_settings.h"
 #include "settings/settings_context.h"
 
+namespace felt {
+
 Table::Table(SettingsContext& game) : game_(game), node_(game.engine().root().AddChild("Table")) {
     node_.localPosition = {0, 0, kDepth};
     platform::Sprite sprite;
@@ -41,3 +43,5 @@ void Table::Resize() {
                         1};
     SCREEN_TYPE = camera.Aspect() >= kMobileAspect ? ScreenType::Mobile : ScreenType::Tablet;
 }
+
+}  // namespace felt

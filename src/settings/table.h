@@ -8,6 +8,8 @@ class Node;
 }
 class SettingsContext;
 
+namespace felt {
+
 class Table {
   public:
     enum class ScreenType { UnSet = 0, Mobile = 1, Tablet = 2 };
@@ -45,3 +47,5 @@ class Table {
     SettingsContext& game_;
     platform::Node& node_;
 };
+
+}  // namespace felt

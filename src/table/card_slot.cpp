@@ -38,8 +38,8 @@ CardSlot::CardSlot(TableContext& game, platform::Node& parent, const std::string
       _showLabel(config._showLabel),
       game_(game),
       engine_(game.engine()),
-      node_(parent.AddChild(name)),
-      nodeLife_(node_.LifeToken()) {
+      owner_(parent, name),
+      node_(*owner_) {
     node_.localPosition = config.position;
     node_.localEuler = config.euler;
     node_.localScale = config.scale;
@@ -63,7 +63,7 @@ CardSlot::CardSlot(TableContext& game, platform::Node& parent, const std::string
 
 CardSlot::~CardSlot() {
     // Cards still listed here see the slot vanish through their SlotRef.
-    if (!nodeLife_.expired()) node_.Destroy();
+    owner_.Destroy();
 }
 
 bool CardSlot::DuringATurn() const {

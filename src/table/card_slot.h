@@ -27,6 +27,7 @@
 
 #include "platform/ease.h"
 #include "platform/math.h"
+#include "platform/owned_node.h"
 #include "table/vocabulary.h"
 
 namespace platform {
@@ -155,8 +156,8 @@ class CardSlot {
 
     TableContext& game_;
     platform::Engine& engine_;
+    platform::OwnedNode owner_;
     platform::Node& node_;
-    std::weak_ptr<void> nodeLife_;
     platform::Node* frame_ = nullptr;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

@@ -166,7 +166,7 @@ void CardSlot::PlaceCard(Card& card) {
             break;
         }
         case CardSlotType::Trash: {
-            const bool tablet = game_.table().SCREEN_TYPE == Table::ScreenType::Tablet;
+            const bool tablet = game_.table().SCREEN_TYPE == felt::Table::ScreenType::Tablet;
             // The scatter keeps every thrown card, tilted as far as it may be, inside the
             // trash's own area (its frame), so it never reaches a row or a button.
             const float scale = node_.localScale.x;

@@ -25,10 +25,10 @@ bool OpensFrom(CardSlotType from, CardSlotType ownHand) {
 
 }  // namespace
 
-// Steps 7 and 8 of the drop rule, for a meld slot of either side: a card from the other side
-// may be forced onto it only while this side is below its limit and the giver has taken a
-// card with its own melds complete; this side may not open a meld from its hand while a card
-// is on offer.
+// The drop rule's checks of forcing and opening, for a meld slot of either side: a card from the
+// other side may be forced onto it only while this side is below its limit and the giver has taken
+// a card with its own melds complete; this side may not open a meld from its hand while a card is
+// on offer.
 bool CardSlot::FromSidesMeldCheck(Card& card, CardSlotType fromType) {
     Dealer& dealer = game_.dealer();
     const bool enemySlot = IsEnemyMeld(SlotType);

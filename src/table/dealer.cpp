@@ -8,10 +8,7 @@
 #include "table/table_context.h"
 
 Dealer::Dealer(TableContext& game)
-    : game_(game),
-      engine_(game.engine()),
-      node_(game.engine().root().AddChild("Dealer")),
-      nodeLife_(node_.LifeToken()) {
+    : game_(game), engine_(game.engine()), owner_(game.engine().root(), "Dealer"), node_(*owner_) {
     EnemyIsAI = !game.options().hotseat;
     MakePlaces();
     SLOTS = {Pile,       Center,     Trash,       EnemyHand,   EnemyMeld1, EnemyMeld2,
@@ -21,8 +18,8 @@ Dealer::Dealer(TableContext& game)
 }
 
 Dealer::~Dealer() {
+    owner_.Destroy();
     places_.clear();
-    if (!nodeLife_.expired()) node_.Destroy();
 }
 
 CardSlot* Dealer::MakePlace(const std::string& name, const CardSlotConfig& config) {

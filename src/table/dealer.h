@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/owned_node.h"
 #include "platform/routine.h"
 #include "table/vocabulary.h"
 
@@ -210,8 +211,8 @@ class Dealer {
 
     TableContext& game_;
     platform::Engine& engine_;
+    platform::OwnedNode owner_;
     platform::Node& node_;
-    std::weak_ptr<void> nodeLife_;
     std::vector<std::unique_ptr<CardSlot>> places_;
     bool tiePending_ = false;  // an online tie is about to be declared
 };

@@ -71,7 +71,7 @@ void PlaceX(CardSlot& slot, float x) {
 }  // namespace
 
 void Dealer::ResizeAndMovePlayerSlots() {
-    if (game_.table().SCREEN_TYPE == Table::ScreenType::Tablet) {
+    if (game_.table().SCREEN_TYPE == felt::Table::ScreenType::Tablet) {
         ResizeAndMoveSlotsTablet(*PlayerHand, *PlayerMeld1, *PlayerMeld2, *PlayerMeld3);
     } else {
         ResizeAndMoveSlotsMobile(*PlayerHand, *PlayerMeld1, *PlayerMeld2, *PlayerMeld3);
@@ -79,7 +79,7 @@ void Dealer::ResizeAndMovePlayerSlots() {
 }
 
 void Dealer::ResizeAndMoveEnemySlots() {
-    if (game_.table().SCREEN_TYPE == Table::ScreenType::Tablet) {
+    if (game_.table().SCREEN_TYPE == felt::Table::ScreenType::Tablet) {
         ResizeAndMoveSlotsTablet(*EnemyHand, *EnemyMeld1, *EnemyMeld2, *EnemyMeld3);
     } else {
         ResizeAndMoveSlotsMobile(*EnemyHand, *EnemyMeld1, *EnemyMeld2, *EnemyMeld3);
@@ -231,7 +231,7 @@ void Dealer::ResizeAndMoveSlots(bool tablet, CardSlot& HAND, CardSlot& MELD_1, C
 }
 
 void Dealer::AdjustSlots() {
-    if (game_.table().SCREEN_TYPE != Table::ScreenType::Tablet) return;
+    if (game_.table().SCREEN_TYPE != felt::Table::ScreenType::Tablet) return;
     ShuffleProLeftHand->node().localScale = {1, 1, 1};
     ShuffleProRightHand->node().localScale = {1, 1, 1};
     PlaceX(*ShuffleProLeftHand, 4.5f);

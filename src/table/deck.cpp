@@ -29,14 +29,14 @@ Deck::Deck(TableContext& game, DeckConfig config)
                    {"EnglishDeck", {"Diamonds", "Clubs", "Hearts", "Spades"}}},
       game_(game),
       engine_(game.engine()),
-      node_(game.engine().root().AddChild("Deck")),
-      nodeLife_(node_.LifeToken()) {
+      owner_(game.engine().root(), "Deck"),
+      node_(*owner_) {
     Create();
 }
 
 Deck::~Deck() {
     // Cards point at their nodes; the nodes go first, the card objects after.
-    if (!nodeLife_.expired()) node_.Destroy();
+    owner_.Destroy();
 }
 
 void Deck::Create() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/owned_node.h"
 #include "platform/routine.h"
 #include "table/slot_ref.h"
 #include "table/vocabulary.h"
@@ -124,8 +125,8 @@ class Deck {
 
     TableContext& game_;
     platform::Engine& engine_;
+    platform::OwnedNode owner_;
     platform::Node& node_;
-    std::weak_ptr<void> nodeLife_;
     std::vector<std::unique_ptr<Card>> cards_;
     // The stock waits for the online shared order; the shuffle's end keeps the deck busy.
     bool waitingForSharedOrder_ = false;

@@ -166,7 +166,7 @@ void Deck::JumpCard(Card& card, int jumps) {
     tweens.Rotate(n, Vec3{deck.x, 180, deck.z + turn}, kHalfJump)
         .SetDelay(kHalfJump)
         .SetEase(Ease::OutSine);
-    const Room& room = game_.room();
+    const screen::Room& room = game_.room();
     const float x = random.Range(-room.WorldScreenWidth, room.WorldScreenWidth);
     const float y = random.Range(-room.WorldScreenHeight, room.WorldScreenHeight);
     platform::Tween move = tweens.Move(n, Vec3{x, y, n.WorldPosition().z}, 0.5f);

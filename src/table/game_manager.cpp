@@ -29,8 +29,8 @@ constexpr float kDealToSwap = 4;
 Game_Manager::Game_Manager(TableContext& game)
     : game_(game),
       engine_(game.engine()),
-      node_(game.engine().root().AddChild("Game_Manager")),
-      nodeLife_(node_.LifeToken()) {
+      owner_(game.engine().root(), "Game_Manager"),
+      node_(*owner_) {
     _gameStateText = &node_.AddChild("GameStateText");
     _gameStateText->localPosition = {-game.room().WorldScreenWidth + 0.2f,
                                      game.room().WorldScreenHeight - 0.3f, -30};
@@ -41,9 +41,7 @@ Game_Manager::Game_Manager(TableContext& game)
         SHOW_GAME_STATE_TEXT ? std::string("Game: ") + Name(_gameState) : "";
 }
 
-Game_Manager::~Game_Manager() {
-    if (!nodeLife_.expired()) node_.Destroy();
-}
+Game_Manager::~Game_Manager() = default;
 
 void Game_Manager::SetGameState(GameState state) {
     _gameState = state;

@@ -6,6 +6,7 @@
 // and location carry over from the menus into the play scene.
 #include <memory>
 
+#include "platform/owned_node.h"
 #include "platform/routine.h"
 #include "table/vocabulary.h"
 
@@ -76,7 +77,7 @@ class Game_Manager {
     TableContext& game_;
     platform::Engine& engine_;
     // Owner of the machine's routines and the state text; lives the whole run.
+    platform::OwnedNode owner_;
     platform::Node& node_;
-    std::weak_ptr<void> nodeLife_;
     GameState _gameState = GameState::Idle;
 };

@@ -8,16 +8,15 @@ namespace {
 constexpr float kTiltGravity = 98.1f;
 }  // namespace
 
-Room::Room(TableContext& game)
-    : game_(game), node_(game.engine().root().AddChild("Room")), nodeLife_(node_.LifeToken()) {
+namespace screen {
+
+Room::Room(TableContext& game) : game_(game), owner_(game.engine().root(), "Room"), node_(*owner_) {
     WorldScreenHeight = Height();
     WorldScreenWidth = Width();
     game.engine().OnFrame(node_, [this](float) { Update(); });
 }
 
-Room::~Room() {
-    if (!nodeLife_.expired()) node_.Destroy();
-}
+Room::~Room() = default;
 
 float Room::Height() const {
     return game_.engine().camera.HalfHeight();
@@ -37,3 +36,5 @@ void Room::DisableGravity() {
     game_.engine().physics.SetGravity({0, 0, 0});
     GravityEnable = false;
 }
+
+}  // namespace screen

@@ -4,11 +4,14 @@
 #include <memory>
 
 #include "platform/math.h"
+#include "platform/owned_node.h"
 
 namespace platform {
 class Node;
 }
 class TableContext;
+
+namespace screen {
 
 class Room {
   public:
@@ -32,6 +35,8 @@ class Room {
     void Update();
 
     TableContext& game_;
+    platform::OwnedNode owner_;
     platform::Node& node_;
-    std::weak_ptr<void> nodeLife_;
 };
+
+}  // namespace screen

@@ -43,7 +43,7 @@ Setup::Setup(TableContext& game, const SetupFields& fields)
 Setup::~Setup() = default;
 
 void Setup::Start() {
-    if (game_.table().SCREEN_TYPE == Table::ScreenType::Tablet) {
+    if (game_.table().SCREEN_TYPE == felt::Table::ScreenType::Tablet) {
         _initPile->node().localScale = {0.75f, 0.75f, 1};
         _ready->node().localScale = {0.75f, 0.75f, 1};
         _initLeftHand->node().localScale = {1, 1, 1};

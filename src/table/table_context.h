@@ -5,7 +5,9 @@
 // Nothing of the play screen, the menus or the application.
 #include "settings/settings_context.h"
 
+namespace screen {
 class Room;
+}
 class Deck;
 class Dealer;
 class Game_Manager;
@@ -14,7 +16,7 @@ class TableEvents;
 class TableContext : public SettingsContext {
   public:
     // The visible world size of the table.
-    virtual Room& room() = 0;
+    virtual screen::Room& room() = 0;
     virtual Deck& deck() = 0;
     virtual Dealer& dealer() = 0;
     virtual Game_Manager& gameManager() = 0;

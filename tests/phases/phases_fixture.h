@@ -28,7 +28,10 @@ class PhasesTest : public support::HeadlessGameTest {
         : support::HeadlessGameTest({.width = screen.width,
                                      .height = screen.height,
                                      .seed = seed,
-                                     .options = GameOptions{.hotseat = true}}) {}
+                                     .options = GameOptions{.hotseat = true}}) {
+        // A finger can take only a card the table lets be touched.
+        dragsMustBeTouchable = true;
+    }
 
     GameState State() const { return const_cast<Game&>(game).gameManager().gameState(); }
 
@@ -68,22 +71,6 @@ class PhasesTest : public support::HeadlessGameTest {
         dealer.FlipTopPileCard();
         Run(2);
         ASSERT_TRUE(IsDuringATurn(State())) << Name(State());
-    }
-
-    // Pick-up, a drag ending at (x, y), the drop; then `settle` seconds pass.
-    void DragTo(Card& card, float x, float y, float settle = 1.5f) {
-        // A finger can take only a card the table lets be touched.
-        EXPECT_EQ(card.State(), CardState::Enable) << card.node().name() << " is not touchable";
-        card.OnCardPickup();
-        Run(0.25f);
-        card.node().SetWorldPosition({x, y, card.node().WorldPosition().z});
-        card.OnCardDrag();
-        card.OnCardDrop();
-        Run(settle);
-    }
-    void Drag(Card& card, CardSlot* target, float settle = 1.5f) {
-        const platform::Rect r = target->GetRectangle();
-        DragTo(card, r.x + r.width / 2, r.y + r.height / 2, settle);
     }
 
     // Test set-up, not play: the cards are put straight into the place (a meld first asks

@@ -139,7 +139,7 @@ TEST(GameSettings, CyclingTheDeckStyleThreeTimesComesBack) {
 TEST(GameSettings, UnknownStoredStyleAndColourAreLeftAlone) {
     HeadlessGame h;
     auto& s = h.game.settings();
-    Table& table = h.game.table();
+    felt::Table& table = h.game.table();
     const std::string picture = table.node().sprite->picture;
     s.SetSelectedDeckStyle("Tarot");
     s.SetSelectedTableColor("Purple");
@@ -154,7 +154,7 @@ TEST(GameSettings, UnknownStoredStyleAndColourAreLeftAlone) {
 TEST(GameSettings, ChangingTheColourCyclesAndRepaintsTheTableAndTheBacks) {
     HeadlessGame h;
     auto& s = h.game.settings();
-    Table& table = h.game.table();
+    felt::Table& table = h.game.table();
     struct Step {
         const char *color, *table, *back;
     };

@@ -10,15 +10,15 @@ namespace {
 
 struct Screen {
     int width, height;
-    Table::ScreenType expected;
+    felt::Table::ScreenType expected;
 };
 
 TEST(Table, ScreenTypeFollowsTheAspectRatio) {
     const Screen cases[] = {
-        {1700, 1000, Table::ScreenType::Mobile},  // exactly 1.7
-        {1600, 1000, Table::ScreenType::Tablet},  // 1.6
-        {1699, 1000, Table::ScreenType::Tablet}, {1280, 720, Table::ScreenType::Mobile},
-        {2400, 1080, Table::ScreenType::Mobile}, {1024, 768, Table::ScreenType::Tablet},
+        {1700, 1000, felt::Table::ScreenType::Mobile},  // exactly 1.7
+        {1600, 1000, felt::Table::ScreenType::Tablet},  // 1.6
+        {1699, 1000, felt::Table::ScreenType::Tablet}, {1280, 720, felt::Table::ScreenType::Mobile},
+        {2400, 1080, felt::Table::ScreenType::Mobile}, {1024, 768, felt::Table::ScreenType::Tablet},
     };
     for (const Screen& s : cases) {
         HeadlessGame h(s.width, s.height);

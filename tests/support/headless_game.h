@@ -63,6 +63,26 @@ class HeadlessGame {
         for (int id : ids) C(id).Facing = CardFacing::Down;
         Put(slot, ids);
     }
+    // A finger's drag: pick-up, a drag ending at (x, y), the drop; then `settle` seconds pass.
+    // With dragsMustBeTouchable, a drag of a card the table does not let be touched fails.
+    void DragTo(Card& card, float x, float y, float settle = 1.5f) {
+        if (dragsMustBeTouchable) {
+            EXPECT_EQ(card.State(), CardState::Enable) << card.node().name() << " is not touchable";
+        }
+        card.OnCardPickup();
+        Run(0.25f);
+        card.node().SetWorldPosition({x, y, card.node().WorldPosition().z});
+        card.OnCardDrag();
+        card.OnCardDrop();
+        Run(settle);
+    }
+    // The same, ending over the middle of `target`.
+    void Drag(Card& card, CardSlot* target, float settle = 1.5f) {
+        const platform::Rect r = target->GetRectangle();
+        DragTo(card, r.x + r.width / 2, r.y + r.height / 2, settle);
+    }
+    bool dragsMustBeTouchable = false;
+
     // Builds a meld the way play does: each card passes the meld rule, then joins.
     void Meld(CardSlot* slot, std::initializer_list<int> ids) {
         for (int id : ids) {

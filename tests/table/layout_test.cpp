@@ -164,7 +164,7 @@ class Tablet : public TableTest {
 };
 
 TEST_F(Tablet, TheFixedPlacesAreAdjustedOnce) {
-    ASSERT_EQ(game.table().SCREEN_TYPE, Table::ScreenType::Tablet);
+    ASSERT_EQ(game.table().SCREEN_TYPE, felt::Table::ScreenType::Tablet);
     EXPECT_FLOAT_EQ(dealer.Pile->node().localPosition.x, -5.25f);
     // The trash stands short of the exit button, 2.25 in from the edge.
     EXPECT_FLOAT_EQ(dealer.Trash->node().localPosition.x, 8 - 2.25f - 5.5f * 0.75f / 2);

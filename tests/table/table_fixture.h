@@ -29,21 +29,6 @@ class TableTest : public support::HeadlessGameTest {
         : support::HeadlessGameTest(
               {.width = width, .height = height, .options = GameOptions{.hotseat = true}}) {}
 
-    // Pick-up, a drag that ends at (x, y), the drop; then `settle` seconds pass.
-    void DragTo(Card& card, float x, float y, float settle = 1.5f) {
-        card.OnCardPickup();
-        Run(0.25f);
-        card.node().SetWorldPosition({x, y, card.node().WorldPosition().z});
-        card.OnCardDrag();
-        card.OnCardDrop();
-        Run(settle);
-    }
-    // The same, ending over the middle of `target`.
-    void Drag(Card& card, CardSlot* target, float settle = 1.5f) {
-        const platform::Rect r = target->GetRectangle();
-        DragTo(card, r.x + r.width / 2, r.y + r.height / 2, settle);
-    }
-
     void ClearSounds() { audio.played.clear(); }
 
     void SetState(GameState s) { game.gameManager().SetGameState(s); }
