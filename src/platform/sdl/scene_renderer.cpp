@@ -62,30 +62,29 @@ long long Key(long x, long y) {
 
 }  // namespace
 
-SceneRenderer::SceneRenderer(DrawBackend& backend, const Resources& resources, Log& log)
-    : backend_(backend), pictures_(backend, resources, log), texts_(backend, log) {}
+SceneRenderer::SceneRenderer(DrawBackend& backend, const Resources& resources, Log& log,
+                             PictureCache::Loading loading)
+    : backend_(backend), pictures_(backend, resources, log, loading), texts_(backend, log) {}
 
 SceneRenderer::~SceneRenderer() = default;
 
-void SceneRenderer::Draw(Engine& engine) {
-    int width = 0, height = 0;
-    backend_.Begin(width, height);
+void SceneRenderer::Draw(Engine& engine, int width, int height) {
+    Build(engine, width, height);
+    Submit();
+}
+
+bool SceneRenderer::Build(Engine& engine, int width, int height) {
+    pictures_.Collect();
     const View view{engine.camera.orthographicSize, std::max(1, width), std::max(1, height)};
     BuildDrawList(engine, items_);
     Place(view);
     HideCoveredSides();
+    CollectNeeds(view);
+    pictures_.Prepare(needs_, ahead_);
 
-    needs_.clear();
-    for (size_t i = 0; i < items_.size(); ++i) {
-        const DrawItem& item = items_[i];
-        if (item.kind == DrawItem::Kind::Sprite && !placed_[i].hidden &&
-            !item.node->sprite->picture.empty()) {
-            needs_.push_back(NeedOf(item, view));
-        }
-    }
-    pictures_.Prepare(needs_);
-
+    frame_.clear();
     drawn_ = 0;
+    pending_ = 0;
     for (size_t i = 0; i < items_.size(); ++i) {
         if (items_[i].kind == DrawItem::Kind::Sprite) {
             if (!placed_[i].hidden) DrawSprite(items_[i], placed_[i], view);
@@ -93,9 +92,38 @@ void SceneRenderer::Draw(Engine& engine) {
             DrawText(items_[i], view);
         }
     }
+    if (!drawnValid_ || width != width_ || height != height_) {
+        changedRows_.assign(1, RowSpan{0, std::max(0, height)});
+    } else {
+        changedRows_ = platform::ChangedRows(drawnFrame_, frame_, height);
+    }
+    width_ = width;
+    height_ = height;
+    return !changedRows_.empty();
+}
+
+void SceneRenderer::Submit() {
+    int width = 0, height = 0;
+    backend_.Begin(width, height);
+    for (const FrameQuad& q : frame_) backend_.Quad(q.corners, q.texture, q.color);
     backend_.End();
     pictures_.EndFrame();
     texts_.EndFrame();
+    drawnFrame_.swap(frame_);
+    drawnValid_ = true;
+}
+
+// What the frame shows, and ahead of need what it hides: the face of a card lying face down
+// is asked for at the size it will show when the card turns.
+void SceneRenderer::CollectNeeds(const View& view) {
+    needs_.clear();
+    ahead_.clear();
+    for (size_t i = 0; i < items_.size(); ++i) {
+        const DrawItem& item = items_[i];
+        if (item.kind == DrawItem::Kind::Sprite && !item.node->sprite->picture.empty()) {
+            (placed_[i].hidden ? ahead_ : needs_).push_back(NeedOf(item, view));
+        }
+    }
 }
 
 void SceneRenderer::Place(const View& view) {
@@ -154,8 +182,12 @@ void SceneRenderer::HideCoveredSides() {
 
 void SceneRenderer::Emit(const PixelPoint corners[4], const BackendTexture* texture,
                          const Color& color) {
-    backend_.Quad(corners, texture,
-                  {Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)});
+    FrameQuad q;
+    for (int i = 0; i < 4; ++i) q.corners[i] = corners[i];
+    q.texture = texture;
+    q.serial = texture ? texture->serial : 0;
+    q.color = {Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
+    frame_.push_back(q);
     ++drawn_;
 }
 
@@ -163,7 +195,13 @@ void SceneRenderer::DrawSprite(const DrawItem& item, const Placed& placed, const
     const Sprite& s = *item.node->sprite;
     const BackendTexture* texture = nullptr;
     if (!s.picture.empty()) {
-        texture = pictures_.Get(NeedOf(item, view));
+        bool pending = false;
+        texture = pictures_.Get(NeedOf(item, view), &pending);
+        // Not loaded yet: left out for the frame or two until it arrives.
+        if (pending) {
+            ++pending_;
+            return;
+        }
         // A missing picture still shows where its card is, so the table stays readable.
         if (!texture) texture = pictures_.Placeholder();
     }

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace platform {
@@ -50,12 +51,18 @@ void SoftBackend::End() {
     // Bands of one tile row: small enough to balance the threads, large enough to skip most
     // quads quickly by their bounds.
     occlusion_.Build(target_.width, target_.height, quads_);
-    workers_.Run(target_.height, OcclusionGrid::kTileHeight, [this](int r0, int r1) {
-        ClearRows(target_, r0, r1);
-        for (size_t i = 0; i < quads_.size(); ++i) {
-            FillQuad(target_, r0, r1, quads_[i], &occlusion_, int(i));
-        }
-    });
+    if (rows_.empty()) rows_.push_back({0, target_.height});
+    for (const RowSpan& span : rows_) {
+        const int first = std::clamp(span.begin, 0, target_.height);
+        const int last = std::clamp(span.end, first, target_.height);
+        workers_.Run(last - first, OcclusionGrid::kTileHeight, [&](int r0, int r1) {
+            ClearRows(target_, first + r0, first + r1);
+            for (size_t i = 0; i < quads_.size(); ++i) {
+                FillQuad(target_, first + r0, first + r1, quads_[i], &occlusion_, int(i));
+            }
+        });
+    }
+    rows_.clear();
 }
 
 }  // namespace platform
