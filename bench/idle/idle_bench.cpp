@@ -1,6 +1,8 @@
 // How much of a core the game in a window takes, and how steady its frames are, on the
 // display named in DISPLAY (run it under Xvfb for the software path). Scenes:
 //   table      the play scene once the deal is over and nothing moves (the player's turn)
+//   quiet      the same table with the swap hint's bobbing arrows switched off: nothing
+//              on screen moves at all
 //   minimised  the same table with the window minimised (hidden where no window manager
 //              could minimise it)
 //   menu       the main menu with its flying cards
@@ -68,6 +70,12 @@ struct Run {
     }
 };
 
+// Switches off the hint arrows that bob while the player chooses a card to swap.
+void StopArrows(platform::Node& node) {
+    if (node.name().rfind("Arrow", 0) == 0) node.SetActive(false);
+    for (const auto& child : node.children()) StopArrows(*child);
+}
+
 void PrintFrames(const char* what, std::vector<float> f) {
     if (f.empty()) return;
     std::sort(f.begin(), f.end());
@@ -80,7 +88,7 @@ void PrintFrames(const char* what, std::vector<float> f) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s table|minimised|menu|startup [--seconds S] "
+        std::fprintf(stderr, "usage: %s table|quiet|minimised|menu|startup [--seconds S] "
                              "[--size WxH] [--seed N]\n", argv[0]);
         return 2;
     }
@@ -137,7 +145,13 @@ int main(int argc, char** argv) {
     }
     if (!run.UntilStill(60)) std::printf("(the table never came to rest)\n");
     if (scene == "table") {
-        run.MeasureCpu("still table", seconds);
+        run.MeasureCpu("table in the player's turn (swap hint arrows bobbing)", seconds);
+        return 0;
+    }
+    if (scene == "quiet") {
+        StopArrows(engine.root());
+        StopArrows(engine.sceneRoot());
+        run.MeasureCpu("still table, nothing moving", seconds);
         return 0;
     }
     SDL_Window* w = SDL_GetWindowFromID(1);

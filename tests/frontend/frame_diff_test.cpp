@@ -10,7 +10,7 @@ using platform::ChangedRows;
 using platform::FrameQuad;
 using platform::RowSpan;
 
-constexpr int kHeight = 720;
+constexpr int kWidth = 1280, kHeight = 720;
 
 FrameQuad Box(float x, float y, float w, float h, uint64_t serial = 7) {
     FrameQuad q;
@@ -42,8 +42,8 @@ int Rows(const std::vector<RowSpan>& spans) {
 
 TEST(FrameDiff, AnEqualFrameHasNothingToDraw) {
     const std::vector<FrameQuad> frame{Box(0, 0, 1280, 720, 1), Box(100, 100, 50, 80)};
-    EXPECT_TRUE(ChangedRows(frame, frame, kHeight).empty());
-    EXPECT_TRUE(ChangedRows({}, {}, kHeight).empty());
+    EXPECT_TRUE(ChangedRows(frame, frame, kWidth, kHeight).empty());
+    EXPECT_TRUE(ChangedRows({}, {}, kWidth, kHeight).empty());
 }
 
 TEST(FrameDiff, TheRowsOfWhatChangedBeforeAndAfterAreRedrawn) {
@@ -65,33 +65,41 @@ TEST(FrameDiff, TheRowsOfWhatChangedBeforeAndAfterAreRedrawn) {
         {"moved by a fraction of a pixel", Box(100.25f, 100, 50, 80), 100, 180},
     };
     for (const Case& c : cases) {
-        const auto spans = ChangedRows({table, card}, {table, c.after}, kHeight);
+        const auto spans = ChangedRows({table, card}, {table, c.after}, kWidth, kHeight);
         ASSERT_FALSE(spans.empty()) << c.what;
         EXPECT_TRUE(Covers(spans, 100 - 2, 180 + 2)) << c.what;
         EXPECT_TRUE(Covers(spans, c.mustBegin - 2, c.mustEnd + 2)) << c.what;
         // The still table around it is not drawn again.
         EXPECT_LT(Rows(spans), kHeight / 2) << c.what;
         for (size_t i = 1; i < spans.size(); ++i) EXPECT_GT(spans[i].begin, spans[i - 1].end);
+        // Nor the columns beside it.
+        for (const RowSpan& s : spans) {
+            EXPECT_LE(s.left, 98) << c.what;
+            EXPECT_GE(s.right, 152) << c.what;
+            EXPECT_LT(s.Columns(), kWidth / 4) << c.what;
+        }
     }
 }
 
 TEST(FrameDiff, AddedRemovedAndReorderedQuadsCount) {
     const FrameQuad a = Box(10, 10, 40, 40), b = Box(10, 600, 40, 40, 9);
     // Added and removed: the rows of the one that came or went.
-    EXPECT_TRUE(Covers(ChangedRows({a}, {a, b}, kHeight), 598, 642));
-    EXPECT_TRUE(Covers(ChangedRows({a, b}, {a}, kHeight), 598, 642));
+    EXPECT_TRUE(Covers(ChangedRows({a}, {a, b}, kWidth, kHeight), 598, 642));
+    EXPECT_TRUE(Covers(ChangedRows({a, b}, {a}, kWidth, kHeight), 598, 642));
     // Swapped in drawing order: both places, and nothing between them.
-    const auto swapped = ChangedRows({a, b}, {b, a}, kHeight);
+    const auto swapped = ChangedRows({a, b}, {b, a}, kWidth, kHeight);
     EXPECT_TRUE(Covers(swapped, 8, 52));
     EXPECT_TRUE(Covers(swapped, 598, 642));
     EXPECT_FALSE(Covers(swapped, 300, 301));
 }
 
 TEST(FrameDiff, OffScreenChangesDrawNothingAndBigOnesDrawEverything) {
-    EXPECT_TRUE(ChangedRows({Box(0, -500, 50, 50)}, {Box(0, -400, 50, 50)}, kHeight).empty());
-    EXPECT_TRUE(ChangedRows({Box(0, 1e9f, 50, 50)}, {Box(0, -1e9f, 50, 50)}, kHeight).empty());
-    const auto most = ChangedRows({Box(0, 0, 1280, 600, 1)}, {Box(0, 0, 1280, 600, 2)}, kHeight);
+    EXPECT_TRUE(ChangedRows({Box(0, -500, 50, 50)}, {Box(0, -400, 50, 50)}, kWidth, kHeight).empty());
+    EXPECT_TRUE(ChangedRows({Box(0, 1e9f, 50, 50)}, {Box(0, -1e9f, 50, 50)}, kWidth, kHeight).empty());
+    const auto most = ChangedRows({Box(0, 0, 1280, 600, 1)}, {Box(0, 0, 1280, 600, 2)}, kWidth, kHeight);
     ASSERT_EQ(most.size(), 1u);
     EXPECT_EQ(most[0].begin, 0);
     EXPECT_EQ(most[0].end, kHeight);
+    EXPECT_EQ(most[0].left, 0);
+    EXPECT_EQ(most[0].right, kWidth);
 }

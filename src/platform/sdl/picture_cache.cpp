@@ -126,7 +126,12 @@ void PictureCache::LoadAll(std::vector<PictureJob>& jobs) {
 void PictureCache::Queue(const Need& need, bool urgent) {
     PictureJob job;
     job.key = KeyFor(need, &job.file, &job.rasterHeight);
-    if (job.key.empty() || entries_.count(job.key)) return;
+    if (job.key.empty()) return;
+    if (auto it = entries_.find(job.key); it != entries_.end()) {
+        // Still wanted, if only ahead: evicting it would only rasterise it again.
+        it->second.lastUsed = frame_;
+        return;
+    }
     if (inFlight_.count(job.key)) {
         if (urgent) workers_->Hurry(job.key);
         return;

@@ -93,9 +93,9 @@ bool SceneRenderer::Build(Engine& engine, int width, int height) {
         }
     }
     if (!drawnValid_ || width != width_ || height != height_) {
-        changedRows_.assign(1, RowSpan{0, std::max(0, height)});
+        changedRows_.assign(1, RowSpan{0, std::max(0, height), 0, std::max(0, width)});
     } else {
-        changedRows_ = platform::ChangedRows(drawnFrame_, frame_, height);
+        changedRows_ = platform::ChangedRows(drawnFrame_, frame_, width, height);
     }
     width_ = width;
     height_ = height;

@@ -215,11 +215,11 @@ void WindowFrontend::PresentSoftware(Engine& engine) {
         SDL_BlitSurface(software_->surface(), nullptr, screen, &at);
         SDL_UpdateWindowSurface(window_);
     } else {
-        // Only the rows that changed go to the window.
+        // Only the parts that changed go to the window.
         std::vector<SDL_Rect> rects;
         for (const RowSpan& span : software_->ChangedRows()) {
-            SDL_Rect from{0, span.begin, fit.w, span.Rows()};
-            SDL_Rect to{fit.x, fit.y + span.begin, fit.w, span.Rows()};
+            SDL_Rect from{span.left, span.begin, span.Columns(), span.Rows()};
+            SDL_Rect to{fit.x + span.left, fit.y + span.begin, span.Columns(), span.Rows()};
             SDL_BlitSurface(software_->surface(), &from, screen, &to);
             rects.push_back(to);
         }
