@@ -78,10 +78,11 @@ void StopArrows(platform::Node& node) {
 
 void PrintFrames(const char* what, std::vector<float> f) {
     if (f.empty()) return;
+    const size_t longestAt = size_t(std::max_element(f.begin(), f.end()) - f.begin());
     std::sort(f.begin(), f.end());
     const float p99 = f[std::min(f.size() - 1, size_t(double(f.size()) * 0.99))];
-    std::printf("%s: %zu frames, longest %.1f ms, p99 %.1f ms, median %.1f ms\n", what, f.size(),
-                1000 * f.back(), 1000 * p99, 1000 * f[f.size() / 2]);
+    std::printf("%s: %zu frames, longest %.1f ms (frame %zu), p99 %.1f ms, median %.1f ms\n",
+                what, f.size(), 1000 * f.back(), longestAt, 1000 * p99, 1000 * f[f.size() / 2]);
 }
 
 }  // namespace
