@@ -73,6 +73,12 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
     Submit();
 }
 
+void SceneRenderer::Draw(Engine& engine) {
+    int width = 0, height = 0;
+    backend_.Begin(width, height);  // only to learn the output's size
+    Draw(engine, width, height);
+}
+
 bool SceneRenderer::Build(Engine& engine, int width, int height) {
     pictures_.Collect();
     const View view{engine.camera.orthographicSize, std::max(1, width), std::max(1, height)};

@@ -31,6 +31,8 @@ class SceneRenderer {
     // Draws the frame over the backend's whole output (width x height pixels) with the
     // camera's half-height.
     void Draw(Engine& engine, int width, int height);
+    // The same over the backend's whole output, whatever its size.
+    void Draw(Engine& engine);
 
     // Builds the frame without drawing it. True when it differs from the last one drawn
     // (or nothing was drawn since Invalidate); ChangedRows() then says where.
