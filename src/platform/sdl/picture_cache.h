@@ -38,6 +38,7 @@ class PictureCache {
     struct Need {
         std::string picture;
         float pixelWidth = 0, pixelHeight = 0;
+        bool operator==(const Need&) const = default;
     };
     // Loads every needed picture not yet cached, rasterising several at once on worker
     // threads (a new scene can ask for forty card faces in one frame). Waiting, it returns
@@ -63,6 +64,9 @@ class PictureCache {
     size_t Count() const { return entries_.size(); }
     // Files loaded or rasterised so far: a steady scene stops adding to it.
     long Loads() const { return loads_; }
+    // Changes whenever a texture may have come or gone: while it stands still, the same need
+    // gets the same texture (a still frame need not ask again).
+    long Generation() const { return loads_ + frame_; }
 
     // The raster height (pixels) an SVG is drawn at for a needed height: the next step of a
     // quarter octave, clamped to a sane range. Public for tests.

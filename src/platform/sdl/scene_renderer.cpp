@@ -86,14 +86,22 @@ bool SceneRenderer::Build(Engine& engine, int width, int height) {
     Place(view);
     HideCoveredSides();
     CollectNeeds(view);
-    pictures_.Prepare(needs_, ahead_);
+    // A still frame asks for what it asked before: nothing to queue or load.
+    if (pictures_.Generation() != preparedGeneration_ || needs_ != preparedNeeds_ ||
+        ahead_ != preparedAhead_) {
+        pictures_.Prepare(needs_, ahead_);
+        preparedNeeds_.swap(needs_);
+        preparedAhead_.swap(ahead_);
+        preparedGeneration_ = pictures_.Generation();
+    }
+    looks_.resize(items_.size());
 
     frame_.clear();
     drawn_ = 0;
     pending_ = 0;
     for (size_t i = 0; i < items_.size(); ++i) {
         if (items_[i].kind == DrawItem::Kind::Sprite) {
-            if (!placed_[i].hidden) DrawSprite(items_[i], placed_[i], view);
+            if (!placed_[i].hidden) DrawSprite(i, items_[i], placed_[i], view);
         } else {
             DrawText(items_[i], view);
         }
@@ -197,12 +205,27 @@ void SceneRenderer::Emit(const PixelPoint corners[4], const BackendTexture* text
     ++drawn_;
 }
 
-void SceneRenderer::DrawSprite(const DrawItem& item, const Placed& placed, const View& view) {
+const BackendTexture* SceneRenderer::Picture(size_t index, PictureCache::Need need,
+                                             bool* pending) {
+    Look& look = looks_[index];
+    const long generation = pictures_.Generation();
+    if (look.generation != generation || !(look.need == need)) {
+        look.texture = pictures_.Get(need, &look.pending);
+        look.need = std::move(need);
+        // Get may load (and so change the generation): the next frame asks again then.
+        look.generation = pictures_.Generation() == generation ? generation : -1;
+    }
+    *pending = look.pending;
+    return look.texture;
+}
+
+void SceneRenderer::DrawSprite(size_t index, const DrawItem& item, const Placed& placed,
+                               const View& view) {
     const Sprite& s = *item.node->sprite;
     const BackendTexture* texture = nullptr;
     if (!s.picture.empty()) {
         bool pending = false;
-        texture = pictures_.Get(NeedOf(item, view), &pending);
+        texture = Picture(index, NeedOf(item, view), &pending);
         // Not loaded yet: left out for the frame or two until it arrives.
         if (pending) {
             ++pending_;

@@ -62,7 +62,8 @@ class SceneRenderer {
     void Place(const View& view);
     void HideCoveredSides();
     void CollectNeeds(const View& view);
-    void DrawSprite(const DrawItem& item, const Placed& placed, const View& view);
+    void DrawSprite(size_t index, const DrawItem& item, const Placed& placed, const View& view);
+    const BackendTexture* Picture(size_t index, PictureCache::Need need, bool* pending);
     void DrawText(const DrawItem& item, const View& view);
     void Emit(const PixelPoint corners[4], const BackendTexture* texture, const Color& color);
 
@@ -72,6 +73,16 @@ class SceneRenderer {
     std::vector<DrawItem> items_;
     std::vector<Placed> placed_;  // one per item, in draw order (texts' unused)
     std::vector<PictureCache::Need> needs_, ahead_;
+    std::vector<PictureCache::Need> preparedNeeds_, preparedAhead_;
+    long preparedGeneration_ = -1;
+    // What each drawn item's picture was looked up as last time, by its place in the order.
+    struct Look {
+        PictureCache::Need need;
+        const BackendTexture* texture = nullptr;
+        bool pending = false;
+        long generation = -1;
+    };
+    std::vector<Look> looks_;
     std::vector<FrameQuad> frame_, drawnFrame_;  // the frame built, the frame last drawn
     bool drawnValid_ = false;
     int width_ = 0, height_ = 0;
