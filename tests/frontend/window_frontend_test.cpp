@@ -177,3 +177,46 @@ TEST(WindowFrontend, AResizedWindowShowsTheSamePictureBetweenBars) {
     EXPECT_EQ(img->height, 360);
     EXPECT_GT(img->At(320 + 3 * 36, 180 - 36).r, 0.9f);
 }
+
+// A window draws only frames that differ, nothing at all while hidden, and the whole picture
+// again when it is shown; the game's time runs on either way.
+TEST(WindowFrontend, DrawsOnlyChangedFramesAndNothingWhileHidden) {
+    fetest::TestEngine t(640, 360);
+    auto& e = *t.engine;
+    auto f = OpenDummyWindow(640, 360);
+    ASSERT_TRUE(f);
+    platform::Node& card = fetest::AddSquare(e, "Test/Red", {0, 0, 0}, 2);
+    auto frame = [&] {
+        ASSERT_TRUE(f->PumpEvents(e));
+        e.Step(1.0f / 60);
+        f->Present(e);
+    };
+    // The first frames draw until the picture has arrived; then the still card draws nothing.
+    for (int i = 0; i < 200 && f->FramesDrawn() < 2; ++i) {
+        frame();
+        SDL_Delay(1);
+    }
+    for (int i = 0; i < 5; ++i) frame();
+    const long settled = f->FramesDrawn();
+    for (int i = 0; i < 20; ++i) frame();
+    EXPECT_EQ(f->FramesDrawn(), settled);
+
+    e.tweens.MoveX(card, 2, 0.5f);
+    for (int i = 0; i < 10; ++i) frame();
+    EXPECT_EQ(f->FramesDrawn(), settled + 10);
+
+    SDL_HideWindow(SDL_GetWindowFromID(1));
+    ASSERT_TRUE(f->Hidden());
+    const double before = e.clock.Now();
+    for (int i = 0; i < 20; ++i) frame();
+    EXPECT_EQ(f->FramesDrawn(), settled + 10);
+    EXPECT_NEAR(e.clock.Now() - before, 20.0 / 60, 1e-4);
+
+    SDL_ShowWindow(SDL_GetWindowFromID(1));
+    for (int i = 0; i < 30; ++i) frame();  // the tween ends while shown again
+    EXPECT_GT(f->FramesDrawn(), settled + 10);
+    EXPECT_NEAR(card.WorldPosition().x, 2, 1e-3);
+    const long shown = f->FramesDrawn();
+    for (int i = 0; i < 10; ++i) frame();
+    EXPECT_EQ(f->FramesDrawn(), shown);
+}

@@ -4,6 +4,7 @@
 // renderer (a window with a graphics card) and our own software rasteriser (screenshots,
 // headless runs, windows without acceleration), which is far faster than SDL's software
 // triangles.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -21,8 +22,18 @@ struct PixelPoint {
 
 class BackendTexture {
   public:
+    BackendTexture() : serial(NextSerial()) {}
     virtual ~BackendTexture() = default;
     int width = 0, height = 0;
+    // Unique for the run: a frame that draws the same serials in the same places looks the
+    // same, even when a freed texture's address was reused.
+    const uint64_t serial;
+
+  private:
+    static uint64_t NextSerial() {
+        static std::atomic<uint64_t> next{1};
+        return next++;
+    }
 };
 
 class DrawBackend {
@@ -39,6 +50,9 @@ class DrawBackend {
     virtual void Quad(const PixelPoint corners[4], const BackendTexture* texture, Rgba8 color) = 0;
     // Finishes the frame (a software backend rasterises here).
     virtual void End() = 0;
+    // True when MakeTexture may be called from any thread (textures in plain memory), so
+    // pictures can be turned into textures where they were rasterised.
+    virtual bool MakesTexturesOnAnyThread() const { return false; }
 };
 
 }  // namespace platform

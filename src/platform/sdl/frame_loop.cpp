@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include "platform/engine.h"
 #include "platform/frontend.h"
@@ -11,6 +12,17 @@ namespace {
 // The clock sums float steps, so "at 4 s" must not miss the frame that lands a hair short.
 constexpr double kTimeSlack = 1e-4;
 }  // namespace
+
+double StepSchedule::Next(double now) {
+    if (due_ < 0 || now > due_ + period_) due_ = now;
+    due_ += period_;
+    return due_;
+}
+
+int StepSchedule::TimeoutMs(double now, double due) {
+    if (due <= now) return 0;
+    return int(std::ceil((due - now) * 1000 - 1e-9));
+}
 
 double LoopEnd(const LoopOptions& o) {
     double end = o.runFor;
@@ -26,6 +38,7 @@ int RunFrameLoop(Engine& engine, Frontend& frontend, const LoopOptions& options)
     auto last = WallClock::now();
     bool first = true;
     while (true) {
+        const auto frameStart = WallClock::now();
         if (!frontend.PumpEvents(engine)) break;
         float dt = kFixedStep;
         if (frontend.RealTime()) {
@@ -44,6 +57,11 @@ int RunFrameLoop(Engine& engine, Frontend& frontend, const LoopOptions& options)
         }
         if (end >= 0 && now + kTimeSlack >= end) break;
         frontend.Present(engine);
+        if (options.frameSeconds) {
+            options.frameSeconds->push_back(
+                std::chrono::duration<float>(WallClock::now() - frameStart).count());
+        }
+        if (!frontend.WaitForNextStep(engine)) break;
     }
     return exitCode;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace platform {
 
@@ -41,6 +42,19 @@ void OcclusionGrid::Build(int width, int height, const std::vector<RasterQuad>& 
                     hider = i;
                     ++hidden_;
                 }
+            }
+        }
+    }
+}
+
+void OcclusionGrid::HideOutsideColumns(int rowBegin, int rowEnd, int x0, int x1) {
+    const int ty0 = std::max(0, rowBegin / kTileHeight);
+    const int ty1 = std::min(rows_, (rowEnd + kTileHeight - 1) / kTileHeight);
+    for (int ty = ty0; ty < ty1; ++ty) {
+        for (int tx = 0; tx < columns_; ++tx) {
+            const int left = tx * kTileWidth, right = left + kTileWidth;
+            if (right <= x0 || left >= x1) {
+                hider_[size_t(ty) * size_t(columns_) + size_t(tx)] = std::numeric_limits<int>::max();
             }
         }
     }

@@ -22,6 +22,10 @@ class OcclusionGrid {
     }
     const int* Row(int y) const { return &hider_[size_t(y / kTileHeight) * size_t(columns_)]; }
     int HiddenTiles() const { return hidden_; }
+    // Within the tile rows holding [rowBegin, rowEnd), marks the tiles wholly outside the
+    // columns [x0, x1) as hidden by everything: a redraw of part of a frame paints nothing
+    // there, and the pixels of the frame before stay.
+    void HideOutsideColumns(int rowBegin, int rowEnd, int x0, int x1);
 
   private:
     int columns_ = 0, rows_ = 0, hidden_ = 0;

@@ -9,9 +9,10 @@
 
 namespace platform {
 
-OffscreenRenderer::OffscreenRenderer(int width, int height, const Resources& resources, Log& log)
+OffscreenRenderer::OffscreenRenderer(int width, int height, const Resources& resources, Log& log,
+                                     PictureCache::Loading loading)
     : width_(0), height_(0), log_(log), backend_(std::make_unique<SoftBackend>()) {
-    scene_ = std::make_unique<SceneRenderer>(*backend_, resources, log);
+    scene_ = std::make_unique<SceneRenderer>(*backend_, resources, log, loading);
     Resize(width, height);
 }
 
@@ -26,6 +27,7 @@ void OffscreenRenderer::Resize(int width, int height) {
     if (surface_) SDL_FreeSurface(surface_);
     width_ = width;
     height_ = height;
+    scene_->Invalidate();
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface_) {
         log_.Line(std::string("TARABEL515: Cannot make an offscreen picture: ") + SDL_GetError());
@@ -39,7 +41,18 @@ void OffscreenRenderer::Resize(int width, int height) {
 }
 
 void OffscreenRenderer::Draw(Engine& engine) {
-    if (surface_) scene_->Draw(engine);
+    if (surface_) scene_->Draw(engine, width_, height_);
+}
+
+bool OffscreenRenderer::DrawChanges(Engine& engine) {
+    if (!surface_ || !scene_->Build(engine, width_, height_)) return false;
+    backend_->SetRows(scene_->ChangedRows());
+    scene_->Submit();
+    return true;
+}
+
+const std::vector<RowSpan>& OffscreenRenderer::ChangedRows() const {
+    return scene_->ChangedRows();
 }
 
 bool OffscreenRenderer::SavePng(const std::string& path) {

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "platform/math.h"
+#include "platform/sdl/frame_diff.h"
+#include "platform/sdl/picture_cache.h"
 
 struct SDL_Surface;
 
@@ -19,7 +21,9 @@ class SoftBackend;
 
 class OffscreenRenderer {
   public:
-    OffscreenRenderer(int width, int height, const Resources& resources, Log& log);
+    // Waiting for pictures (screenshots) or loading them in the background (a window).
+    OffscreenRenderer(int width, int height, const Resources& resources, Log& log,
+                      PictureCache::Loading loading = PictureCache::Loading::Wait);
     ~OffscreenRenderer();
     OffscreenRenderer(const OffscreenRenderer&) = delete;
     OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
@@ -32,6 +36,10 @@ class OffscreenRenderer {
 
     // Draws the frame with the engine camera's half-height over this picture's aspect.
     void Draw(Engine& engine);
+    // Draws the frame only when it differs from the last one drawn, and then only the rows
+    // that changed (ChangedRows()). False: the picture already shows this frame.
+    bool DrawChanges(Engine& engine);
+    const std::vector<RowSpan>& ChangedRows() const;
     // Writes the last drawn frame as a PNG. False (and a log line) when it cannot.
     bool SavePng(const std::string& path);
     // The drawn colour at a pixel (tests).

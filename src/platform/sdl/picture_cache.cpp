@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <thread>
 
 #include "platform/log.h"
@@ -27,26 +28,16 @@ bool IsSvg(const std::string& file) {
     return file.size() > 4 && file.compare(file.size() - 4, 4, ".svg") == 0;
 }
 
-SDL_Surface* LoadFile(const std::string& file, int rasterHeight) {
-    if (!IsSvg(file)) return IMG_Load(file.c_str());
-    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
-    if (!rw) return nullptr;
-    // Width 0 keeps the drawing's own aspect.
-    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, 0, rasterHeight);
-    SDL_RWclose(rw);
-    return s;
-}
-
 }  // namespace
 
-struct PictureCache::Job {
-    std::string key, file;
-    int rasterHeight = 0;
-    SDL_Surface* surface = nullptr;
-};
-
-PictureCache::PictureCache(DrawBackend& backend, const Resources& resources, Log& log)
-    : backend_(backend), resources_(resources), log_(log) {}
+PictureCache::PictureCache(DrawBackend& backend, const Resources& resources, Log& log,
+                           Loading loading)
+    : backend_(backend), loading_(loading), resources_(resources), log_(log) {
+    if (loading_ == Loading::Background) {
+        workers_ = std::make_unique<PictureWorkers>(
+            backend.MakesTexturesOnAnyThread() ? &backend : nullptr);
+    }
+}
 
 PictureCache::~PictureCache() = default;
 
@@ -74,7 +65,8 @@ std::string PictureCache::KeyFor(const Need& need, std::string* file, int* raste
     return *file + "@" + std::to_string(*rasterHeight);
 }
 
-void PictureCache::Store(const std::string& key, const std::string& file, SDL_Surface* surface) {
+void PictureCache::Store(const std::string& key, const std::string& file, SDL_Surface* surface,
+                         std::unique_ptr<BackendTexture> texture) {
     ++loads_;
     if (!surface) {
         failed_[file] = true;
@@ -82,7 +74,8 @@ void PictureCache::Store(const std::string& key, const std::string& file, SDL_Su
         return;
     }
     aspect_[file] = float(surface->w) / float(std::max(1, surface->h));
-    if (auto texture = backend_.MakeTexture(surface)) {
+    if (!texture) texture = backend_.MakeTexture(surface);
+    if (texture) {
         Entry e{std::move(texture), size_t(surface->w) * size_t(surface->h) * 4, frame_};
         bytes_ += e.bytes;
         entries_[key] = std::move(e);
@@ -93,16 +86,25 @@ void PictureCache::Store(const std::string& key, const std::string& file, SDL_Su
     SDL_FreeSurface(surface);
 }
 
-void PictureCache::Prepare(const std::vector<Need>& needs) {
-    std::vector<Job> jobs;
+void PictureCache::Prepare(const std::vector<Need>& needs, const std::vector<Need>& ahead) {
+    if (loading_ == Loading::Background) {
+        for (const Need& need : needs) Queue(need, true);
+        for (const Need& need : ahead) Queue(need, false);
+        return;
+    }
+    std::vector<PictureJob> jobs;
     for (const Need& need : needs) {
-        Job job;
+        PictureJob job;
         job.key = KeyFor(need, &job.file, &job.rasterHeight);
         if (job.key.empty() || entries_.count(job.key)) continue;
         bool queued = false;
-        for (const Job& j : jobs) queued = queued || j.key == job.key;
+        for (const PictureJob& j : jobs) queued = queued || j.key == job.key;
         if (!queued) jobs.push_back(std::move(job));
     }
+    LoadAll(jobs);
+}
+
+void PictureCache::LoadAll(std::vector<PictureJob>& jobs) {
     if (jobs.empty()) return;
     // The rasteriser and the PNG reader keep no shared state, so files load in parallel;
     // textures are made afterwards on this thread, as SDL renderers require.
@@ -111,30 +113,92 @@ void PictureCache::Prepare(const std::vector<Need>& needs) {
     std::atomic<size_t> next{0};
     auto work = [&] {
         for (size_t i; (i = next++) < jobs.size();) {
-            jobs[i].surface = LoadFile(jobs[i].file, jobs[i].rasterHeight);
+            jobs[i].surface = LoadPictureFile(jobs[i].file, jobs[i].rasterHeight);
         }
     };
     std::vector<std::thread> threads;
     for (int i = 1; i < workers; ++i) threads.emplace_back(work);
     work();
     for (auto& t : threads) t.join();
-    for (Job& job : jobs) Store(job.key, job.file, job.surface);
+    for (PictureJob& job : jobs) Store(job.key, job.file, job.surface);
 }
 
-const BackendTexture* PictureCache::Get(const Need& need) {
+void PictureCache::Queue(const Need& need, bool urgent) {
+    PictureJob job;
+    job.key = KeyFor(need, &job.file, &job.rasterHeight);
+    if (job.key.empty()) return;
+    if (auto it = entries_.find(job.key); it != entries_.end()) {
+        // Still wanted, if only ahead: evicting it would only rasterise it again.
+        it->second.lastUsed = frame_;
+        return;
+    }
+    if (inFlight_.count(job.key)) {
+        if (urgent) workers_->Hurry(job.key);
+        return;
+    }
+    inFlight_.insert(job.key);
+    workers_->Add(std::move(job), urgent);
+}
+
+bool PictureCache::Collect() {
+    if (!workers_) return false;
+    std::vector<PictureJob> done = workers_->TakeFinished();
+    for (PictureJob& job : done) {
+        inFlight_.erase(job.key);
+        Store(job.key, job.file, job.surface, std::move(job.texture));
+    }
+    return !done.empty();
+}
+
+void PictureCache::WaitForAll() {
+    if (!workers_) return;
+    workers_->WaitIdle();
+    Collect();
+}
+
+PictureCache::Entry* PictureCache::Nearest(const std::string& file, int rasterHeight) {
+    const std::string prefix = file + "@";
+    Entry* best = nullptr;
+    float bestDistance = 0;
+    for (auto it = entries_.lower_bound(prefix);
+         it != entries_.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it) {
+        const int h = std::atoi(it->first.c_str() + prefix.size());
+        // Nearest in octaves; a larger picture wins a tie, as it scales down more kindly.
+        const float d = std::abs(std::log2(float(std::max(h, 1)) / float(rasterHeight))) -
+                        (h > rasterHeight ? 1e-3f : 0.0f);
+        if (!best || d < bestDistance) {
+            best = &it->second;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+const BackendTexture* PictureCache::Get(const Need& need, bool* pending) {
+    if (pending) *pending = false;
     std::string file;
     int rasterHeight = 0;
     std::string key = KeyFor(need, &file, &rasterHeight);
     if (key.empty()) return nullptr;
     auto it = entries_.find(key);
+    if (it == entries_.end() && loading_ == Loading::Background) {
+        Queue(need, true);
+        Entry* nearest = IsSvg(file) ? Nearest(file, rasterHeight) : nullptr;
+        if (!nearest) {
+            if (pending) *pending = true;
+            return nullptr;
+        }
+        nearest->lastUsed = frame_;
+        return nearest->texture.get();
+    }
     if (it == entries_.end()) {
-        Store(key, file, LoadFile(file, rasterHeight));
+        Store(key, file, LoadPictureFile(file, rasterHeight));
         // The first load of an SVG teaches its aspect, which may move it to another step.
         key = KeyFor(need, &file, &rasterHeight);
         if (key.empty()) return nullptr;
         it = entries_.find(key);
         if (it == entries_.end()) {
-            Store(key, file, LoadFile(file, rasterHeight));
+            Store(key, file, LoadPictureFile(file, rasterHeight));
             it = entries_.find(key);
             if (it == entries_.end()) return nullptr;
         }

@@ -62,40 +62,82 @@ long long Key(long x, long y) {
 
 }  // namespace
 
-SceneRenderer::SceneRenderer(DrawBackend& backend, const Resources& resources, Log& log)
-    : backend_(backend), pictures_(backend, resources, log), texts_(backend, log) {}
+SceneRenderer::SceneRenderer(DrawBackend& backend, const Resources& resources, Log& log,
+                             PictureCache::Loading loading)
+    : backend_(backend), pictures_(backend, resources, log, loading), texts_(backend, log) {}
 
 SceneRenderer::~SceneRenderer() = default;
 
+void SceneRenderer::Draw(Engine& engine, int width, int height) {
+    Build(engine, width, height);
+    Submit();
+}
+
 void SceneRenderer::Draw(Engine& engine) {
     int width = 0, height = 0;
-    backend_.Begin(width, height);
+    backend_.Begin(width, height);  // only to learn the output's size
+    Draw(engine, width, height);
+}
+
+bool SceneRenderer::Build(Engine& engine, int width, int height) {
+    pictures_.Collect();
     const View view{engine.camera.orthographicSize, std::max(1, width), std::max(1, height)};
     BuildDrawList(engine, items_);
     Place(view);
     HideCoveredSides();
-
-    needs_.clear();
-    for (size_t i = 0; i < items_.size(); ++i) {
-        const DrawItem& item = items_[i];
-        if (item.kind == DrawItem::Kind::Sprite && !placed_[i].hidden &&
-            !item.node->sprite->picture.empty()) {
-            needs_.push_back(NeedOf(item, view));
-        }
+    CollectNeeds(view);
+    // A still frame asks for what it asked before: nothing to queue or load.
+    if (pictures_.Generation() != preparedGeneration_ || needs_ != preparedNeeds_ ||
+        ahead_ != preparedAhead_) {
+        pictures_.Prepare(needs_, ahead_);
+        preparedNeeds_.swap(needs_);
+        preparedAhead_.swap(ahead_);
+        preparedGeneration_ = pictures_.Generation();
     }
-    pictures_.Prepare(needs_);
+    looks_.resize(items_.size());
 
+    frame_.clear();
     drawn_ = 0;
+    pending_ = 0;
     for (size_t i = 0; i < items_.size(); ++i) {
         if (items_[i].kind == DrawItem::Kind::Sprite) {
-            if (!placed_[i].hidden) DrawSprite(items_[i], placed_[i], view);
+            if (!placed_[i].hidden) DrawSprite(i, items_[i], placed_[i], view);
         } else {
             DrawText(items_[i], view);
         }
     }
+    if (!drawnValid_ || width != width_ || height != height_) {
+        changedRows_.assign(1, RowSpan{0, std::max(0, height), 0, std::max(0, width)});
+    } else {
+        changedRows_ = platform::ChangedRows(drawnFrame_, frame_, width, height);
+    }
+    width_ = width;
+    height_ = height;
+    return !changedRows_.empty();
+}
+
+void SceneRenderer::Submit() {
+    int width = 0, height = 0;
+    backend_.Begin(width, height);
+    for (const FrameQuad& q : frame_) backend_.Quad(q.corners, q.texture, q.color);
     backend_.End();
     pictures_.EndFrame();
     texts_.EndFrame();
+    drawnFrame_.swap(frame_);
+    drawnValid_ = true;
+}
+
+// What the frame shows, and ahead of need what it hides: the face of a card lying face down
+// is asked for at the size it will show when the card turns.
+void SceneRenderer::CollectNeeds(const View& view) {
+    needs_.clear();
+    ahead_.clear();
+    for (size_t i = 0; i < items_.size(); ++i) {
+        const DrawItem& item = items_[i];
+        if (item.kind == DrawItem::Kind::Sprite && !item.node->sprite->picture.empty()) {
+            (placed_[i].hidden ? ahead_ : needs_).push_back(NeedOf(item, view));
+        }
+    }
 }
 
 void SceneRenderer::Place(const View& view) {
@@ -154,16 +196,41 @@ void SceneRenderer::HideCoveredSides() {
 
 void SceneRenderer::Emit(const PixelPoint corners[4], const BackendTexture* texture,
                          const Color& color) {
-    backend_.Quad(corners, texture,
-                  {Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)});
+    FrameQuad q;
+    for (int i = 0; i < 4; ++i) q.corners[i] = corners[i];
+    q.texture = texture;
+    q.serial = texture ? texture->serial : 0;
+    q.color = {Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
+    frame_.push_back(q);
     ++drawn_;
 }
 
-void SceneRenderer::DrawSprite(const DrawItem& item, const Placed& placed, const View& view) {
+const BackendTexture* SceneRenderer::Picture(size_t index, PictureCache::Need need,
+                                             bool* pending) {
+    Look& look = looks_[index];
+    const long generation = pictures_.Generation();
+    if (look.generation != generation || !(look.need == need)) {
+        look.texture = pictures_.Get(need, &look.pending);
+        look.need = std::move(need);
+        // Get may load (and so change the generation): the next frame asks again then.
+        look.generation = pictures_.Generation() == generation ? generation : -1;
+    }
+    *pending = look.pending;
+    return look.texture;
+}
+
+void SceneRenderer::DrawSprite(size_t index, const DrawItem& item, const Placed& placed,
+                               const View& view) {
     const Sprite& s = *item.node->sprite;
     const BackendTexture* texture = nullptr;
     if (!s.picture.empty()) {
-        texture = pictures_.Get(NeedOf(item, view));
+        bool pending = false;
+        texture = Picture(index, NeedOf(item, view), &pending);
+        // Not loaded yet: left out for the frame or two until it arrives.
+        if (pending) {
+            ++pending_;
+            return;
+        }
         // A missing picture still shows where its card is, so the table stays readable.
         if (!texture) texture = pictures_.Placeholder();
     }

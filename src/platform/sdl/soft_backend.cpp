@@ -2,9 +2,13 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace platform {
+namespace {
+constexpr int kOwnThreadPixels = 256 * 256;
+}  // namespace
 
 SoftBackend::SoftBackend(int threads) : workers_(threads) {}
 
@@ -50,12 +54,34 @@ void SoftBackend::End() {
     // Bands of one tile row: small enough to balance the threads, large enough to skip most
     // quads quickly by their bounds.
     occlusion_.Build(target_.width, target_.height, quads_);
-    workers_.Run(target_.height, OcclusionGrid::kTileHeight, [this](int r0, int r1) {
-        ClearRows(target_, r0, r1);
-        for (size_t i = 0; i < quads_.size(); ++i) {
-            FillQuad(target_, r0, r1, quads_[i], &occlusion_, int(i));
+    if (rows_.empty()) rows_.push_back({0, target_.height, 0, target_.width});
+    for (const RowSpan& span : rows_) {
+        const int first = std::clamp(span.begin, 0, target_.height);
+        const int last = std::clamp(span.end, first, target_.height);
+        const int left = std::clamp(span.left, 0, target_.width);
+        const int right = std::clamp(span.right, left, target_.width);
+        if (left == right) continue;
+        // Outside the span's columns nothing is painted, and only its own columns cleared.
+        if (left > 0 || right < target_.width) {
+            occlusion_.HideOutsideColumns(first, last, left, right);
         }
-    });
+        const RasterTarget columns{target_.pixels + left, right - left, target_.height,
+                                   target_.stride};
+        auto band = [&](int r0, int r1) {
+            ClearRows(columns, first + r0, first + r1);
+            for (size_t i = 0; i < quads_.size(); ++i) {
+                FillQuad(target_, first + r0, first + r1, quads_[i], &occlusion_, int(i));
+            }
+        };
+        // A small part (a hint bobbing on a still table) is quicker drawn here than woken
+        // threads are; the pixels come out the same either way.
+        if ((last - first) * (right - left) <= kOwnThreadPixels) {
+            band(0, last - first);
+        } else {
+            workers_.Run(last - first, OcclusionGrid::kTileHeight, band);
+        }
+    }
+    rows_.clear();
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 
 #include "platform/sdl/band_workers.h"
 #include "platform/sdl/draw_backend.h"
+#include "platform/sdl/frame_diff.h"
 #include "platform/sdl/occlusion.h"
 #include "platform/sdl/soft_raster.h"
 
@@ -23,6 +24,11 @@ class SoftBackend : public DrawBackend {
     void Begin(int& width, int& height) override;
     void Quad(const PixelPoint corners[4], const BackendTexture* texture, Rgba8 color) override;
     void End() override;
+    bool MakesTexturesOnAnyThread() const override { return true; }
+
+    // The next End draws only these rows (empty: all); the rest of the target keeps its
+    // pixels from the frame before. Every pixel is computed the same way either way.
+    void SetRows(std::vector<RowSpan> rows) { rows_ = std::move(rows); }
 
     // Tiles skipped in the last frame because nearer opaque quads hid them (tests).
     int HiddenTiles() const { return occlusion_.HiddenTiles(); }
@@ -30,6 +36,7 @@ class SoftBackend : public DrawBackend {
   private:
     RasterTarget target_;
     std::vector<RasterQuad> quads_;
+    std::vector<RowSpan> rows_;
     OcclusionGrid occlusion_;
     BandWorkers workers_;
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "platform/engine.h"
 #include "platform/sdl/offscreen.h"
@@ -103,6 +104,7 @@ std::unique_ptr<WindowFrontend> WindowFrontend::Open(int width, int height,
     if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
         f->frameSeconds_ = 1.0 / mode.refresh_rate;
     }
+    f->schedule_ = StepSchedule(f->frameSeconds_);
     f->aspectW_ = width;
     f->aspectH_ = height;
     SDL_GetWindowSize(f->window_, &f->width_, &f->height_);
@@ -142,6 +144,11 @@ bool WindowFrontend::PumpEvents(Engine& engine) {
             width_ = e.window.data1;
             height_ = e.window.data2;
             FitPicture();
+            exposed_ = true;
+        } else if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                                 e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                                                 e.window.event == SDL_WINDOWEVENT_RESTORED)) {
+            exposed_ = true;
         } else {
             input_.Handle(e, PointerView(engine.camera.orthographicSize), engine.touch);
         }
@@ -149,55 +156,97 @@ bool WindowFrontend::PumpEvents(Engine& engine) {
     return open;
 }
 
+bool WindowFrontend::Hidden() const {
+    return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+}
+
 void WindowFrontend::Present(Engine& engine) {
+    presented_ = false;
     if (drawEngine_ != &engine) {
         scene_.reset();
         software_.reset();
         drawEngine_ = &engine;
     }
+    if (Hidden()) return;  // the game keeps time; nobody would see a frame
     if (renderer_) {
-        if (!scene_)
-            scene_ = std::make_unique<SceneRenderer>(*backend_, engine.resources, engine.log);
-        if (picture_.w > 0 && picture_.h > 0) {  // nothing to draw while minimised
-            const SDL_Rect viewport{picture_.x, picture_.y, picture_.w, picture_.h};
-            SDL_RenderSetViewport(renderer_, &viewport);
-            scene_->Draw(engine);
-            SDL_RenderPresent(renderer_);
-        }
+        PresentRenderer(engine);
     } else {
-        // The window's surface changes with its size; ask for it every frame.
-        SDL_Surface* screen = SDL_GetWindowSurface(window_);
-        // The surface may already have the new size before the resize event arrives.
-        const PixelRect fit =
-            screen ? FitAspect(screen->w, screen->h, aspectW_, aspectH_) : PixelRect{};
-        if (fit.w > 0 && fit.h > 0) {
-            if (!software_) {
-                software_ =
-                    std::make_unique<OffscreenRenderer>(fit.w, fit.h, engine.resources, engine.log);
-            }
-            software_->Resize(fit.w, fit.h);
-            software_->Draw(engine);
-            if (fit.w != screen->w || fit.h != screen->h)
-                SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
-            SDL_Rect at{fit.x, fit.y, fit.w, fit.h};
-            if (software_->surface()) SDL_BlitSurface(software_->surface(), nullptr, screen, &at);
-            SDL_UpdateWindowSurface(window_);
-        }
+        PresentSoftware(engine);
     }
-    Pace();
 }
 
-// Vsync paces an accelerated renderer; software drawing (or a driver without vsync) is held
-// to the display's rate here. Deadlines are absolute, so the millisecond grain of the sleep
-// does not slow the average rate; a frame that runs late starts a new schedule.
-void WindowFrontend::Pace() {
-    if (vsync_) return;
+void WindowFrontend::PresentRenderer(Engine& engine) {
+    if (!scene_) {
+        scene_ = std::make_unique<SceneRenderer>(*backend_, engine.resources, engine.log,
+                                                 PictureCache::Loading::Background);
+    }
+    if (picture_.w <= 0 || picture_.h <= 0) return;
+    if (exposed_) scene_->Invalidate();
+    // The renderer's back buffer is not kept between presents: a change redraws it all.
+    if (!scene_->Build(engine, picture_.w, picture_.h)) return;
+    exposed_ = false;
+    const SDL_Rect viewport{picture_.x, picture_.y, picture_.w, picture_.h};
+    SDL_RenderSetViewport(renderer_, &viewport);
+    scene_->Submit();
+    SDL_RenderPresent(renderer_);
+    presented_ = true;
+    ++framesDrawn_;
+}
+
+void WindowFrontend::PresentSoftware(Engine& engine) {
+    // The window's surface changes with its size; ask for it every frame.
+    SDL_Surface* screen = SDL_GetWindowSurface(window_);
+    if (!screen) return;
+    // The surface may already have the new size before the resize event arrives.
+    const PixelRect fit = FitAspect(screen->w, screen->h, aspectW_, aspectH_);
+    if (fit.w <= 0 || fit.h <= 0) return;
+    if (!software_) {
+        software_ = std::make_unique<OffscreenRenderer>(fit.w, fit.h, engine.resources, engine.log,
+                                                        PictureCache::Loading::Background);
+    }
+    software_->Resize(fit.w, fit.h);
+    if (screen != screen_) exposed_ = true;
+    const bool drew = software_->DrawChanges(engine);
+    if (!software_->surface() || (!drew && !exposed_)) return;
+    if (exposed_) {
+        if (fit.w != screen->w || fit.h != screen->h)
+            SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+        SDL_Rect at{fit.x, fit.y, fit.w, fit.h};
+        SDL_BlitSurface(software_->surface(), nullptr, screen, &at);
+        SDL_UpdateWindowSurface(window_);
+    } else {
+        // Only the parts that changed go to the window.
+        std::vector<SDL_Rect> rects;
+        for (const RowSpan& span : software_->ChangedRows()) {
+            SDL_Rect from{span.left, span.begin, span.Columns(), span.Rows()};
+            SDL_Rect to{fit.x + span.left, fit.y + span.begin, span.Columns(), span.Rows()};
+            SDL_BlitSurface(software_->surface(), &from, screen, &to);
+            rects.push_back(to);
+        }
+        SDL_UpdateWindowSurfaceRects(window_, rects.data(), int(rects.size()));
+    }
+    screen_ = screen;
+    exposed_ = false;
+    presented_ = true;
+    ++framesDrawn_;
+}
+
+bool WindowFrontend::WaitForNextStep(Engine& engine) {
+    // Vsync held the presented frame to the display; a skipped frame waits here instead.
+    if (vsync_ && presented_) {
+        schedule_.Restart();
+        return true;
+    }
     const Uint64 freq = SDL_GetPerformanceFrequency();
-    const Uint64 period = Uint64(frameSeconds_ * double(freq));
-    const Uint64 now = SDL_GetPerformanceCounter();
-    if (nextFrame_ == 0 || now > nextFrame_ + period) nextFrame_ = now;
-    nextFrame_ += period;
-    if (nextFrame_ > now) SDL_Delay(Uint32((nextFrame_ - now) * 1000 / freq));
+    auto seconds = [freq] { return double(SDL_GetPerformanceCounter()) / double(freq); };
+    const double due = schedule_.Next(seconds());
+    while (true) {
+        const int timeout = StepSchedule::TimeoutMs(seconds(), due);
+        if (timeout <= 0) return true;
+        // An event ends the wait early; it is handed on at once and the wait goes on, so the
+        // steps keep their rate however fast the pointer moves.
+        if (SDL_WaitEventTimeout(nullptr, timeout) == 1 && !PumpEvents(engine)) return false;
+    }
 }
 
 bool WindowFrontend::SaveScreenshot(Engine& engine, const std::string& path) {

@@ -1,0 +1,170 @@
+// How much of a core the game in a window takes, and how steady its frames are, on the
+// display named in DISPLAY (run it under Xvfb for the software path). Scenes:
+//   table      the play scene once the deal is over and nothing moves (the player's turn)
+//   quiet      the same table with the swap hint's bobbing arrows switched off: nothing
+//              on screen moves at all
+//   minimised  the same table with the window minimised (hidden where no window manager
+//              could minimise it)
+//   menu       the main menu with its flying cards
+//   startup    the longest and 99th-percentile frame from launch through splash, set-up
+//              and the first deal
+// Usage: bench_idle SCENE [--seconds 30] [--size 1920x1080] [--seed 515]
+// Goals: table < 3% of one core, minimised < 1%, menu < 40% at 1920x1080; startup longest
+// frame < 20 ms.
+#include <SDL2/SDL.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/game.h"
+#include "platform/engine.h"
+#include "platform/sdl/frame_loop.h"
+#include "platform/sdl/window_frontend.h"
+
+namespace {
+
+double CpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+double WallSeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+struct Run {
+    platform::Engine& engine;
+    platform::WindowFrontend& window;
+    std::vector<float>* frames = nullptr;
+    // Runs the real loop for `seconds` of game time.
+    void For(double seconds) {
+        platform::LoopOptions o;
+        o.runFor = engine.clock.Now() + seconds;
+        o.frameSeconds = frames;
+        platform::RunFrameLoop(engine, window, o);
+    }
+    // Runs until a whole second passes without a frame drawn (at most `limit` seconds).
+    bool UntilStill(double limit) {
+        for (double t = 0; t < limit; t += 1) {
+            const long before = window.FramesDrawn();
+            For(1);
+            if (window.FramesDrawn() == before) return true;
+        }
+        return false;
+    }
+    void MeasureCpu(const char* what, double seconds) {
+        const long frames = window.FramesDrawn();
+        const double cpu0 = CpuSeconds(), wall0 = WallSeconds();
+        For(seconds);
+        const double cpu = CpuSeconds() - cpu0, wall = WallSeconds() - wall0;
+        std::printf("%s: %.2f%% of one core over %.1f s (%ld frames drawn)\n", what,
+                    100 * cpu / wall, wall, window.FramesDrawn() - frames);
+    }
+};
+
+// Switches off the hint arrows that bob while the player chooses a card to swap.
+void StopArrows(platform::Node& node) {
+    if (node.name().rfind("Arrow", 0) == 0) node.SetActive(false);
+    for (const auto& child : node.children()) StopArrows(*child);
+}
+
+void PrintFrames(const char* what, std::vector<float> f) {
+    if (f.empty()) return;
+    const size_t longestAt = size_t(std::max_element(f.begin(), f.end()) - f.begin());
+    std::sort(f.begin(), f.end());
+    const float p99 = f[std::min(f.size() - 1, size_t(double(f.size()) * 0.99))];
+    std::printf("%s: %zu frames, longest %.1f ms (frame %zu), p99 %.1f ms, median %.1f ms\n",
+                what, f.size(), 1000 * f.back(), longestAt, 1000 * p99, 1000 * f[f.size() / 2]);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s table|quiet|minimised|menu|startup [--seconds S] "
+                             "[--size WxH] [--seed N]\n", argv[0]);
+        return 2;
+    }
+    const std::string scene = argv[1];
+    double seconds = 30;
+    int width = 1920, height = 1080;
+    unsigned long long seed = 515;
+    for (int i = 2; i + 1 < argc; i += 2) {
+        if (!std::strcmp(argv[i], "--seconds")) seconds = std::atof(argv[i + 1]);
+        if (!std::strcmp(argv[i], "--size")) std::sscanf(argv[i + 1], "%dx%d", &width, &height);
+        if (!std::strcmp(argv[i], "--seed")) seed = std::strtoull(argv[i + 1], nullptr, 10);
+    }
+    std::string error;
+    auto window = platform::WindowFrontend::Open(width, height, "Tarabel 515 bench", &error);
+    if (!window) {
+        std::fprintf(stderr, "no window: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("%dx%d, %s drawing\n", width, height, window->software() ? "software" : "renderer");
+    platform::RecordingAudio audio;
+    platform::EngineConfig config;
+    config.screenWidth = width;
+    config.screenHeight = height;
+    config.seed = seed;
+    platform::Engine engine(config, audio);
+    GameOptions options;
+    options.play = scene != "menu";
+    Game game(engine, options);
+    game.Start();
+    std::vector<float> frames;
+    Run run{engine, *window, &frames};
+
+    if (scene == "startup") {
+        // Splash, set-up (the deck arriving) and the deal, by game time.
+        const struct {
+            const char* what;
+            double until;
+        } phases[] = {{"splash (0-6 s)", 6}, {"set-up (6-10 s)", 10}, {"first deal (10-16 s)", 16}};
+        std::vector<float> all;
+        for (const auto& p : phases) {
+            frames.clear();
+            run.For(p.until - engine.clock.Now());
+            PrintFrames(p.what, frames);
+            all.insert(all.end(), frames.begin(), frames.end());
+        }
+        PrintFrames("all of it", all);
+        return 0;
+    }
+    run.frames = nullptr;
+    if (scene == "menu") {
+        run.For(5);  // the cards are flying
+        run.MeasureCpu("main menu with flying cards", seconds);
+        return 0;
+    }
+    if (!run.UntilStill(60)) std::printf("(the table never came to rest)\n");
+    if (scene == "table") {
+        run.MeasureCpu("table in the player's turn (swap hint arrows bobbing)", seconds);
+        return 0;
+    }
+    if (scene == "quiet") {
+        StopArrows(engine.root());
+        StopArrows(engine.sceneRoot());
+        run.MeasureCpu("still table, nothing moving", seconds);
+        return 0;
+    }
+    SDL_Window* w = SDL_GetWindowFromID(1);
+    SDL_MinimizeWindow(w);
+    run.For(1);
+    const char* how = "minimised";
+    if (!window->Hidden()) {
+        // Without a window manager nothing minimises: unmapping hides it the same way.
+        SDL_HideWindow(w);
+        run.For(1);
+        how = "hidden (no window manager to minimise it)";
+    }
+    run.MeasureCpu(how, seconds);
+    return 0;
+}
