@@ -10,6 +10,7 @@
 #include "playscreen/swap_hint.h"
 #include "playscreen/turn_hint.h"
 #include "settings/game_settings.h"
+#include "settings/language_manager.h"
 #include "settings/scene_manager.h"
 #include "settings/sound_manager.h"
 #include "settings/table.h"
@@ -27,6 +28,7 @@
 Game::Game(platform::Engine& engine, GameOptions options)
     : engine_(engine), options_(options), sceneData_(std::make_unique<SceneData>()) {
     settings_ = std::make_unique<Game_Settings>(*this);
+    languageManager_ = std::make_unique<Language_Manager>(engine_, *settings_);
     sound_ = std::make_unique<Sound_Manager>(*this);
     scenes_ = std::make_unique<Scene_Manager>(*this);
     room_ = std::make_unique<Room>(*this);

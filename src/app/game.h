@@ -14,6 +14,7 @@ class Engine;
 }
 
 class Game_Settings;
+class Language_Manager;
 class Table;
 class Room;
 class Deck;
@@ -59,6 +60,7 @@ class Game {
     void Start();
 
     Game_Settings& settings() { return *settings_; }
+    Language_Manager& languageManager() { return *languageManager_; }  // the word table
     Table& table() { return *table_; }
     Room& room() { return *room_; }
     Deck& deck() { return *deck_; }
@@ -97,6 +99,7 @@ class Game {
     std::unique_ptr<SceneData> sceneData_;
     // Declaration order is construction order: what a class needs at construction comes first.
     std::unique_ptr<Game_Settings> settings_;
+    std::unique_ptr<Language_Manager> languageManager_;
     std::unique_ptr<Sound_Manager> sound_;
     std::unique_ptr<Scene_Manager> scenes_;
     std::unique_ptr<Room> room_;
