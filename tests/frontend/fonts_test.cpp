@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/log.h"
@@ -33,6 +34,30 @@ TEST(Fonts, LatinAndCyrillicUseSansCjkUsesTheFallback) {
         {"\x80\xFF abc", FontFamily::Sans},
     };
     for (const Case& c : cases) EXPECT_EQ(FontFamilyFor(c.text), c.want) << c.text;
+}
+
+TEST(Fonts, AMixedLineIsSplitIntoRunsOfOneFontEach) {
+    using Runs = std::vector<std::pair<FontFamily, std::string>>;
+    struct Case {
+        const char* line;
+        Runs want;
+    } cases[] = {
+        {"", {}},
+        {"Wi-Fi…", {{FontFamily::Sans, "Wi-Fi…"}}},
+        {"确定", {{FontFamily::Cjk, "确定"}}},
+        {"Tarabel 515について", {{FontFamily::Sans, "Tarabel 515"}, {FontFamily::Cjk, "について"}}},
+        {"在线 Wi-Fi！",
+         {{FontFamily::Cjk, "在线"}, {FontFamily::Sans, " Wi-Fi"}, {FontFamily::Cjk, "！"}}},
+        {"9枚", {{FontFamily::Sans, "9"}, {FontFamily::Cjk, "枚"}}},
+        {"ok\xE8\x83", {{FontFamily::Sans, "ok"}}},  // a cut-off sequence is dropped
+    };
+    for (const Case& c : cases) {
+        Runs got;
+        for (const platform::FontRun& run : platform::FontRuns(c.line)) {
+            got.emplace_back(run.family, run.text);
+        }
+        EXPECT_EQ(got, c.want) << c.line;
+    }
 }
 
 TEST(Fonts, FontconfigFindsBothFamilies) {
@@ -128,6 +153,8 @@ TEST(Fonts, AWordTooWideForItsBoxIsShrunkToFit) {
         EXPECT_LE(h, c.height) << c.text;
         EXPECT_LE(m.Width(c.text, h), c.box * 1.0001f) << c.text;
         // Shrunk no more than needed.
-        if (h < c.height) EXPECT_GT(m.Width(c.text, h), c.box * 0.999f) << c.text;
+        if (h < c.height) {
+            EXPECT_GT(m.Width(c.text, h), c.box * 0.999f) << c.text;
+        }
     }
 }

@@ -14,7 +14,7 @@ namespace platform {
 
 enum class FontFamily { Sans, Cjk };
 
-// Decodes the UTF-8 text and looks for characters only the CJK font has (Han, kana, CJK
+// Cjk when the UTF-8 text holds any character drawn in the CJK font (Han, kana, CJK
 // punctuation, full-width forms). Malformed bytes are skipped.
 FontFamily FontFamilyFor(std::string_view utf8);
 
