@@ -17,6 +17,7 @@
 #include "playscreen/undo_meld.h"
 #include "playscreen/winderr.h"
 #include "settings/game_settings.h"
+#include "settings/language_manager.h"
 #include "settings/scene_manager.h"
 #include "settings/sound_manager.h"
 #include "settings/table.h"
@@ -29,6 +30,7 @@
 Game::Game(platform::Engine& engine, GameOptions options)
     : engine_(engine), options_(options), sceneData_(std::make_unique<SceneData>()) {
     settings_ = std::make_unique<Game_Settings>(*this);
+    languageManager_ = std::make_unique<Language_Manager>(engine_, *settings_);
     sound_ = std::make_unique<Sound_Manager>(*this);
     scenes_ = std::make_unique<Scene_Manager>(*this);
     room_ = std::make_unique<screen::Room>(*this);

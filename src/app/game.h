@@ -33,6 +33,7 @@ class Game final : public PlayContext {
     Scene_Manager& scenes() override { return *scenes_; }
     felt::Table& table() override { return *table_; }
     Versions& versions() override { return versions_; }
+    Language_Manager& languageManager() override { return *languageManager_; }
 
     screen::Room& room() override { return *room_; }
     Deck& deck() override { return *deck_; }
@@ -66,6 +67,7 @@ class Game final : public PlayContext {
     std::unique_ptr<SceneData> sceneData_;
     // Declaration order is construction order: what a class needs at construction comes first.
     std::unique_ptr<Game_Settings> settings_;
+    std::unique_ptr<Language_Manager> languageManager_;
     std::unique_ptr<Sound_Manager> sound_;
     std::unique_ptr<Scene_Manager> scenes_;
     std::unique_ptr<screen::Room> room_;

@@ -9,6 +9,7 @@ namespace platform {
 class Engine;
 }
 class Game_Settings;
+class Language_Manager;
 class Sound_Manager;
 class Scene_Manager;
 namespace felt {
@@ -26,6 +27,8 @@ class SettingsContext {
     virtual felt::Table& table() = 0;
     // This build's version and the newest published one (filled by the call-home).
     virtual Versions& versions() = 0;
+    // The word table: every text the user reads, in the chosen language.
+    virtual Language_Manager& languageManager() = 0;
 
   protected:
     ~SettingsContext() = default;

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <vector>
 
 #include "platform/log.h"
 
@@ -19,18 +21,6 @@ int LineStep(float pixels) {
     if (!(pixels > 6)) return 6;
     const float step = std::ceil(4 * std::log2(pixels) - 1e-4f);
     return std::clamp(int(std::lround(std::exp2(step / 4))), 6, 512);
-}
-
-int TtfAlign(HAlign a) {
-    switch (a) {
-        case HAlign::Left:
-            return TTF_WRAPPED_ALIGN_LEFT;
-        case HAlign::Right:
-            return TTF_WRAPPED_ALIGN_RIGHT;
-        case HAlign::Center:
-            break;
-    }
-    return TTF_WRAPPED_ALIGN_CENTER;
 }
 
 }  // namespace
@@ -72,34 +62,84 @@ TTF_Font* TextCache::Font(FontFamily family, bool bold) {
 
 const TextCache::Rendered* TextCache::Get(const Text& text, float linePixels) {
     if (!ttfReady_ || text.text.empty()) return nullptr;
-    const FontFamily family = FontFamilyFor(text.text);
     const int line = LineStep(linePixels);
-    std::string key = std::to_string(line) + (family == FontFamily::Cjk ? "c" : "s") +
-                      (text.bold ? "b" : "r") + char('0' + int(text.align)) + text.text;
+    std::string key =
+        std::to_string(line) + (text.bold ? "b" : "r") + char('0' + int(text.align)) + text.text;
     auto it = entries_.find(key);
     if (it == entries_.end()) {
-        TTF_Font* font = Font(family, text.bold);
-        if (!font) return nullptr;
-        const float perPoint = std::max(0.1f, heightPerPoint_[font]);
-        TTF_SetFontSize(font, std::max(1, int(std::lround(float(line) / perPoint))));
-        TTF_SetFontWrappedAlign(font, TtfAlign(text.align));
-        // Wrap width 0: lines break only at '\n'.
-        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.text.c_str(),
-                                                        SDL_Color{255, 255, 255, 255}, 0);
         Entry e;
-        if (s) {
+        if (SDL_Surface* s = RenderLines(text, line)) {
             e.rendered.texture = backend_.MakeTexture(s);
             e.rendered.width = s->w;
             e.rendered.height = s->h;
             e.bytes = size_t(s->w) * size_t(s->h) * 4;
             SDL_FreeSurface(s);
         }
-        e.rendered.linePixels = float(std::max(1, TTF_FontLineSkip(font)));
+        e.rendered.linePixels = float(line);
         bytes_ += e.bytes;
         it = entries_.emplace(std::move(key), std::move(e)).first;
     }
     it->second.lastUsed = frame_;
     return it->second.rendered.texture ? &it->second.rendered : nullptr;
+}
+
+SDL_Surface* TextCache::RenderLines(const Text& text, int line) {
+    // Each line is a row of runs, each run in its own font at the size that makes that font's
+    // line `line` pixels tall, all on one baseline.
+    struct Piece {
+        SDL_Surface* surface;
+        int x, ascent;
+    };
+    std::vector<std::vector<Piece>> rows;
+    std::vector<int> rowWidths;
+    int width = 0, ascent = 0, below = 0;
+    size_t start = 0;
+    while (start <= text.text.size()) {
+        const size_t end = std::min(text.text.find('\n', start), text.text.size());
+        std::vector<Piece>& row = rows.emplace_back();
+        int x = 0;
+        for (const FontRun& run :
+             FontRuns(std::string_view(text.text).substr(start, end - start))) {
+            TTF_Font* font = Font(run.family, text.bold);
+            if (!font) continue;
+            const float perPoint = std::max(0.1f, heightPerPoint_[font]);
+            TTF_SetFontSize(font, std::max(1, int(std::lround(float(line) / perPoint))));
+            SDL_Surface* s =
+                TTF_RenderUTF8_Blended(font, run.text.c_str(), SDL_Color{255, 255, 255, 255});
+            if (!s) continue;
+            const int a = TTF_FontAscent(font);
+            row.push_back({s, x, a});
+            x += s->w;
+            ascent = std::max(ascent, a);
+            below = std::max(below, s->h - a);
+        }
+        rowWidths.push_back(x);
+        width = std::max(width, x);
+        start = end + 1;
+    }
+    // Lines are `line` apart, as the renderer scales them; the last one keeps its descent.
+    SDL_Surface* out = nullptr;
+    if (width > 0) {
+        const int height = line * (int(rows.size()) - 1) + ascent + below;
+        out = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    }
+    if (out) SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, 255, 255, 255, 0));
+    for (size_t r = 0; r < rows.size(); ++r) {
+        int x0 = 0;
+        if (text.align == HAlign::Center) x0 = (width - rowWidths[r]) / 2;
+        if (text.align == HAlign::Right) x0 = width - rowWidths[r];
+        for (const Piece& p : rows[r]) {
+            if (out) {
+                // Copied, not blended: the pieces are white with their coverage in alpha.
+                SDL_SetSurfaceBlendMode(p.surface, SDL_BLENDMODE_NONE);
+                SDL_Rect at{x0 + p.x, int(r) * line + ascent - p.ascent, p.surface->w,
+                            p.surface->h};
+                SDL_BlitSurface(p.surface, nullptr, out, &at);
+            }
+            SDL_FreeSurface(p.surface);
+        }
+    }
+    return out;
 }
 
 void TextCache::EndFrame() {

@@ -12,6 +12,7 @@
 #include "platform/sdl/fonts.h"
 
 typedef struct _TTF_Font TTF_Font;
+struct SDL_Surface;
 
 namespace platform {
 
@@ -43,6 +44,8 @@ class TextCache {
         long lastUsed = 0;
     };
     TTF_Font* Font(FontFamily family, bool bold);
+    // The text's lines, white on transparent; null when nothing in it can be drawn.
+    SDL_Surface* RenderLines(const Text& text, int line);
     std::unique_ptr<FontFinder> finder_;  // made at the first text
 
     DrawBackend& backend_;
