@@ -22,6 +22,7 @@
 #include "platform/ease.h"
 #include "platform/math.h"
 #include "platform/routine.h"
+#include "table/side.h"
 #include "table/table_events.h"
 
 namespace platform {
@@ -120,14 +121,12 @@ class Ai {
     std::string HandDown = "PlayScreen/HandDown";
     std::string HumanHandUp = "PlayScreen/HumanHandUp";
     AiSide AI_PLAYING_SIDE;
-    CardSlot* MY_HAND = nullptr;
-    CardSlot* MY_MELD1 = nullptr;
-    CardSlot* MY_MELD2 = nullptr;
-    CardSlot* MY_MELD3 = nullptr;
-    CardSlot* VS_HAND = nullptr;
-    CardSlot* VS_MELD1 = nullptr;
-    CardSlot* VS_MELD2 = nullptr;
-    CardSlot* VS_MELD3 = nullptr;
+    // The side of the table it plays, and the other one (set by SetAiPlayingSide).
+    const Side* own_ = nullptr;
+    const Side* others_ = nullptr;
+    const Side& Own() const { return *own_; }
+    const Side& Others() const { return *others_; }
+    CardSlot* OwnHand() const { return &own_->Hand(); }
     bool SHOW_AI_STATE_TEXT = false;
     platform::Node* _aiStateText = nullptr;
     Card* HoldingCard = nullptr;

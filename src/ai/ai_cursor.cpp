@@ -123,7 +123,7 @@ float Ai::MoveCardTo(Card* card, CardSlot* slot, bool idle_when_done, bool no_no
     }
     // From the own row into an own meld the card dips towards the middle of the table, so it
     // does not sweep across the hand.
-    if ((from == MY_HAND || IsOwnMeld(from)) && IsOwnMeld(slot)) {
+    if ((from == OwnHand() || IsOwnMeld(from)) && IsOwnMeld(slot)) {
         carry.dip = -s * kDip;
         carry.firstHalf = Ease::OutCirc;
         carry.secondHalf = Ease::InCirc;
@@ -168,7 +168,7 @@ void Ai::NoNoNoThenGrip(Card* card) {
 void Ai::Grip(Card* card) {
     CursorDown();
     card->OnCardPickup();
-    if (card->parentSlot == MY_HAND && IsOwnTurn()) {
+    if (card->parentSlot == OwnHand() && IsOwnTurn()) {
         engine_.tweens.DelayedCall(node_, 0.333f,
                                    [card] { card->Flip(CardFacing::Up, 0, false, 0, 0); });
     }

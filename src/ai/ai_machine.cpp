@@ -62,27 +62,22 @@ float Ai::SideSign() const {
 }
 
 void Ai::SetAiPlayingSide() {
-    Dealer& d = game_.dealer();
-    const bool enemy = AI_PLAYING_SIDE == AiSide::ENEMY;
-    MY_HAND = enemy ? d.EnemyHand : d.PlayerHand;
-    MY_MELD1 = enemy ? d.EnemyMeld1 : d.PlayerMeld1;
-    MY_MELD2 = enemy ? d.EnemyMeld2 : d.PlayerMeld2;
-    MY_MELD3 = enemy ? d.EnemyMeld3 : d.PlayerMeld3;
-    VS_HAND = enemy ? d.PlayerHand : d.EnemyHand;
-    VS_MELD1 = enemy ? d.PlayerMeld1 : d.EnemyMeld1;
-    VS_MELD2 = enemy ? d.PlayerMeld2 : d.EnemyMeld2;
-    VS_MELD3 = enemy ? d.PlayerMeld3 : d.EnemyMeld3;
+    const SideId id = AI_PLAYING_SIDE == AiSide::ENEMY ? SideId::Enemy : SideId::Player;
+    own_ = &game_.dealer().side(id);
+    others_ = &game_.dealer().side(Other(id));
 }
 
 std::vector<CardSlot*> Ai::OwnMelds() const {
-    return {MY_MELD1, MY_MELD2, MY_MELD3};
+    const auto& melds = Own().Melds();
+    return {melds.begin(), melds.end()};
 }
 std::vector<CardSlot*> Ai::OpponentMelds() const {
-    return {VS_MELD1, VS_MELD2, VS_MELD3};
+    const auto& melds = Others().Melds();
+    return {melds.begin(), melds.end()};
 }
 
 bool Ai::IsOwnMeld(const CardSlot* slot) const {
-    return slot == MY_MELD1 || slot == MY_MELD2 || slot == MY_MELD3;
+    return Own().IsMeld(slot);
 }
 
 bool Ai::IsOwnTurn() const {
@@ -92,8 +87,7 @@ bool Ai::IsOwnTurn() const {
 }
 
 bool Ai::SplitOwnMelds() {
-    Dealer& d = game_.dealer();
-    return AI_PLAYING_SIDE == AiSide::ENEMY ? d.SplitEnemyMelds() : d.SplitPlayerMelds();
+    return game_.dealer().SplitMelds(Own().Id());
 }
 
 void Ai::ResizeAndMoveOwnSlots() {
@@ -203,7 +197,7 @@ platform::Routine Ai::OnIsAiTurn() {
     if (engine_.tweens.PlayingCount() > 0) {
         int inMelds = 0;
         for (CardSlot* meld : OwnMelds()) inMelds += meld->Count();
-        if (inMelds == MY_HAND->MaxNumberOfCards + 1) {
+        if (inMelds == OwnHand()->MaxNumberOfCards + 1) {
             engine_.log.Line("TARABEL515: AI wins thanks to Player ");
             SetAiState(AiState::AiWins);
             co_return;
@@ -337,7 +331,7 @@ void Ai::OnTryCardInPile() {
 }
 
 void Ai::OnForceCard() {
-    if (VS_HAND->Count() > 0 && TryToInsertPlayingCardInPlayerMelds() > 0) return;
+    if (Others().Hand().Count() > 0 && TryToInsertPlayingCardInPlayerMelds() > 0) return;
     SetAiState(AiState::AddToCenter);
 }
 

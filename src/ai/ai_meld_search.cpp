@@ -35,18 +35,18 @@ std::vector<Card*> Among(const std::vector<Card*>& query, const std::vector<Card
 // --- candidates and partners ---
 
 std::vector<Card*> Ai::CandidatesForOfferedCard() const {
-    std::vector<Card*> out = MY_HAND->CardsList;
-    const std::vector<Card*> spares = SpareCards(*MY_MELD1, *MY_MELD2, *MY_MELD3);
+    std::vector<Card*> out = OwnHand()->CardsList;
+    const std::vector<Card*> spares = SpareCards(Own());
     out.insert(out.end(), spares.begin(), spares.end());
     return out;
 }
 
 std::vector<Card*> Ai::CandidatesForHandCard(const Card& card) const {
     std::vector<Card*> out;
-    for (Card* other : MY_HAND->CardsList) {
+    for (Card* other : OwnHand()->CardsList) {
         if (other->CardID != card.CardID) out.push_back(other);
     }
-    const std::vector<Card*> spares = SpareCards(*MY_MELD1, *MY_MELD2, *MY_MELD3);
+    const std::vector<Card*> spares = SpareCards(Own());
     out.insert(out.end(), spares.begin(), spares.end());
     return out;
 }
@@ -68,15 +68,16 @@ std::vector<Card*> Ai::FindPartners(const Card& card, const std::vector<Card*>& 
 // --- simple choices ---
 
 CardSlot* Ai::getEmptyMeld() const {
-    if (MY_MELD1->Count() == 0) return MY_MELD1;
-    if (MY_MELD2->Count() == 0) return MY_MELD2;
-    return MY_MELD3;
+    for (CardSlot* meld : Own().Melds()) {
+        if (meld->Count() == 0) return meld;
+    }
+    return Own().Melds()[2];
 }
 
 Card* Ai::getWorstCardAiHand() const {
     float lowest = 100;
-    for (const Card* card : MY_HAND->CardsList) lowest = std::min(lowest, card->Points());
-    for (Card* card : MY_HAND->CardsList) {
+    for (const Card* card : OwnHand()->CardsList) lowest = std::min(lowest, card->Points());
+    for (Card* card : OwnHand()->CardsList) {
         if (card->Points() == lowest) return card;
     }
     return nullptr;
@@ -173,7 +174,7 @@ void Ai::OnJoinToMeld() {
 
 void Ai::OnKeepAdding() {
     PlayingCard = nullptr;
-    const std::vector<Card*> hand = MY_HAND->CardsList;
+    const std::vector<Card*> hand = OwnHand()->CardsList;
     for (Card* card : hand) {
         const float time = TryToInsertCardInMelds(card);
         if (time > 0) {
@@ -185,7 +186,7 @@ void Ai::OnKeepAdding() {
 }
 
 void Ai::OnComboMelds() {
-    const std::vector<Card*> hand = MY_HAND->CardsList;
+    const std::vector<Card*> hand = OwnHand()->CardsList;
     for (Card* card : hand) {
         std::vector<Card*> partners = FindPartners(*card, CandidatesForHandCard(*card));
         if (!partners.empty()) {
@@ -197,7 +198,7 @@ void Ai::OnComboMelds() {
 }
 
 void Ai::OnHand4or3Cards() {
-    std::vector<Card*> sorted = MY_HAND->CardsList;
+    std::vector<Card*> sorted = OwnHand()->CardsList;
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const Card* a, const Card* b) { return a->CardID < b->CardID; });
     CardSlot* target = getEmptyMeld();

@@ -27,10 +27,9 @@ int CountIn(const std::vector<Card*>& cards, const std::vector<Card*>& set) {
     }));
 }
 
-void ScoreSide(const Deck& deck, const CardSlot& hand, const CardSlot& meld1, const CardSlot& meld2,
-               const CardSlot& meld3) {
-    std::vector<Card*> scored = hand.CardsList;
-    const std::vector<Card*> spares = SpareCards(meld1, meld2, meld3);
+void ScoreSide(const Deck& deck, const Side& side) {
+    std::vector<Card*> scored = side.Hand().CardsList;
+    const std::vector<Card*> spares = SpareCards(side);
     scored.insert(scored.end(), spares.begin(), spares.end());
     for (Card* card : scored) {
         if (deck.SHOW_POINTS) card->_pointsTag->SetActive(true);
@@ -53,12 +52,16 @@ std::vector<Card*> SpareCards(const CardSlot& meld1, const CardSlot& meld2, cons
     return out;
 }
 
+std::vector<Card*> SpareCards(const Side& side) {
+    const auto& melds = side.Melds();
+    return SpareCards(*melds[0], *melds[1], *melds[2]);
+}
+
 void SetCardPoints(const Deck& deck, const Dealer& dealer) {
     for (Card* card : deck.CardsList) {
         card->_pointsTag->SetActive(false);
         card->SetPoints(0);
     }
-    ScoreSide(deck, *dealer.EnemyHand, *dealer.EnemyMeld1, *dealer.EnemyMeld2, *dealer.EnemyMeld3);
-    ScoreSide(deck, *dealer.PlayerHand, *dealer.PlayerMeld1, *dealer.PlayerMeld2,
-              *dealer.PlayerMeld3);
+    ScoreSide(deck, dealer.side(SideId::Enemy));
+    ScoreSide(deck, dealer.side(SideId::Player));
 }

@@ -8,10 +8,13 @@ class Card;
 class CardSlot;
 class Deck;
 class Dealer;
+class Side;
 
 // For each meld place in order: a rank meld of exactly four lends all four cards; a run of
 // more than three lends its lowest and its highest card (by card id). Nothing else is spare.
 std::vector<Card*> SpareCards(const CardSlot& meld1, const CardSlot& meld2, const CardSlot& meld3);
+// The same over one side's three melds.
+std::vector<Card*> SpareCards(const Side& side);
 
 // Zeroes every card's score, then scores each side's hand plus spare cards (the enemy's
 // first): 2 for each equal-rank card of the set, 3 for each direct suit neighbour, 1 for

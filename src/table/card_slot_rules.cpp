@@ -31,27 +31,25 @@ bool OpensFrom(CardSlotType from, CardSlotType ownHand) {
 // on offer.
 bool CardSlot::FromSidesMeldCheck(Card& card, CardSlotType fromType) {
     Dealer& dealer = game_.dealer();
-    const bool enemySlot = IsEnemyMeld(SlotType);
-    const bool fromOwnSide = enemySlot ? IsEnemySide(fromType) : IsPlayerSide(fromType);
-    const CardSlotType ownHand = enemySlot ? CardSlotType::EnemyHand : CardSlotType::PlayerHand;
-    const CardSlotType otherHand = enemySlot ? CardSlotType::PlayerHand : CardSlotType::EnemyHand;
+    SideId ownId = SideId::Player;
+    SideOfPlace(SlotType, ownId);
+    const Side& own = dealer.side(ownId);
+    const Side& other = dealer.side(Other(ownId));
+    SideId fromId;
+    const bool fromOwnSide = SideOfPlace(fromType, fromId) && fromId == ownId;
 
     if (!fromOwnSide) {
-        if (enemySlot ? dealer.EnemyReachedLimitOfCards() : dealer.PlayerReachedLimitOfCards()) {
-            return false;
-        }
-        if (fromType == otherHand) {
+        if (own.AtLimit()) return false;
+        if (fromType == other.Hand().SlotType) {
             CardSlot* giver = card.parentSlot;
-            const int32_t total = enemySlot ? dealer.PlayerCardsTotal() : dealer.EnemyCardsTotal();
-            if (total <= giver->MaxNumberOfCards) return false;
-            if (enemySlot ? dealer.PlayerMeldsAreIncompleted()
-                          : dealer.EnemyMeldsAreIncompleted()) {
+            if (other.Total() <= giver->MaxNumberOfCards) return false;
+            if (other.MeldsIncomplete()) {
                 dealer.HintIncopletedMeld();
                 return false;
             }
         }
     }
-    if (fromType == ownHand && Count() == 0) {
+    if (fromType == own.Hand().SlotType && Count() == 0) {
         const bool pileUp = dealer.TopcardPileIsFaceUp();
         const bool centre = dealer.ThereIsACardInCenter();
         if (pileUp || centre) {
@@ -96,11 +94,11 @@ bool CardSlot::CardDropCheck(Card& card) {
 
     if (SlotType == CardSlotType::Center && fromHand) {
         if (dealer.TopcardPileIsFaceUp() || dealer.ThereIsACardInCenter()) return false;
-        const bool player = fromType == CardSlotType::PlayerHand;
+        const Side& giver =
+            dealer.side(fromType == CardSlotType::PlayerHand ? SideId::Player : SideId::Enemy);
         // A side discards only after it has taken a card, and with its melds complete.
-        const int32_t total = player ? dealer.PlayerCardsTotal() : dealer.EnemyCardsTotal();
-        if (total <= from->MaxNumberOfCards) return false;
-        if (player ? dealer.PlayerMeldsAreIncompleted() : dealer.EnemyMeldsAreIncompleted()) {
+        if (giver.Total() <= from->MaxNumberOfCards) return false;
+        if (giver.MeldsIncomplete()) {
             dealer.HintIncopletedMeld();
             return false;
         }

@@ -14,6 +14,7 @@
 
 #include "platform/owned_node.h"
 #include "platform/routine.h"
+#include "table/side.h"
 #include "table/vocabulary.h"
 
 namespace platform {
@@ -72,13 +73,12 @@ class Dealer {
     bool IsThisTheTopPileCard(const Card& card) const;
     bool TopcardPileIsFaceUp() const;
     bool ThereIsACardInCenter() const;
-    int32_t EnemyCardsTotal() const;
-    int32_t PlayerCardsTotal() const;
     int32_t NumberOfCardsDealtToHands() const;
-    bool EnemyReachedLimitOfCards() const;
-    bool PlayerReachedLimitOfCards() const;
-    bool EnemyMeldsAreIncompleted() const;
-    bool PlayerMeldsAreIncompleted() const;
+    // One side's hand and melds, and what the rules ask of them.
+    Side& side(SideId id) { return id == SideId::Player ? *playerSide_ : *enemySide_; }
+    const Side& side(SideId id) const { return id == SideId::Player ? *playerSide_ : *enemySide_; }
+    // The opponent's three melds, then the player's.
+    std::array<CardSlot*, 6> AllMelds() const;
     // Both hands hold 8 cards with the setting Deal8Cards, else 9.
     void UpdateMaxNumberOfCardsInHands();
 
@@ -96,8 +96,8 @@ class Dealer {
     // turn at once (and offers the player the throw-back of a card forced onto its meld).
     // Nothing happens for any other place. Called before the card joins the meld.
     void GiveTurnForForcedCard(Card& card, CardSlot& to);
-    bool SplitPlayerMelds();
-    bool SplitEnemyMelds();
+    // Splits an over-long meld of the side into its next melds; true when one was split.
+    bool SplitMelds(SideId id);
     void MoveCardToTrash(Card* card);
     void DoWeHaveAWinner();
 
@@ -200,7 +200,6 @@ class Dealer {
     void BuildDirectionTable();
     void ResizeAndMoveSlots(bool tablet, CardSlot& HAND, CardSlot& MELD_1, CardSlot& MELD_2,
                             CardSlot& MELD_3);
-    bool SplitMelds(CardSlot& meld1, CardSlot& meld2, CardSlot& meld3);
     void SplitMeldInto(CardSlot& source, CardSlot& target);
     platform::Routine WaitUntilDeckIsReady();
     platform::Routine WaitForSwapCards();
@@ -214,5 +213,6 @@ class Dealer {
     platform::OwnedNode owner_;
     platform::Node& node_;
     std::vector<std::unique_ptr<CardSlot>> places_;
+    std::unique_ptr<Side> playerSide_, enemySide_;
     bool tiePending_ = false;  // an online tie is about to be declared
 };

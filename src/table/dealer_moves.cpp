@@ -20,10 +20,8 @@ bool OfferFrom(CardSlotType from, CardSlotType ownHand) {
 }
 
 // A side wins at its limit with an empty hand and no meld of one or two cards.
-bool SideWins(bool atLimit, const CardSlot& hand, const CardSlot& m1, const CardSlot& m2,
-              const CardSlot& m3) {
-    auto done = [](const CardSlot& meld) { return meld.Count() == 0 || meld.Count() >= 3; };
-    return atLimit && hand.Count() == 0 && done(m1) && done(m2) && done(m3);
+bool SideWins(const Side& side) {
+    return side.AtLimit() && side.Hand().Count() == 0 && !side.MeldsIncomplete();
 }
 
 }  // namespace
@@ -38,13 +36,12 @@ void Dealer::ValidateCardMove(Card& card) {
     // The program's own moves in its turn are not sent back: it plays on from there.
     if (!accepted && (!EnemyIsAI || state != GameState::EnemysTurn)) {
         card.ReturnCardToWhereItWas();
-        for (CardSlot* meld :
-             {EnemyMeld1, EnemyMeld2, EnemyMeld3, PlayerMeld1, PlayerMeld2, PlayerMeld3}) {
+        for (CardSlot* meld : AllMelds()) {
             meld->SpreadCardsInMeld();
         }
         return;
     }
-    SplitPlayerMelds();
+    SplitMelds(SideId::Player);
     // With the stock gone the last card on offer may be thrown away.
     if (Pile->Count() == 0 && Center->Count() > 0) Trash->OnLine();
 }
@@ -91,15 +88,11 @@ void Dealer::GiveTurnForForcedCard(Card& card, CardSlot& to) {
     }
 }
 
-bool Dealer::SplitPlayerMelds() {
-    return SplitMelds(*PlayerMeld1, *PlayerMeld2, *PlayerMeld3);
-}
-
-bool Dealer::SplitEnemyMelds() {
-    return SplitMelds(*EnemyMeld1, *EnemyMeld2, *EnemyMeld3);
-}
-
-bool Dealer::SplitMelds(CardSlot& meld1, CardSlot& meld2, CardSlot& meld3) {
+bool Dealer::SplitMelds(SideId id) {
+    const auto& melds = side(id).Melds();
+    CardSlot& meld1 = *melds[0];
+    CardSlot& meld2 = *melds[1];
+    CardSlot& meld3 = *melds[2];
     if (meld1.Count() >= 7) {
         if (meld2.Count() == 0) {
             SplitMeldInto(meld1, meld2);
@@ -134,13 +127,12 @@ void Dealer::SplitMeldInto(CardSlot& source, CardSlot& target) {
 
 void Dealer::DoWeHaveAWinner() {
     Game_Manager& gm = game_.gameManager();
-    if (SideWins(EnemyReachedLimitOfCards(), *EnemyHand, *EnemyMeld1, *EnemyMeld2, *EnemyMeld3)) {
+    if (SideWins(side(SideId::Enemy))) {
         gm.SetGameState(GameState::EnemyWins);
-    } else if (SideWins(PlayerReachedLimitOfCards(), *PlayerHand, *PlayerMeld1, *PlayerMeld2,
-                        *PlayerMeld3)) {
+    } else if (SideWins(side(SideId::Player))) {
         gm.SetGameState(GameState::PlayerWins);
-    } else if (!EnemyReachedLimitOfCards() && !PlayerReachedLimitOfCards() && Pile->Count() == 0 &&
-               Center->Count() == 0) {
+    } else if (!side(SideId::Enemy).AtLimit() && !side(SideId::Player).AtLimit() &&
+               Pile->Count() == 0 && Center->Count() == 0) {
         if (!gm.IsOnline()) {
             gm.SetGameState(GameState::NoWinner);
         } else if (!tiePending_) {

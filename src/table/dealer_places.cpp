@@ -97,6 +97,10 @@ void Dealer::MakePlaces() {
     PlayerMeld1 = MakePlace("PlayerMeld1", MeldPlace(T::PlayerMeld1, 0, kPlayerRowY));
     PlayerMeld2 = MakePlace("PlayerMeld2", MeldPlace(T::PlayerMeld2, 1, kPlayerRowY));
     PlayerMeld3 = MakePlace("PlayerMeld3", MeldPlace(T::PlayerMeld3, 2, kPlayerRowY));
+    playerSide_ = std::make_unique<Side>(SideId::Player, *PlayerHand, *PlayerMeld1, *PlayerMeld2,
+                                         *PlayerMeld3);
+    enemySide_ =
+        std::make_unique<Side>(SideId::Enemy, *EnemyHand, *EnemyMeld1, *EnemyMeld2, *EnemyMeld3);
 
     CardSlotConfig swap = Place(T::Swap, {0, 0, 0}, kPlayScale);
     swap.MaxNumberOfCards = 2;

@@ -33,33 +33,14 @@ bool Dealer::ThereIsACardInCenter() const {
     return Center->Count() > 0;
 }
 
-int32_t Dealer::EnemyCardsTotal() const {
-    return EnemyHand->Count() + EnemyMeld1->Count() + EnemyMeld2->Count() + EnemyMeld3->Count();
-}
-
-int32_t Dealer::PlayerCardsTotal() const {
-    return PlayerHand->Count() + PlayerMeld1->Count() + PlayerMeld2->Count() + PlayerMeld3->Count();
+std::array<CardSlot*, 6> Dealer::AllMelds() const {
+    const auto& enemy = side(SideId::Enemy).Melds();
+    const auto& player = side(SideId::Player).Melds();
+    return {enemy[0], enemy[1], enemy[2], player[0], player[1], player[2]};
 }
 
 int32_t Dealer::NumberOfCardsDealtToHands() const {
     return PlayerHand->MaxNumberOfCards;
-}
-
-// A side is at its limit when it holds exactly one card more than it was dealt.
-bool Dealer::EnemyReachedLimitOfCards() const {
-    return EnemyCardsTotal() == EnemyHand->MaxNumberOfCards + 1;
-}
-
-bool Dealer::PlayerReachedLimitOfCards() const {
-    return PlayerCardsTotal() == PlayerHand->MaxNumberOfCards + 1;
-}
-
-bool Dealer::EnemyMeldsAreIncompleted() const {
-    return Incomplete(*EnemyMeld1) || Incomplete(*EnemyMeld2) || Incomplete(*EnemyMeld3);
-}
-
-bool Dealer::PlayerMeldsAreIncompleted() const {
-    return Incomplete(*PlayerMeld1) || Incomplete(*PlayerMeld2) || Incomplete(*PlayerMeld3);
 }
 
 void Dealer::UpdateMaxNumberOfCardsInHands() {
@@ -78,8 +59,7 @@ void Dealer::HintCardInCenter() {
 
 void Dealer::HintIncopletedMeld() {
     game_.sound().PlayAudioWithDelay(Audio::PumPumPum, 0);
-    for (CardSlot* meld :
-         {EnemyMeld1, EnemyMeld2, EnemyMeld3, PlayerMeld1, PlayerMeld2, PlayerMeld3}) {
+    for (CardSlot* meld : AllMelds()) {
         if (!Incomplete(*meld)) continue;
         for (Card* card : meld->CardsList) card->Hint(0.125f, 3);
     }

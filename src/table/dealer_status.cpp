@@ -31,11 +31,10 @@ platform::Routine Dealer::WaitUntilDeckIsReady() {
     }
     if (state == GameState::EnemysTurn && (!EnemyIsAI || SHOW_ENEMY_CARDS)) {
         for (Card* card : EnemyHand->CardsList) card->SetState(CardState::Enable);
-        for (CardSlot* meld : {EnemyMeld1, EnemyMeld2, EnemyMeld3}) meld->UpdateCardsStatInMeld();
+        for (CardSlot* meld : side(SideId::Enemy).Melds()) meld->UpdateCardsStatInMeld();
     }
     if (state == GameState::PlayersTurn) {
         for (Card* card : PlayerHand->CardsList) card->SetState(CardState::Enable);
-        for (CardSlot* meld : {PlayerMeld1, PlayerMeld2, PlayerMeld3})
-            meld->UpdateCardsStatInMeld();
+        for (CardSlot* meld : side(SideId::Player).Melds()) meld->UpdateCardsStatInMeld();
     }
 }

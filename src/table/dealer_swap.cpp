@@ -11,8 +11,7 @@
 void Dealer::EnableSwap() {
     Center->OffLine();
     Swap->OnLine();
-    for (CardSlot* meld :
-         {EnemyMeld1, EnemyMeld2, EnemyMeld3, PlayerMeld1, PlayerMeld2, PlayerMeld3}) {
+    for (CardSlot* meld : AllMelds()) {
         meld->OffLine();
     }
 }
@@ -58,8 +57,7 @@ void Dealer::DoCardsSwapAction() {
 
 void Dealer::HideSwapKeepSortButtons() {
     Swap->OffLine();
-    for (CardSlot* meld :
-         {EnemyMeld1, EnemyMeld2, EnemyMeld3, PlayerMeld1, PlayerMeld2, PlayerMeld3}) {
+    for (CardSlot* meld : AllMelds()) {
         meld->OffLine();
     }
 }

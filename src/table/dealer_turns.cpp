@@ -21,7 +21,7 @@ constexpr float kTurnUpSettle = 0.5f;  // from the flip until the card may be ta
 
 bool Dealer::FlipTopPileCard() {
     // A side at its limit must give a card before another is offered.
-    if (EnemyReachedLimitOfCards() || PlayerReachedLimitOfCards()) return false;
+    if (side(SideId::Enemy).AtLimit() || side(SideId::Player).AtLimit()) return false;
     // The stock button stays enabled through the player's turn; an empty stock has nothing
     // to turn up.
     Card* card = Pile->TopCard();

@@ -87,7 +87,7 @@ bool Dealer::TouchedHereThisTurn() const {
 CardSlot* Dealer::RejectedDestinationCardSlot() {
     Card* card = cardForced;
     if (!card) return nullptr;
-    for (CardSlot* meld : {EnemyMeld1, EnemyMeld2, EnemyMeld3}) {
+    for (CardSlot* meld : side(SideId::Enemy).Melds()) {
         if (meld->Count() > 0 && meld->canICameIn(*card)) return meld;
     }
     return nullptr;

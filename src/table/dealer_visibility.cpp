@@ -30,7 +30,7 @@ void Dealer::HideAllSlots() {
 }
 
 void Dealer::HideAllMleds() {
-    AllOffLine({EnemyMeld1, EnemyMeld2, EnemyMeld3, PlayerMeld1, PlayerMeld2, PlayerMeld3});
+    for (CardSlot* meld : AllMelds()) meld->OffLine();
 }
 
 void Dealer::ShowAllMleds(float delay) {
@@ -42,8 +42,7 @@ void Dealer::ShowAllMleds(float delay) {
         const GameState state = game_.gameManager().gameState();
         if (state == GameState::GameFinished || state == GameState::Idle) return;
         // A meld the layout has just parked beside the screen stays there, on line.
-        for (CardSlot* meld :
-             {EnemyMeld1, EnemyMeld2, EnemyMeld3, PlayerMeld1, PlayerMeld2, PlayerMeld3}) {
+        for (CardSlot* meld : AllMelds()) {
             meld->OnLine();
         }
     });

@@ -306,7 +306,7 @@ TEST_F(AiTurn, AForcedCardStillEndsTheTurnOrWins) {
     for (Card* c : std::vector<Card*>(dealer.EnemyHand->CardsList)) dealer.Trash->AddCard(c);
     Meld(dealer.EnemyMeld1, {21, 22, 23, 24});
     Meld(dealer.EnemyMeld2, {5, 6, 7, 8, 9});
-    ASSERT_EQ(dealer.EnemyCardsTotal(), 9);
+    ASSERT_EQ(dealer.side(SideId::Enemy).Total(), 9);
     ai.Ahuevo(C(10), *dealer.EnemyMeld2);
     EXPECT_EQ(gm.gameState(), GameState::GameFinished);
     EXPECT_EQ(dealer.EnemyMeld2->Count(), 6);

@@ -34,8 +34,8 @@ class WinnerTest : public PhasesTest,
         Card& held = C(last.back());
         Put(side[0], {last.back()});
         Run(1.5f);
-        ASSERT_TRUE(player ? dealer.PlayerReachedLimitOfCards()
-                           : dealer.EnemyReachedLimitOfCards());
+        ASSERT_TRUE(player ? dealer.side(SideId::Player).AtLimit()
+                           : dealer.side(SideId::Enemy).AtLimit());
         ASSERT_TRUE(IsDuringATurn(State()));
 
         Drag(held, side[c.melds.size()]);
@@ -123,7 +123,7 @@ TEST_F(TieTest, NoTieWhileASideIsAtItsLimit) {
     // player now holds one card more than dealt.
     Drag(last, dealer.PlayerMeld1);
     ASSERT_EQ(last.parentSlot.get(), dealer.PlayerMeld1);
-    EXPECT_TRUE(dealer.PlayerReachedLimitOfCards());
+    EXPECT_TRUE(dealer.side(SideId::Player).AtLimit());
     EXPECT_EQ(dealer.Pile->Count() + dealer.Center->Count(), 0);
     EXPECT_EQ(State(), GameState::PlayersTurn);
     EXPECT_EQ(game.settings().DrawCount(), 0);

@@ -124,7 +124,7 @@ TEST_F(TurnsTest, NoCardIsTurnedUpWhileASideIsAtItsLimit) {
     ClearSide(true);
     Put(dealer.PlayerHand, {31, 32, 33, 34, 35, 36, 37, 38, 39, 40});
     Run(1);
-    ASSERT_TRUE(dealer.PlayerReachedLimitOfCards());
+    ASSERT_TRUE(dealer.side(SideId::Player).AtLimit());
     Card* top = dealer.Pile->TopCard();
     const int stock = dealer.Pile->Count();
     dealer.FlipTopPileCard();

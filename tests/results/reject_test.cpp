@@ -87,7 +87,7 @@ TEST_F(RejectTest, TheCardGoesBackAndTheWinnerCheckRunsASecondLater) {
     EXPECT_EQ(State(), GameState::EnemysTurn);
     EXPECT_FALSE(reject.hintShowingNow);
     // The card made the opponent's side complete, but the check waits a second.
-    ASSERT_TRUE(dealer.EnemyReachedLimitOfCards());
+    ASSERT_TRUE(dealer.side(SideId::Enemy).AtLimit());
     EXPECT_EQ(dealer.EnemyHand->Count(), 0);
     Run(0.85f);
     EXPECT_EQ(State(), GameState::EnemysTurn);

@@ -150,7 +150,7 @@ TEST_F(StockButtonTest, ARefusedPressLeavesTheButtonForAfterTheUndo) {
     Card& top = *dealer.Pile->TopCard();
     Drag(offered, dealer.PlayerMeld1);
     ASSERT_EQ(offered.parentSlot.get(), dealer.PlayerMeld1);
-    ASSERT_TRUE(dealer.PlayerReachedLimitOfCards());
+    ASSERT_TRUE(dealer.side(SideId::Player).AtLimit());
     Tap(stockButton.node());
     EXPECT_EQ(top.Facing, CardFacing::Down);
     EXPECT_TRUE(stockButton.ButtonEnabled());

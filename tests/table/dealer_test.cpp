@@ -51,15 +51,15 @@ TEST_F(DealerTest, ASideIsAtItsLimitWithExactlyOneCardMoreThanDealt) {
     ASSERT_EQ(dealer.NumberOfCardsDealtToHands(), 8);
     Put(dealer.PlayerHand, {11, 12, 13, 14, 15, 16});
     Meld(dealer.PlayerMeld1, {1, 2});
-    EXPECT_FALSE(dealer.PlayerReachedLimitOfCards());
-    EXPECT_TRUE(dealer.PlayerMeldsAreIncompleted());
+    EXPECT_FALSE(dealer.side(SideId::Player).AtLimit());
+    EXPECT_TRUE(dealer.side(SideId::Player).MeldsIncomplete());
     Meld(dealer.PlayerMeld1, {3});
-    EXPECT_EQ(dealer.PlayerCardsTotal(), 9);
-    EXPECT_TRUE(dealer.PlayerReachedLimitOfCards());
-    EXPECT_FALSE(dealer.PlayerMeldsAreIncompleted());
+    EXPECT_EQ(dealer.side(SideId::Player).Total(), 9);
+    EXPECT_TRUE(dealer.side(SideId::Player).AtLimit());
+    EXPECT_FALSE(dealer.side(SideId::Player).MeldsIncomplete());
     Put(dealer.PlayerHand, {17});
-    EXPECT_FALSE(dealer.PlayerReachedLimitOfCards());
-    EXPECT_FALSE(dealer.EnemyReachedLimitOfCards());
+    EXPECT_FALSE(dealer.side(SideId::Player).AtLimit());
+    EXPECT_FALSE(dealer.side(SideId::Enemy).AtLimit());
 }
 
 TEST_F(DealerTest, ASideWinsAtItsLimitWithOnlyCompleteMelds) {
@@ -75,7 +75,7 @@ TEST_F(DealerTest, ASideWinsAtItsLimitWithOnlyCompleteMelds) {
 
     Put(dealer.Trash, {21, 22});
     Meld(dealer.PlayerMeld2, {14, 15});
-    ASSERT_TRUE(dealer.PlayerReachedLimitOfCards());
+    ASSERT_TRUE(dealer.side(SideId::Player).AtLimit());
     const int wins = game.settings().WinCount();
     dealer.DoWeHaveAWinner();
     EXPECT_EQ(game.settings().WinCount(), wins + 1);  // 4 and 5
@@ -125,7 +125,7 @@ TEST_F(DealerTest, ALongMeldIsSplitFromItsRightEnd) {
             dealer.PlayerMeld1->AddCard(&C(id));
         }
         Run(0.5f);
-        EXPECT_TRUE(dealer.SplitPlayerMelds());
+        EXPECT_TRUE(dealer.SplitMelds(SideId::Player));
         Run(0.5f);
         std::vector<int> stays, moves;
         for (const Card* card : dealer.PlayerMeld1->SortCardsInX()) stays.push_back(card->CardID);
@@ -134,7 +134,7 @@ TEST_F(DealerTest, ALongMeldIsSplitFromItsRightEnd) {
         EXPECT_EQ(moves, c.moves);
         EXPECT_EQ(dealer.PlayerMeld2->cardInSlotMeldBy, MeldBy::Suit);
     }
-    EXPECT_FALSE(dealer.SplitPlayerMelds());
+    EXPECT_FALSE(dealer.SplitMelds(SideId::Player));
 }
 
 TEST_F(DealerTest, TheComputersUnplacedCardIsNotSentBack) {
