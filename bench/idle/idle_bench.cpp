@@ -1,8 +1,9 @@
 // How much of a core the game in a window takes, and how steady its frames are, on the
 // display named in DISPLAY (run it under Xvfb for the software path). Scenes:
-//   table      the play scene once the deal is over and nothing moves (the player's turn)
-//   quiet      the same table with the swap hint's bobbing arrows switched off: nothing
-//              on screen moves at all
+//   table      the play scene in the player's turn, once the table has come to rest (the
+//              bench lays the swap card and turns up the first stock card as a finger would)
+//   swap       the swap phase, waiting for the player's card: the swap arrows bob
+//   quiet      the swap phase with the arrows switched off: nothing on screen moves
 //   minimised  the same table with the window minimised (hidden where no window manager
 //              could minimise it)
 //   menu       the main menu with its flying cards
@@ -25,6 +26,11 @@
 #include "platform/engine.h"
 #include "platform/sdl/frame_loop.h"
 #include "platform/sdl/window_frontend.h"
+#include "playscreen/flip_top_pile_card.h"
+#include "table/card.h"
+#include "table/card_slot.h"
+#include "table/dealer.h"
+#include "table/game_manager.h"
 
 namespace {
 
@@ -76,21 +82,50 @@ void StopArrows(platform::Node& node) {
     for (const auto& child : node.children()) StopArrows(*child);
 }
 
+// A finger's drag of `card` onto the middle of `target`.
+void Drag(Run& run, Card& card, CardSlot& target) {
+    card.OnCardPickup();
+    run.For(0.25);
+    const platform::Rect r = target.GetRectangle();
+    card.node().SetWorldPosition(
+        {r.x + r.width / 2, r.y + r.height / 2, card.node().WorldPosition().z});
+    card.OnCardDrag();
+    card.OnCardDrop();
+}
+
+// From the deal to the player's turn: the swap card laid, the first stock card turned up, the
+// computer's first turn waited out when it plays first. False when that does not happen.
+bool PlayToPlayersTurn(Game& game, Run& run) {
+    Dealer& dealer = game.dealer();
+    auto state = [&game] { return game.gameManager().gameState(); };
+    for (int i = 0; i < 30 && state() != GameState::Swapping; ++i) run.For(1);
+    if (state() != GameState::Swapping || dealer.PlayerHand->CardsList.empty()) return false;
+    run.For(1);
+    Drag(run, *dealer.PlayerHand->CardsList.front(), *dealer.Swap);
+    for (int i = 0; i < 30 && state() != GameState::SwappingDone; ++i) run.For(1);
+    run.For(3);
+    game.flipTopPileCard().OnFlipTopPileCard();
+    for (int i = 0; i < 120 && state() != GameState::PlayersTurn; ++i) run.For(1);
+    return state() == GameState::PlayersTurn;
+}
+
 void PrintFrames(const char* what, std::vector<float> f) {
     if (f.empty()) return;
     const size_t longestAt = size_t(std::max_element(f.begin(), f.end()) - f.begin());
     std::sort(f.begin(), f.end());
     const float p99 = f[std::min(f.size() - 1, size_t(double(f.size()) * 0.99))];
-    std::printf("%s: %zu frames, longest %.1f ms (frame %zu), p99 %.1f ms, median %.1f ms\n",
-                what, f.size(), 1000 * f.back(), longestAt, 1000 * p99, 1000 * f[f.size() / 2]);
+    std::printf("%s: %zu frames, longest %.1f ms (frame %zu), p99 %.1f ms, median %.1f ms\n", what,
+                f.size(), 1000 * f.back(), longestAt, 1000 * p99, 1000 * f[f.size() / 2]);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s table|quiet|minimised|menu|startup [--seconds S] "
-                             "[--size WxH] [--seed N]\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s table|swap|quiet|minimised|menu|startup [--seconds S] "
+                     "[--size WxH] [--seed N]\n",
+                     argv[0]);
         return 2;
     }
     const std::string scene = argv[1];
@@ -144,9 +179,16 @@ int main(int argc, char** argv) {
         run.MeasureCpu("main menu with flying cards", seconds);
         return 0;
     }
+    if (scene == "table" || scene == "minimised") {
+        if (!PlayToPlayersTurn(game, run)) std::printf("(the player's turn never came)\n");
+    }
     if (!run.UntilStill(60)) std::printf("(the table never came to rest)\n");
     if (scene == "table") {
-        run.MeasureCpu("table in the player's turn (swap hint arrows bobbing)", seconds);
+        run.MeasureCpu("table in the player's turn", seconds);
+        return 0;
+    }
+    if (scene == "swap") {
+        run.MeasureCpu("swap phase (swap hint arrows bobbing)", seconds);
         return 0;
     }
     if (scene == "quiet") {
