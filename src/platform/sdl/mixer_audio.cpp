@@ -11,6 +11,14 @@ namespace platform {
 namespace {
 // Enough for a deck landing card by card under a melody.
 constexpr int kChannels = 24;
+
+void LimitMix(void* limiter, Uint8* stream, int bytes) {
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    if (!Mix_QuerySpec(&frequency, &format, &channels) || channels <= 0) return;
+    const int frames = bytes / int(sizeof(int16_t) * channels);
+    static_cast<Limiter*>(limiter)->Process(reinterpret_cast<int16_t*>(stream), frames);
+}
 }  // namespace
 
 MixerAudio::MixerAudio() {
@@ -31,10 +39,21 @@ MixerAudio::MixerAudio() {
     }
     open_ = true;
     Mix_AllocateChannels(kChannels);
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    // The limiter works on 16-bit samples; another format plays at full level without it.
+    if (Mix_QuerySpec(&frequency, &format, &channels) && format == AUDIO_S16SYS) {
+        limiter_ = std::make_unique<Limiter>(frequency, channels);
+        Mix_Volume(-1, int(MIX_MAX_VOLUME * Limiter::kMixLevel));
+        Mix_SetPostMix(LimitMix, limiter_.get());
+    }
 }
 
 MixerAudio::~MixerAudio() {
-    if (open_) Mix_HaltChannel(-1);
+    if (open_) {
+        Mix_HaltChannel(-1);
+        Mix_SetPostMix(nullptr, nullptr);
+    }
     for (auto& [name, chunk] : chunks_) {
         if (chunk) Mix_FreeChunk(chunk);
     }

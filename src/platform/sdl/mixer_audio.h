@@ -1,11 +1,14 @@
 #pragma once
 // Sound through SDL2_mixer: each clip is loaded once from the resources and played on the
-// first free channel, so several sounds overlap. Without a sound device (a server, CI) it
-// stays silent and says so once in the log.
+// first free channel, so several sounds overlap, and the mix goes through a limiter so that
+// no number of them at once clips. Without a sound device (a server, CI) it stays silent and
+// says so once in the log.
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/audio.h"
+#include "platform/sdl/limiter.h"
 
 struct Mix_Chunk;
 
@@ -37,6 +40,8 @@ class MixerAudio : public Audio {
     const Resources* resources_ = nullptr;
     Log* log_ = nullptr;
     std::map<std::string, Mix_Chunk*> chunks_;  // null: the clip could not be loaded
+    // Works on the audio thread only, from the mixer's last step.
+    std::unique_ptr<Limiter> limiter_;
 };
 
 }  // namespace platform
