@@ -2,9 +2,11 @@
 // Reads the members of one message object, stopping at the first problem, which it names
 // ("\"name\" must be a string"). The request and notice decoders share it, so both ends read
 // a member the same way: null stands for an absent optional member.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,5 +55,39 @@ class Fields {
     const wire::Json& json_;
     std::string error_;
 };
+
+// A message type's name and its reader, which fills `out` when the members are sound.
+template <class Message>
+struct Reader {
+    const char* type;
+    void (*decode)(Fields&, std::optional<Message>&);
+};
+
+// Reads a parsed frame's "type" and hands the frame to the reader of that type; `unknown` is
+// the reason given for a type no reader has.
+template <class Message, std::size_t N>
+void DecodeByType(const wire::Json& json, const std::array<Reader<Message>, N>& readers,
+                  const char* unknown, Decoded<Message>& r) {
+    auto t = json.find("type");
+    if (t == json.end() || !t->is_string()) {
+        r.code = ErrorCode::BadMessage;
+        r.error = "\"type\" must be a string";
+        return;
+    }
+    r.type = t->template get<std::string>();
+    if (r.type.size() > kMaxNameBytes) r.type.resize(kMaxNameBytes);
+    for (const Reader<Message>& reader : readers) {
+        if (r.type != reader.type) continue;
+        Fields f(json);
+        reader.decode(f, r.message);
+        if (!f.ok()) {
+            r.code = ErrorCode::BadMessage;
+            r.error = f.error();
+        }
+        return;
+    }
+    r.code = ErrorCode::UnknownMessage;
+    r.error = unknown;
+}
 
 }  // namespace platform::room::protocol

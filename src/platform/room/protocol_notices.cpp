@@ -1,7 +1,5 @@
 #include "platform/room/protocol_notices.h"
 
-#include <array>
-
 #include "platform/room/protocol_fields.h"
 
 namespace platform::room::protocol {
@@ -156,19 +154,14 @@ void ReadAny(Fields& f, N& n) {
     Read(f, n);
 }
 
-struct Reader {
-    const char* type;
-    void (*decode)(Fields&, std::optional<Notice>&);
-};
-
 template <class N>
-Reader Plain() {
-    return Reader{N::kType, &DecodeAs<N, &ReadAny<N>>};
+Reader<Notice> Plain() {
+    return Reader<Notice>{N::kType, &DecodeAs<N, &ReadAny<N>>};
 }
 
 template <Failed::Kind kKind>
-Reader Failure() {
-    return Reader{FailedType(kKind), &DecodeAs<Failed, &ReadFailed<kKind>>};
+Reader<Notice> Failure() {
+    return Reader<Notice>{FailedType(kKind), &DecodeAs<Failed, &ReadFailed<kKind>>};
 }
 
 }  // namespace
@@ -294,7 +287,7 @@ std::string Encode(const Notice& n) {
 }
 
 Decoded<Notice> DecodeNotice(std::string_view text) {
-    static const std::array<Reader, 15> kReaders = {
+    static const std::array<Reader<Notice>, 15> kReaders = {
         Plain<Connected>(),
         Plain<Disconnected>(),
         Plain<JoinedLobby>(),
@@ -319,26 +312,7 @@ Decoded<Notice> DecodeNotice(std::string_view text) {
         r.error = why;
         return r;
     }
-    auto t = json->find("type");
-    if (t == json->end() || !t->is_string()) {
-        r.code = ErrorCode::BadMessage;
-        r.error = "\"type\" must be a string";
-        return r;
-    }
-    r.type = t->get<std::string>();
-    if (r.type.size() > kMaxNameBytes) r.type.resize(kMaxNameBytes);
-    for (const Reader& reader : kReaders) {
-        if (r.type != reader.type) continue;
-        Fields f(*json);
-        reader.decode(f, r.message);
-        if (!f.ok()) {
-            r.code = ErrorCode::BadMessage;
-            r.error = f.error();
-        }
-        return r;
-    }
-    r.code = ErrorCode::UnknownMessage;
-    r.error = "unknown notice";
+    DecodeByType(*json, kReaders, "unknown notice", r);
     return r;
 }
 

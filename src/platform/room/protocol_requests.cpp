@@ -1,7 +1,5 @@
 #include "platform/room/protocol_requests.h"
 
-#include <array>
-
 #include "platform/room/protocol_fields.h"
 
 namespace platform::room::protocol {
@@ -79,14 +77,9 @@ void DecodeAs(Fields& f, std::optional<Request>& out) {
     if (f.ok()) out = std::move(m);
 }
 
-struct Reader {
-    const char* type;
-    void (*decode)(Fields&, std::optional<Request>&);
-};
-
 template <class... M>
 constexpr auto MakeReaders(std::variant<M...>*) {
-    return std::array<Reader, sizeof...(M)>{Reader{M::kType, &DecodeAs<M>}...};
+    return std::array<Reader<Request>, sizeof...(M)>{Reader<Request>{M::kType, &DecodeAs<M>}...};
 }
 
 constexpr auto kReaders = MakeReaders(static_cast<Request*>(nullptr));
@@ -201,26 +194,7 @@ Decoded<Request> DecodeRequest(std::string_view text, std::size_t maxKeys) {
         r.error = why;
         return r;
     }
-    auto t = json->find("type");
-    if (t == json->end() || !t->is_string()) {
-        r.code = ErrorCode::BadMessage;
-        r.error = "\"type\" must be a string";
-        return r;
-    }
-    r.type = t->get<std::string>();
-    if (r.type.size() > kMaxNameBytes) r.type.resize(kMaxNameBytes);
-    for (const Reader& reader : kReaders) {
-        if (r.type != reader.type) continue;
-        Fields f(*json);
-        reader.decode(f, r.message);
-        if (!f.ok()) {
-            r.code = ErrorCode::BadMessage;
-            r.error = f.error();
-        }
-        return r;
-    }
-    r.code = ErrorCode::UnknownMessage;
-    r.error = "unknown message type";
+    DecodeByType(*json, kReaders, "unknown message type", r);
     return r;
 }
 
