@@ -4,12 +4,13 @@
 #include <cstdio>
 
 #include "filter.h"
-#include "notices.h"
 #include "platform/room/wire.h"
 
 namespace roomserver {
 
 using platform::room::wire::WireSize;
+using protocol::kMaxLobbyPropertyBytes;
+using Kind = protocol::Failed::Kind;
 
 namespace {
 
@@ -56,8 +57,8 @@ void Hub::RefuseFull(Peer& p) {
     Metrics::Count(metrics_.refusals, ErrorCode::ServerFull);
     Metrics::Count(metrics_.disconnects, ErrorCode::ServerFull);
     p.state.closing = true;
-    Send(p, notice::Disconnected(ErrorCode::ServerFull,
-                                 "the server has no room for more connections"));
+    Send(p, Text(protocol::Disconnected{ErrorCode::ServerFull,
+                                        "the server has no room for more connections"}));
     p.Close(ErrorCode::ServerFull, "the server has no room for more connections");
 }
 
@@ -107,18 +108,18 @@ void Hub::OnText(Peer& p, std::string_view text, Clock::time_point now) {
 }
 
 void Hub::Dispatch(Peer& p, std::string_view text, Clock::time_point now) {
-    ParseResult r = ParseClientMessage(text, limits_.maxMessageKeys);
+    auto r = protocol::DecodeRequest(text, limits_.maxMessageKeys);
     if (!r.message) {
         if (r.code == ErrorCode::MalformedJson)
             metrics_.rejectedFrames.fetch_add(1, std::memory_order_relaxed);
         Reject(p, r.code, r.error, r.type, now);
         return;
     }
-    if (!p.state.connected && !std::holds_alternative<ConnectMsg>(*r.message)) {
+    if (!p.state.connected && !std::holds_alternative<protocol::Connect>(*r.message)) {
         Reject(p, ErrorCode::NotConnected, "send \"connect\" first", r.type, now);
         return;
     }
-    std::visit([&](const auto& m) { Handle(p, m); }, *r.message);
+    std::visit([&](auto& m) { Handle(p, m); }, *r.message);
 }
 
 void Hub::OnControlFrame(Peer& p, Clock::time_point now) {
@@ -166,7 +167,7 @@ void Hub::Reject(Peer& p, ErrorCode code, const std::string& message, const std:
                  Clock::time_point now) {
     Metrics::Count(metrics_.errors, code);
     Metrics::Count(metrics_.refusals, code);
-    Send(p, notice::Error(code, message, request));
+    Send(p, Text(protocol::Error{code, message, request}));
     Strike(p, now);
 }
 
@@ -181,10 +182,10 @@ void Hub::Strike(Peer& p, Clock::time_point now) {
         Kick(p, ErrorCode::TooManyErrors, "too many errors in a short time");
 }
 
-void Hub::Fail(Peer& p, const char* type, ErrorCode code, const std::string& message) {
+void Hub::Fail(Peer& p, Kind kind, ErrorCode code, const std::string& message) {
     Metrics::Count(metrics_.failures, code);
     Metrics::Count(metrics_.refusals, code);
-    Send(p, notice::Failed(type, code, message));
+    Send(p, Text(protocol::Failed{kind, code, message}));
     // Full rooms, taken names and no match are races any client meets; these are not.
     bool breach = code == ErrorCode::PropertyLimit || code == ErrorCode::LobbyPropertyTooLong ||
                   code == ErrorCode::InvalidFilter || code == ErrorCode::AlreadyInRoom;
@@ -206,7 +207,7 @@ void Hub::Kick(Peer& p, ErrorCode code, const std::string& message) {
     LeaveRoom(p);
     LeaveLobby(p);
     Metrics::Count(metrics_.disconnects, code);
-    Send(p, notice::Disconnected(code, message));
+    Send(p, Text(protocol::Disconnected{code, message}));
     p.Close(code, message);
 }
 
@@ -218,12 +219,27 @@ void Hub::EnterRoom(Peer& p, Room& room) {
     member.peer = &p;
     if (room.members.empty()) room.master = member.actor;
     ++room.seq;
-    if (!room.members.empty()) Broadcast(room, notice::PlayerEntered(room, member));
+    if (!room.members.empty())
+        Broadcast(room, Text(protocol::PlayerEntered{room.seq, {member.actor, member.properties}}));
     room.members.push_back(std::move(member));
     p.state.room = &room;
     p.state.actor = room.members.back().actor;
     p.state.realm->UpdateWaiting(room);
-    Send(p, notice::JoinedRoom(room, p.state.actor));
+
+    protocol::JoinedRoom joined{.seq = room.seq,
+                                .actor = p.state.actor,
+                                .master = room.master,
+                                .name = room.name,
+                                .open = room.open,
+                                .visible = room.visible,
+                                .maxPlayers = room.maxPlayers,
+                                .lobby = room.lobby->lobby,
+                                .lobbyProperties = room.lobbyKeys,
+                                .properties = room.properties,
+                                .players = {}};
+    joined.players.reserve(room.members.size());
+    for (const Member& m : room.members) joined.players.push_back({m.actor, m.properties});
+    Send(p, Text(joined));
 }
 
 void Hub::LeaveRoom(Peer& p) {
@@ -242,11 +258,11 @@ void Hub::LeaveRoom(Peer& p) {
         return;
     }
     ++room->seq;
-    Broadcast(*room, notice::PlayerLeft(*room, actor));
+    Broadcast(*room, Text(protocol::PlayerLeft{room->seq, actor}));
     if (room->master == actor) {
         room->master = ms.front().actor;
         ++room->seq;
-        Broadcast(*room, notice::MasterChanged(*room));
+        Broadcast(*room, Text(protocol::MasterChanged{room->seq, room->master}));
     }
     p.state.realm->UpdateWaiting(*room);
 }
@@ -295,9 +311,9 @@ bool Hub::WithinLimits(const PropertyTable& current, const PropertyTable& change
 
 // --- operations ---
 
-void Hub::Handle(Peer& p, const ConnectMsg& m) {
+void Hub::Handle(Peer& p, const protocol::Connect& m) {
     if (p.state.connected) {
-        Reject(p, ErrorCode::AlreadyConnected, "already connected", "connect", now_);
+        Reject(p, ErrorCode::AlreadyConnected, "already connected", m.kType, now_);
         return;
     }
     if (std::find(appIds_.begin(), appIds_.end(), m.appId) == appIds_.end()) {
@@ -313,22 +329,23 @@ void Hub::Handle(Peer& p, const ConnectMsg& m) {
     ++realm->peers;
     p.state.realm = realm.get();
     p.state.connected = true;
-    Send(p, notice::Connected(serverName_, limits_));
+    protocol::ServerLimits told{limits_.maxFrameBytes, limits_.messagesPerSecond,
+                                limits_.messageBurst, limits_.heartbeat.count()};
+    Send(p, Text(protocol::Connected{serverName_, told}));
 }
 
-void Hub::Handle(Peer& p, const JoinLobbyMsg& m) {
+void Hub::Handle(Peer& p, const protocol::JoinLobby& m) {
     if (p.state.room) {
-        Reject(p, ErrorCode::AlreadyInRoom, "leave the room before joining a lobby", "join_lobby",
-               now_);
+        Reject(p, ErrorCode::AlreadyInRoom, "leave the room before joining a lobby", m.kType, now_);
         return;
     }
     LeaveLobby(p);
     p.state.lobby = &p.state.realm->JoinLobby(m.lobby);
-    Send(p, notice::JoinedLobby(m.lobby));
+    Send(p, Text(protocol::JoinedLobby{m.lobby}));
 }
 
-void Hub::Handle(Peer& p, const CreateRoomMsg& m) {
-    static const char* kType = "create_room_failed";
+void Hub::Handle(Peer& p, const protocol::CreateRoom& m) {
+    constexpr Kind kType = Kind::CreateRoom;
     Realm& realm = *p.state.realm;
     if (p.state.room) return Fail(p, kType, ErrorCode::AlreadyInRoom, "already in a room");
     if (roomCount_ >= limits_.maxRooms)
@@ -357,8 +374,8 @@ void Hub::Handle(Peer& p, const CreateRoomMsg& m) {
     EnterRoom(p, room);
 }
 
-void Hub::Handle(Peer& p, const JoinRoomMsg& m) {
-    static const char* kType = "join_room_failed";
+void Hub::Handle(Peer& p, const protocol::JoinRoom& m) {
+    constexpr Kind kType = Kind::JoinRoom;
     if (p.state.room) return Fail(p, kType, ErrorCode::AlreadyInRoom, "already in a room");
     Room* room = p.state.realm->FindRoom(m.name);
     if (!room) return Fail(p, kType, ErrorCode::RoomNotFound, "no room named \"" + m.name + "\"");
@@ -368,26 +385,25 @@ void Hub::Handle(Peer& p, const JoinRoomMsg& m) {
     EnterRoom(p, *room);
 }
 
-void Hub::Handle(Peer& p, const LeaveRoomMsg&) {
+void Hub::Handle(Peer& p, const protocol::LeaveRoom&) {
     LeaveRoom(p);
-    Send(p, notice::LeftRoom());
+    Send(p, Text(protocol::LeftRoom{}));
 }
 
-void Hub::Handle(Peer& p, const SetRoomPropertiesMsg& m) {
+void Hub::Handle(Peer& p, protocol::SetRoomProperties& m) {
     Room* room = p.state.room;
     if (!room) {
-        Reject(p, ErrorCode::NotInRoom, "not in a room", "set_room_properties", now_);
+        Reject(p, ErrorCode::NotInRoom, "not in a room", m.kType, now_);
         return;
     }
     std::string why;
     if (!WithinLimits(room->properties, m.properties, limits_.maxRoomProperties,
                       limits_.maxRoomPropertyBytes, why)) {
-        Reject(p, ErrorCode::PropertyLimit, why, "set_room_properties", now_);
+        Reject(p, ErrorCode::PropertyLimit, why, m.kType, now_);
         return;
     }
     if (const std::string* key = LongVisibleKey(room->lobbyKeys, m.properties)) {
-        Reject(p, ErrorCode::LobbyPropertyTooLong, VisibleTooLong(*key), "set_room_properties",
-               now_);
+        Reject(p, ErrorCode::LobbyPropertyTooLong, VisibleTooLong(*key), m.kType, now_);
         return;
     }
     room->properties.Merge(m.properties);
@@ -399,28 +415,30 @@ void Hub::Handle(Peer& p, const SetRoomPropertiesMsg& m) {
         }
     }
     ++room->seq;
-    Broadcast(*room, notice::RoomPropertiesChanged(*room, p.state.actor, m.properties));
+    Broadcast(*room, Text(protocol::RoomPropertiesChanged{room->seq, p.state.actor,
+                                                          std::move(m.properties)}));
 }
 
-void Hub::Handle(Peer& p, const SetPlayerPropertiesMsg& m) {
+void Hub::Handle(Peer& p, protocol::SetPlayerProperties& m) {
     Room* room = p.state.room;
     Member* me = room ? room->FindMember(p.state.actor) : nullptr;
     if (!me) {
-        Reject(p, ErrorCode::NotInRoom, "not in a room", "set_player_properties", now_);
+        Reject(p, ErrorCode::NotInRoom, "not in a room", m.kType, now_);
         return;
     }
     std::string why;
     if (!WithinLimits(me->properties, m.properties, limits_.maxPlayerProperties,
                       limits_.maxPlayerPropertyBytes, why)) {
-        Reject(p, ErrorCode::PropertyLimit, why, "set_player_properties", now_);
+        Reject(p, ErrorCode::PropertyLimit, why, m.kType, now_);
         return;
     }
     me->properties.Merge(m.properties);
     ++room->seq;
-    Broadcast(*room, notice::PlayerPropertiesChanged(*room, p.state.actor, m.properties));
+    Broadcast(*room, Text(protocol::PlayerPropertiesChanged{room->seq, p.state.actor,
+                                                            std::move(m.properties)}));
 }
 
-void Hub::Handle(Peer& p, const DisconnectMsg&) {
+void Hub::Handle(Peer& p, const protocol::Disconnect&) {
     Kick(p, ErrorCode::ClientDisconnect, "goodbye");
 }
 

@@ -14,13 +14,16 @@
 #include <vector>
 
 #include "filter.h"
-#include "messages.h"
 #include "metrics.h"
 #include "peer.h"
+#include "platform/room/protocol_notices.h"
+#include "platform/room/protocol_requests.h"
 #include "rooms.h"
 #include "service_limits.h"
 
 namespace roomserver {
+
+namespace protocol = platform::room::protocol;
 
 class Hub {
   public:
@@ -53,24 +56,30 @@ class Hub {
 
   private:
     void Dispatch(Peer& p, std::string_view text, Clock::time_point now);
-    void Handle(Peer& p, const ConnectMsg& m);
-    void Handle(Peer& p, const JoinLobbyMsg& m);
-    void Handle(Peer& p, const GetRoomListMsg& m);
-    void Handle(Peer& p, const CreateRoomMsg& m);
-    void Handle(Peer& p, const JoinRandomRoomMsg& m);
-    void Handle(Peer& p, const JoinRoomMsg& m);
-    void Handle(Peer& p, const LeaveRoomMsg& m);
-    void Handle(Peer& p, const SetRoomPropertiesMsg& m);
-    void Handle(Peer& p, const SetPlayerPropertiesMsg& m);
-    void Handle(Peer& p, const DisconnectMsg& m);
+    void Handle(Peer& p, const protocol::Connect& m);
+    void Handle(Peer& p, const protocol::JoinLobby& m);
+    void Handle(Peer& p, const protocol::GetRoomList& m);
+    void Handle(Peer& p, const protocol::CreateRoom& m);
+    void Handle(Peer& p, const protocol::JoinRandomRoom& m);
+    void Handle(Peer& p, const protocol::JoinRoom& m);
+    void Handle(Peer& p, const protocol::LeaveRoom& m);
+    // The changes move on into the notice that echoes them.
+    void Handle(Peer& p, protocol::SetRoomProperties& m);
+    void Handle(Peer& p, protocol::SetPlayerProperties& m);
+    void Handle(Peer& p, const protocol::Disconnect& m);
 
+    // A notice's frame is made once; a room's notice is shared by every member it goes to.
+    template <class Notice>
+    static SharedText Text(const Notice& n) {
+        return std::make_shared<const std::string>(protocol::Encode(n));
+    }
     void Send(Peer& p, const SharedText& text);
     void Broadcast(Room& room, const SharedText& text);
     // An "error" reply and a strike.
     void Reject(Peer& p, ErrorCode code, const std::string& message, const std::string& request,
                 Clock::time_point now);
     // A failed create or join; one that broke a rule (not a lost race) is also a strike.
-    void Fail(Peer& p, const char* type, ErrorCode code, const std::string& message);
+    void Fail(Peer& p, protocol::Failed::Kind kind, ErrorCode code, const std::string& message);
     // A connection that earns too many strikes in a short while is disconnected.
     void Strike(Peer& p, Clock::time_point now);
     // Walks `rooms` with `filter` within the connection's rate budget; false when the budget ran

@@ -2,7 +2,6 @@
 // connection's rate budget by the work they do.
 #include "filter.h"
 #include "hub.h"
-#include "notices.h"
 #include "platform/room/wire.h"
 
 namespace roomserver {
@@ -41,28 +40,31 @@ bool Hub::Walk(Peer& p, const Filter& filter, const Rooms& rooms, Visit visit) {
     return complete;
 }
 
-void Hub::Handle(Peer& p, const GetRoomListMsg& m) {
+void Hub::Handle(Peer& p, const protocol::GetRoomList& m) {
     FilterError fe;
     auto filter = Filter::Parse(m.filter, fe, limits_.filter);
     if (!filter) {
-        Reject(p, ErrorCode::InvalidFilter, "filter: " + fe.ToString(), "get_room_list", now_);
+        Reject(p, ErrorCode::InvalidFilter, "filter: " + fe.ToString(), m.kType, now_);
         return;
     }
-    std::vector<const Room*> rooms;
+    protocol::RoomList list{m.lobby, {}, false};
     bool complete = true;
     if (LobbyRooms* lobby = p.state.realm->FindLobby(m.lobby)) {
         complete = Walk(p, *filter, lobby->rooms, [&](const Room& room, uint64_t& work) {
-            rooms.push_back(&room);
+            list.rooms.push_back({room.name, room.open, room.visible,
+                                  static_cast<int32_t>(room.members.size()), room.maxPlayers,
+                                  room.visibleProperties});
             work += kListedRoomWork + WireSize(room.visibleProperties);  // the reply's share
-            return rooms.size() < limits_.maxRoomsListed;
+            return list.rooms.size() < limits_.maxRoomsListed;
         });
     }
     if (!complete) metrics_.partialLists.fetch_add(1, std::memory_order_relaxed);
-    Send(p, notice::RoomList(m.lobby, rooms, !complete));
+    list.partial = !complete;
+    Send(p, Text(list));
 }
 
-void Hub::Handle(Peer& p, const JoinRandomRoomMsg& m) {
-    static const char* kType = "join_random_failed";
+void Hub::Handle(Peer& p, const protocol::JoinRandomRoom& m) {
+    constexpr auto kType = protocol::Failed::Kind::JoinRandom;
     if (p.state.room) return Fail(p, kType, ErrorCode::AlreadyInRoom, "already in a room");
     FilterError fe;
     auto filter = Filter::Parse(m.filter, fe, limits_.filter);

@@ -1,12 +1,13 @@
 #include "platform/room/room_client.h"
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <mutex>
 #include <utility>
 
-#include "platform/room/client_messages.h"
-#include "platform/room/notices.h"
+#include "platform/room/protocol_notices.h"
+#include "platform/room/protocol_requests.h"
 #include "platform/room/room_network.h"
 #include "platform/room/transport.h"
 
@@ -14,24 +15,57 @@ namespace platform::room {
 
 namespace {
 
+// A notice waiting for Poll(). `local`: a goodbye made by Disconnect(), whose connection is
+// already dropped.
+struct Incoming {
+    protocol::Notice notice;
+    bool local = false;
+};
+
 // Notices of one connection, filled on the network thread and emptied by Poll().
 struct Inbox {
     std::mutex mutex;
-    std::deque<notice::Notice> queue;
+    std::deque<Incoming> queue;
     std::function<void()> wake;
 
-    void Push(notice::Notice n) {
+    void Push(protocol::Notice n) {
         {
             std::lock_guard<std::mutex> lock(mutex);
-            queue.push_back(std::move(n));
+            queue.push_back(Incoming{std::move(n)});
         }
         if (wake) wake();
     }
-    std::deque<notice::Notice> TakeAll() {
+    std::deque<Incoming> TakeAll() {
         std::lock_guard<std::mutex> lock(mutex);
         return std::exchange(queue, {});
     }
 };
+
+// What the game hears of a frame the server sent but the decoder refused.
+protocol::Error Unreadable(const protocol::Decoded<protocol::Notice>& d) {
+    if (d.code == ErrorCode::MalformedJson)
+        return {ErrorCode::BadMessage, "unreadable notice from the server: " + d.error, {}};
+    if (d.code == ErrorCode::UnknownMessage)
+        return {ErrorCode::UnknownMessage, "unknown notice \"" + d.type + "\"", {}};
+    return {ErrorCode::BadMessage, "bad \"" + d.type + "\" notice from the server: " + d.error, {}};
+}
+
+// False when a float in the table is NaN or infinite: JSON cannot carry those.
+bool AllFinite(const PropertyTable& table) {
+    for (const auto& e : table) {
+        if (e.value.IsFloat() && !std::isfinite(e.value.AsFloat())) return false;
+        if (e.value.IsTable() && !AllFinite(e.value.AsTable())) return false;
+    }
+    return true;
+}
+
+Player ToPlayer(protocol::RoomPlayer&& p, int32_t localActor) {
+    Player out;
+    out.actorNumber = p.actor;
+    out.isLocal = p.actor == localActor;
+    out.properties = std::move(p.properties);
+    return out;
+}
 
 template <class... F>
 struct Overloaded : F... {
@@ -50,7 +84,7 @@ struct RoomClient::Impl {
     RoomListener* listener = nullptr;
     std::shared_ptr<Inbox> inbox;
     std::shared_ptr<Transport> transport;
-    std::deque<notice::Notice> local;  // made here, delivered at the next Poll
+    std::deque<Incoming> local;  // made here, delivered at the next Poll
     Conn conn = Conn::Disconnected;
     uint64_t epoch = 0;  // changes with every Connect and Disconnect
 
@@ -79,9 +113,10 @@ struct RoomClient::Impl {
         ++epoch;
     }
 
-    bool Send(std::string text) {
+    template <class Request>
+    bool Send(const Request& request) {
         if (conn != Conn::Connected || !transport) return false;
-        transport->Send(std::move(text));
+        transport->Send(protocol::Encode(request));
         return true;
     }
 
@@ -102,43 +137,52 @@ struct RoomClient::Impl {
 
     // Brings the local view up to date, then tells the listener. Notices that belong to a room
     // the game has already left are dropped.
-    void Deliver(notice::Notice& n) {
+    void Deliver(Incoming& in) {
         RoomListener* l = listener;
         bool roomOk = inRoom && pendingLeaves == 0;
         std::visit(
             Overloaded{
-                [&](notice::Connected&) {
+                [&](protocol::Connected&) {
                     conn = Conn::Connected;
                     if (l) l->OnConnected();
                 },
-                [&](notice::Disconnected& d) {
-                    if (!d.local) {
+                [&](protocol::Disconnected& d) {
+                    if (!in.local) {
                         if (conn == Conn::Disconnected && !transport) return;  // already told
                         DropConnection();
                     }
                     if (l) l->OnDisconnected(d.code, d.message);
                 },
-                [&](notice::JoinedLobby& j) {
+                [&](protocol::JoinedLobby& j) {
                     if (l) l->OnJoinedLobby(j.lobby);
                 },
-                [&](notice::RoomList& r) {
-                    if (l) l->OnRoomList(r.lobby, r.rooms);
-                },
-                [&](notice::Failed& f) {
+                [&](protocol::RoomList& r) {
                     if (!l) return;
-                    if (f.kind == notice::Failed::Kind::Create)
+                    std::vector<RoomInfo> rooms;
+                    rooms.reserve(r.rooms.size());
+                    for (protocol::ListedRoom& e : r.rooms) {
+                        rooms.push_back(RoomInfo{std::move(e.name), e.open, e.visible,
+                                                 e.playerCount, e.maxPlayers,
+                                                 std::move(e.properties)});
+                    }
+                    l->OnRoomList(r.lobby, rooms);
+                },
+                [&](protocol::Failed& f) {
+                    if (!l) return;
+                    if (f.kind == protocol::Failed::Kind::CreateRoom)
                         l->OnCreateRoomFailed(f.code, f.message);
-                    else if (f.kind == notice::Failed::Kind::Join)
+                    else if (f.kind == protocol::Failed::Kind::JoinRoom)
                         l->OnJoinRoomFailed(f.code, f.message);
                     else
                         l->OnJoinRandomFailed(f.code, f.message);
                 },
-                [&](notice::JoinedRoom& j) {
+                [&](protocol::JoinedRoom& j) {
                     if (pendingLeaves > 0) return;  // left again before it arrived
                     inRoom = true;
                     roomName = j.name;
                     roomProperties = std::move(j.properties);
-                    players = std::move(j.players);
+                    players.clear();
+                    for (auto& p : j.players) players.push_back(ToPlayer(std::move(p), j.actor));
                     std::sort(players.begin(), players.end(), [](const Player& a, const Player& b) {
                         return a.actorNumber < b.actorNumber;
                     });
@@ -146,16 +190,16 @@ struct RoomClient::Impl {
                     master = j.master;
                     if (l) l->OnJoinedRoom();
                 },
-                [&](notice::LeftRoom&) {
+                [&](protocol::LeftRoom&) {
                     if (pendingLeaves > 0) --pendingLeaves;
                     if (l) l->OnLeftRoom();
                 },
-                [&](notice::PlayerEntered& e) {
+                [&](protocol::PlayerEntered& e) {
                     if (!roomOk) return;
-                    players.push_back(e.player);
+                    players.push_back(ToPlayer(std::move(e.player), 0));
                     if (l) l->OnPlayerEntered(players.back());
                 },
-                [&](notice::PlayerLeft& e) {
+                [&](protocol::PlayerLeft& e) {
                     if (!roomOk) return;
                     Player gone;
                     gone.actorNumber = e.actor;
@@ -166,28 +210,28 @@ struct RoomClient::Impl {
                         players.end());
                     if (l) l->OnPlayerLeft(gone);
                 },
-                [&](notice::MasterChanged& m) {
+                [&](protocol::MasterChanged& m) {
                     if (!roomOk) return;
                     master = m.master;
                     if (l) l->OnMasterChanged(MasterPlayer());
                 },
-                [&](notice::RoomPropertiesChanged& c) {
+                [&](protocol::RoomPropertiesChanged& c) {
                     if (!roomOk) return;
-                    roomProperties.Merge(c.changes);
-                    if (l) l->OnRoomPropertiesChanged(c.changes, c.actor);
+                    roomProperties.Merge(c.properties);
+                    if (l) l->OnRoomPropertiesChanged(c.properties, c.actor);
                 },
-                [&](notice::PlayerPropertiesChanged& c) {
+                [&](protocol::PlayerPropertiesChanged& c) {
                     if (!roomOk) return;
                     Player* p = Find(c.actor);
                     if (!p) return;
-                    p->properties.Merge(c.changes);
-                    if (l) l->OnPlayerPropertiesChanged(*p, c.changes);
+                    p->properties.Merge(c.properties);
+                    if (l) l->OnPlayerPropertiesChanged(*p, c.properties);
                 },
-                [&](notice::Error& e) {
+                [&](protocol::Error& e) {
                     if (l) l->OnError(e.code, e.message);
                 },
             },
-            n);
+            in.notice);
     }
 };
 
@@ -208,7 +252,7 @@ void RoomClient::SetListener(RoomListener* listener) {
 int RoomClient::Poll() {
     Impl& d = *impl_;
     uint64_t epoch = d.epoch;
-    std::deque<notice::Notice> batch = std::exchange(d.local, {});
+    std::deque<Incoming> batch = std::exchange(d.local, {});
     if (d.inbox) {
         auto more = d.inbox->TakeAll();
         for (auto& n : more) batch.push_back(std::move(n));
@@ -240,18 +284,23 @@ bool RoomClient::Connect(const std::string& url, const std::string& appId,
         auto box = weak.lock();
         if (!box) return;
         try {
-            box->Push(notice::Decode(text));
+            auto decoded = protocol::DecodeNotice(text);
+            if (decoded.message)
+                box->Push(std::move(*decoded.message));
+            else
+                box->Push(Unreadable(decoded));
         } catch (const std::exception& e) {  // never let a bad frame end the network thread
-            box->Push(notice::Error{ErrorCode::BadMessage, std::string("bad notice: ") + e.what()});
+            box->Push(
+                protocol::Error{ErrorCode::BadMessage, std::string("bad notice: ") + e.what(), {}});
         }
     };
     events.onClosed = [weak](ErrorCode code, std::string message) {
-        if (auto box = weak.lock()) box->Push(notice::Disconnected{code, std::move(message)});
+        if (auto box = weak.lock()) box->Push(protocol::Disconnected{code, std::move(message)});
     };
     TransportOptions topt{d.options.heartbeatMs, d.options.connectTimeoutMs, d.options.caFile};
     d.inbox = inbox;
     d.transport = OpenTransport(*d.network, ep, topt, std::move(events));
-    d.transport->Send(request::Connect(appId, appVersion));
+    d.transport->Send(protocol::Encode(protocol::Connect{appId, appVersion}));
     d.conn = Impl::Conn::Connecting;
     ++d.epoch;
     return true;
@@ -261,47 +310,53 @@ void RoomClient::Disconnect() {
     Impl& d = *impl_;
     if (!d.transport && d.conn == Impl::Conn::Disconnected) return;
     d.DropConnection();
-    d.local.push_back(
-        notice::Disconnected{ErrorCode::ClientDisconnect, "disconnected by the client", true});
+    d.local.push_back(Incoming{
+        protocol::Disconnected{ErrorCode::ClientDisconnect, "disconnected by the client"}, true});
 }
 
 bool RoomClient::JoinLobby(const Lobby& lobby) {
-    return impl_->Send(request::JoinLobby(lobby));
+    return impl_->Send(protocol::JoinLobby{lobby});
 }
 
 bool RoomClient::GetRoomList(const Lobby& lobby, const std::string& filter) {
-    return impl_->Send(request::GetRoomList(lobby, filter));
+    return impl_->Send(protocol::GetRoomList{lobby, filter});
 }
 
 bool RoomClient::CreateRoom(const std::string& name, const RoomOptions& options) {
-    if (!request::AllFinite(options.properties)) return false;
-    return impl_->Send(request::CreateRoom(name, options));
+    if (!AllFinite(options.properties)) return false;
+    return impl_->Send(protocol::CreateRoom{.name = name,
+                                            .maxPlayers = options.maxPlayers,
+                                            .open = options.open,
+                                            .visible = options.visible,
+                                            .properties = options.properties,
+                                            .lobbyProperties = options.lobbyProperties,
+                                            .lobby = options.lobby});
 }
 
 bool RoomClient::JoinRandomRoom(const Lobby& lobby, const std::string& filter) {
-    return impl_->Send(request::JoinRandomRoom(lobby, filter));
+    return impl_->Send(protocol::JoinRandomRoom{lobby, filter});
 }
 
 bool RoomClient::JoinRoom(const std::string& name) {
-    return impl_->Send(request::JoinRoom(name));
+    return impl_->Send(protocol::JoinRoom{name});
 }
 
 bool RoomClient::LeaveRoom() {
     Impl& d = *impl_;
-    if (!d.Send(request::LeaveRoom())) return false;
+    if (!d.Send(protocol::LeaveRoom{})) return false;
     ++d.pendingLeaves;
     d.ClearRoom();
     return true;
 }
 
 bool RoomClient::SetRoomProperties(const PropertyTable& changes) {
-    if (!impl_->inRoom || !request::AllFinite(changes)) return false;
-    return impl_->Send(request::SetRoomProperties(changes));
+    if (!impl_->inRoom || !AllFinite(changes)) return false;
+    return impl_->Send(protocol::SetRoomProperties{changes});
 }
 
 bool RoomClient::SetLocalPlayerProperties(const PropertyTable& changes) {
-    if (!impl_->inRoom || !request::AllFinite(changes)) return false;
-    return impl_->Send(request::SetPlayerProperties(changes));
+    if (!impl_->inRoom || !AllFinite(changes)) return false;
+    return impl_->Send(protocol::SetPlayerProperties{changes});
 }
 
 bool RoomClient::IsConnected() const {
