@@ -1,7 +1,5 @@
 #include "playscreen/undo_meld.h"
 
-#include <array>
-
 #include "platform/engine.h"
 #include "playscreen/buttons_manager_playing.h"
 #include "playscreen/play_context.h"
@@ -24,21 +22,15 @@ constexpr float kRestScale = 0.75f;
 constexpr float kLocalSize = kSize / kRestScale;
 
 bool Incomplete(const CardSlot* meld) {
-    return meld && meld->Count() > 0 && meld->Count() <= 2;
+    return meld && IsIncompleteMeld(*meld);
 }
 
-// The meld of one or two cards on `side`'s side of the table that the button should stand by,
+// The meld of one or two cards on the side of `meld` that the button should stand by,
 // `preferred` first; none when every meld of that side is empty or complete.
-CardSlot* IncompleteMeldBeside(const Dealer& dealer, const CardSlot& side, CardSlot* preferred) {
-    const bool player = IsPlayerMeld(side.SlotType);
-    if (Incomplete(preferred) && IsPlayerMeld(preferred->SlotType) == player) return preferred;
-    const std::array<CardSlot*, 3> melds =
-        player ? std::array{dealer.PlayerMeld1, dealer.PlayerMeld2, dealer.PlayerMeld3}
-               : std::array{dealer.EnemyMeld1, dealer.EnemyMeld2, dealer.EnemyMeld3};
-    for (CardSlot* meld : melds) {
-        if (Incomplete(meld)) return meld;
-    }
-    return nullptr;
+CardSlot* IncompleteMeldBeside(const Dealer& dealer, const CardSlot& meld, CardSlot* preferred) {
+    const Side& side = dealer.side(IsPlayerMeld(meld.SlotType) ? SideId::Player : SideId::Enemy);
+    if (Incomplete(preferred) && side.IsMeld(preferred)) return preferred;
+    return side.FirstIncompleteMeld();
 }
 
 }  // namespace

@@ -31,12 +31,10 @@ bool OpensFrom(CardSlotType from, CardSlotType ownHand) {
 // on offer.
 bool CardSlot::FromSidesMeldCheck(Card& card, CardSlotType fromType) {
     Dealer& dealer = game_.dealer();
-    SideId ownId = SideId::Player;
-    SideOfPlace(SlotType, ownId);
+    const SideId ownId = SideOfPlace(SlotType).value_or(SideId::Player);  // a meld: always a side's
     const Side& own = dealer.side(ownId);
     const Side& other = dealer.side(Other(ownId));
-    SideId fromId;
-    const bool fromOwnSide = SideOfPlace(fromType, fromId) && fromId == ownId;
+    const bool fromOwnSide = SideOfPlace(fromType) == ownId;
 
     if (!fromOwnSide) {
         if (own.AtLimit()) return false;

@@ -8,14 +8,6 @@
 #include "table/dealer.h"
 #include "table/table_context.h"
 
-namespace {
-
-bool Incomplete(const CardSlot& meld) {
-    return meld.Count() == 1 || meld.Count() == 2;
-}
-
-}  // namespace
-
 int32_t Dealer::CardsInPile() const {
     return Pile->Count();
 }
@@ -60,7 +52,7 @@ void Dealer::HintCardInCenter() {
 void Dealer::HintIncopletedMeld() {
     game_.sound().PlayAudioWithDelay(Audio::PumPumPum, 0);
     for (CardSlot* meld : AllMelds()) {
-        if (!Incomplete(*meld)) continue;
+        if (!IsIncompleteMeld(*meld)) continue;
         for (Card* card : meld->CardsList) card->Hint(0.125f, 3);
     }
 }

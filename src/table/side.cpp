@@ -4,30 +4,24 @@
 
 #include "table/card_slot.h"
 
-namespace {
-
-bool Incomplete(const CardSlot& meld) {
+bool IsIncompleteMeld(const CardSlot& meld) {
     return meld.Count() > 0 && meld.Count() < 3;
 }
 
-}  // namespace
-
-bool SideOfPlace(CardSlotType type, SideId& out) {
+std::optional<SideId> SideOfPlace(CardSlotType type) {
     switch (type) {
         case CardSlotType::PlayerHand:
         case CardSlotType::PlayerMeld1:
         case CardSlotType::PlayerMeld2:
         case CardSlotType::PlayerMeld3:
-            out = SideId::Player;
-            return true;
+            return SideId::Player;
         case CardSlotType::EnemyHand:
         case CardSlotType::EnemyMeld1:
         case CardSlotType::EnemyMeld2:
         case CardSlotType::EnemyMeld3:
-            out = SideId::Enemy;
-            return true;
+            return SideId::Enemy;
         default:
-            return false;
+            return std::nullopt;
     }
 }
 
@@ -50,7 +44,7 @@ bool Side::MeldsIncomplete() const {
 
 CardSlot* Side::FirstIncompleteMeld() const {
     for (CardSlot* meld : melds_) {
-        if (Incomplete(*meld)) return meld;
+        if (IsIncompleteMeld(*meld)) return meld;
     }
     return nullptr;
 }

@@ -3,6 +3,7 @@
 // dealer holds one for the player and one for the opponent (dealer.side(SideId::Player)).
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "table/vocabulary.h"
 
@@ -14,7 +15,9 @@ inline SideId Other(SideId id) {
     return id == SideId::Player ? SideId::Enemy : SideId::Player;
 }
 // The side a place belongs to; nothing for the shared places (stock, centre, trash, ...).
-bool SideOfPlace(CardSlotType type, SideId& out);
+std::optional<SideId> SideOfPlace(CardSlotType type);
+// A meld of one or two cards: started and not yet complete.
+bool IsIncompleteMeld(const CardSlot& meld);
 
 class Side {
   public:

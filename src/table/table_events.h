@@ -79,7 +79,7 @@ struct Channel {
 class Subscription {
   public:
     Subscription() = default;
-    Subscription(std::function<void()> cancel) : cancel_(std::move(cancel)) {}
+    explicit Subscription(std::function<void()> cancel) : cancel_(std::move(cancel)) {}
     ~Subscription() { Reset(); }
     Subscription(Subscription&& other) noexcept : cancel_(std::exchange(other.cancel_, {})) {}
     Subscription& operator=(Subscription&& other) noexcept {

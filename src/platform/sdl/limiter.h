@@ -18,6 +18,7 @@ class Limiter {
 
     // Processes `frames` frames of interleaved 16-bit samples in place.
     void Process(int16_t* samples, int frames);
+    int Channels() const { return channels_; }
 
     // The gain in force (1 when nothing was too loud lately).
     float Gain() const { return gain_; }

@@ -12,12 +12,10 @@ namespace {
 // Enough for a deck landing card by card under a melody.
 constexpr int kChannels = 24;
 
-void LimitMix(void* limiter, Uint8* stream, int bytes) {
-    int frequency = 0, channels = 0;
-    Uint16 format = 0;
-    if (!Mix_QuerySpec(&frequency, &format, &channels) || channels <= 0) return;
-    const int frames = bytes / int(sizeof(int16_t) * channels);
-    static_cast<Limiter*>(limiter)->Process(reinterpret_cast<int16_t*>(stream), frames);
+void LimitMix(void* data, Uint8* stream, int bytes) {
+    auto* limiter = static_cast<Limiter*>(data);
+    const int frames = bytes / int(sizeof(int16_t) * limiter->Channels());
+    limiter->Process(reinterpret_cast<int16_t*>(stream), frames);
 }
 }  // namespace
 
