@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "services_options.h"
+
 namespace roomserver {
 
 int ParseCommandLine(int argc, char** argv, ServerConfig& config) {
@@ -64,6 +66,7 @@ int ParseCommandLine(int argc, char** argv, ServerConfig& config) {
     app.add_option("--max-message-keys", l.maxMessageKeys,
                    "Object members in one message, at every depth")
         ->capture_default_str();
+    services::AddServicesOptions(app, config.services);
 
     try {
         app.parse(argc, argv);
@@ -74,6 +77,10 @@ int ParseCommandLine(int argc, char** argv, ServerConfig& config) {
         connectTimeout < connectTimeoutFull || l.messagesPerSecond <= 0 || l.messageBurst < 1 ||
         l.maxStrikes < 1 || l.maxPendingPerAddress < 1) {
         std::fprintf(stderr, "tarabel515-server: a time or rate limit is too small\n");
+        return 2;
+    }
+    if (std::string error; !services::CheckServicesOptions(config.services, error)) {
+        std::fprintf(stderr, "tarabel515-server: %s\n", error.c_str());
         return 2;
     }
     l.heartbeat = std::chrono::milliseconds(static_cast<long>(heartbeat * 1000));

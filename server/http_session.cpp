@@ -1,5 +1,5 @@
-// Plain HTTP on the service port: GET /healthz, GET /metrics, and the WebSocket upgrade at
-// /rooms. With TLS configured the same runs behind a TLS handshake (https and wss).
+// Plain HTTP on the service port: GET /healthz, GET /metrics, the game services (services/),
+// and the WebSocket upgrade at /rooms. With TLS configured the same runs behind a TLS handshake (https and wss).
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
@@ -92,7 +92,9 @@ class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
             StartWebSocket(ctx_, std::move(stream_), parser_->release(), std::move(ticket_));
             return;
         }
-        Response res = Answer(req);
+        Response res = services::Services::Handles(PathOf(req.target())) && ctx_.services
+                           ? ServicesAnswer(req)
+                           : Answer(req);
         if (Overflow()) res.keep_alive(false);  // one answer, then its descriptor is free again
         Respond(std::move(res));
     }
@@ -124,6 +126,31 @@ class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
             res.body() = ctx_.renderMetrics();
         }
         if (req.method() == http::verb::head) res.body().clear();
+        res.prepare_payload();
+        return res;
+    }
+
+    Response ServicesAnswer(const http::request<http::string_body>& req) {
+        services::Request in;
+        in.method = std::string(req.method_string());
+        in.target = std::string(req.target());
+        in.body = req.body();
+        beast::error_code ec;
+        auto peer = beast::get_lowest_layer(stream_).socket().remote_endpoint(ec);
+        auto address = peer.address();
+        in.from = address.is_v4() ? boost::asio::ip::make_address_v6(boost::asio::ip::v4_mapped,
+                                                                     address.to_v4())
+                                        .to_bytes()
+                                  : address.to_v6().to_bytes();
+        services::Reply out = ctx_.services->Answer(in);
+        Response res;
+        res.version(req.version());
+        res.keep_alive(req.keep_alive());
+        res.result(static_cast<http::status>(out.status));
+        res.set(http::field::server, "tarabel515-server");
+        res.set(http::field::content_type, out.contentType);
+        if (!out.allow.empty()) res.set(http::field::allow, out.allow);
+        res.body() = req.method() == http::verb::head ? std::string() : std::move(out.body);
         res.prepare_payload();
         return res;
     }

@@ -10,6 +10,7 @@
 #include "admission.h"
 #include "hub.h"
 #include "metrics.h"
+#include "services.h"
 
 namespace roomserver::net {
 
@@ -21,6 +22,7 @@ struct Context {
     const Limits& limits;
     boost::asio::ssl::context* tls = nullptr;  // null: plain ws:// and http://
     std::function<std::string()> renderMetrics;
+    services::Services* services = nullptr;  // the HTTP game services, when opened
     bool stopping = false;
 };
 

@@ -35,8 +35,11 @@ struct Server::Impl {
           sweepTimer(ioc),
           admissionTimer(ioc),
           stopTimer(ioc),
-          ctx{ioc, hub, admission, metrics, config.limits, nullptr, {}, false} {
-        ctx.renderMetrics = [this] { return RenderMetrics(metrics, hub.Counts()); };
+          services(config.services),
+          ctx{ioc, hub, admission, metrics, config.limits, nullptr, {}, &services, false} {
+        ctx.renderMetrics = [this] {
+            return RenderMetrics(metrics, hub.Counts()) + services.RenderMetrics();
+        };
         spare = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     }
 
@@ -277,6 +280,7 @@ struct Server::Impl {
     asio::io_context ioc{1};
     tcp::acceptor acceptor;
     asio::steady_timer retryTimer, sweepTimer, admissionTimer, stopTimer;
+    services::Services services;
     int spare = -1;  // a descriptor given up to answer a newcomer when none is left
     std::size_t quickAnswers = 0;
     Clock::time_point lastAcceptLog{};
@@ -296,7 +300,8 @@ Server::~Server() {
 
 bool Server::Start(std::string& error) {
     if (impl_->started) return true;
-    if (!impl_->OpenTls(error) || !impl_->Listen(error)) return false;
+    if (!impl_->OpenTls(error) || !impl_->services.Open(error) || !impl_->Listen(error))
+        return false;
     impl_->started = true;
     impl_->Accept();
     impl_->Sweep();

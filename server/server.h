@@ -10,6 +10,7 @@
 
 #include "metrics.h"
 #include "service_limits.h"
+#include "services.h"
 
 namespace roomserver {
 
@@ -23,6 +24,7 @@ struct ServerConfig {
     std::vector<std::string> appIds{"tarabel515"};
     Limits limits;
     std::chrono::milliseconds shutdownGrace{2000};  // for clients to receive the goodbye
+    services::ServicesConfig services;              // leaderboards, call-home, event log
 };
 
 class Server {

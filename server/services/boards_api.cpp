@@ -1,0 +1,164 @@
+// The board pages: JSON in, JSON out. The install secret arrives in the body (never in the
+// address, so no access log holds it) and is hashed at once.
+#include <openssl/evp.h>
+
+#include <chrono>
+#include <nlohmann/json.hpp>
+
+#include "query.h"
+#include "services.h"
+
+namespace services {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr std::size_t kSecretDigits = 32;  // 128 bits in hex
+constexpr std::size_t kMaxNameBytes = 64;
+constexpr int kMaxTop = 100;
+
+double WallSeconds() {
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+std::optional<json> ParseBody(const std::string& body) {
+    json j = json::parse(body, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return std::nullopt;
+    return j;
+}
+
+// The hash of a secret of 32 hex digits; nullopt for anything else.
+std::optional<SecretHash> HashSecret(const json& body) {
+    auto it = body.find("secret");
+    if (it == body.end() || !it->is_string()) return std::nullopt;
+    const std::string& secret = it->get_ref<const std::string&>();
+    if (secret.size() != kSecretDigits) return std::nullopt;
+    for (char c : secret)
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
+    std::string lower;
+    for (char c : secret) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    SecretHash hash{};
+    unsigned int size = 0;
+    if (!EVP_Digest(lower.data(), lower.size(), hash.data(), &size, EVP_sha256(), nullptr))
+        return std::nullopt;
+    return hash;
+}
+
+// A display name: 1 to 64 bytes of text without control characters, trimmed.
+std::optional<std::string> CleanName(const std::string& name) {
+    auto first = name.find_first_not_of(' ');
+    if (first == std::string::npos) return std::nullopt;
+    std::string trimmed = name.substr(first, name.find_last_not_of(' ') - first + 1);
+    if (trimmed.size() > kMaxNameBytes) return std::nullopt;
+    for (unsigned char c : trimmed)
+        if (c < 0x20 || c == 0x7f) return std::nullopt;
+    return trimmed;
+}
+
+std::optional<Board> BoardOf(const json& body) {
+    auto it = body.find("board");
+    if (it == body.end() || !it->is_string()) return std::nullopt;
+    return BoardNamed(it->get_ref<const std::string&>());
+}
+
+json RowJson(const Row& row) {
+    return {{"rank", row.rank}, {"name", row.name}, {"score", row.score}};
+}
+
+Reply Ok(const json& body) {
+    Reply reply;
+    reply.body = body.dump() + "\n";
+    return reply;
+}
+
+}  // namespace
+
+Reply Services::SignIn(const Request& request) {
+    auto body = ParseBody(request.body);
+    if (!body) return Error(400, "bad_json");
+    auto hash = HashSecret(*body);
+    if (!hash) return Error(400, "bad_secret");
+    std::optional<std::string> name;
+    if (auto it = body->find("name"); it != body->end()) {
+        if (!it->is_string()) return Error(400, "bad_name");
+        name = CleanName(it->get<std::string>());
+        if (!name) return Error(400, "bad_name");
+    }
+    auto player = store_.SignIn(*hash, name, WallSeconds());
+    if (!player) {
+        ++counters_.storageErrors;
+        return Error(503, "storage_error");
+    }
+    ++counters_.signIns;
+    const auto& s = player->scores;
+    return Ok({{"player", player->id},
+               {"name", player->name},
+               {"wins", s[0]},
+               {"losses", s[1]},
+               {"ties", s[2]}});
+}
+
+Reply Services::PostScore(const Request& request) {
+    auto body = ParseBody(request.body);
+    if (!body) return Error(400, "bad_json");
+    auto hash = HashSecret(*body);
+    auto board = BoardOf(*body);
+    auto score = body->find("score");
+    if (!hash || !board || score == body->end() || !score->is_number_integer() ||
+        score->get<int64_t>() < 0)
+        return Error(400, "bad_request");
+    PostResult result = store_.Post(*hash, *board, score->get<int64_t>(), WallSeconds());
+    if (!result.found) return Error(401, "unknown_player");
+    if (!result.stored) {
+        ++counters_.storageErrors;
+        return Error(503, "storage_error");
+    }
+    if (result.verdict != ScoreVerdict::Accepted) {
+        std::string reason(ScoreVerdictName(result.verdict));
+        ++counters_.postsRefused[reason];
+        Reply reply = Error(409, reason);
+        json j = json::parse(reply.body);
+        j["board"] = BoardName(*board);
+        j["score"] = result.row.score;
+        reply.body = j.dump() + "\n";
+        return reply;
+    }
+    ++counters_.postsAccepted;
+    json j = RowJson(result.row);
+    j["board"] = BoardName(*board);
+    return Ok(j);
+}
+
+Reply Services::Page(const Request& request) {
+    auto body = ParseBody(request.body);
+    if (!body) return Error(400, "bad_json");
+    auto hash = HashSecret(*body);
+    auto board = BoardOf(*body);
+    if (!hash || !board) return Error(400, "bad_request");
+    auto row = store_.PlayerRow(*hash, *board);
+    if (!row) return Error(401, "unknown_player");
+    ++counters_.pageReads;
+    return Ok({{"board", BoardName(*board)}, {"rows", json::array({RowJson(*row)})}});
+}
+
+Reply Services::Top(std::string_view target) {
+    auto parsed = ParseTarget(target);
+    if (!parsed) return Error(400, "bad_query");
+    auto board = BoardNamed(parsed->Get("board"));
+    if (!board) return Error(400, "bad_board");
+    int count = 10;
+    if (std::string n = parsed->Get("n"); !n.empty()) {
+        char* end = nullptr;
+        long value = std::strtol(n.c_str(), &end, 10);
+        if (*end != '\0' || value < 1 || value > kMaxTop) return Error(400, "bad_count");
+        count = static_cast<int>(value);
+    }
+    json rows = json::array();
+    for (const Row& row : store_.Top(*board, count)) rows.push_back(RowJson(row));
+    ++counters_.topReads;
+    return Ok({{"board", BoardName(*board)}, {"rows", rows}});
+}
+
+}  // namespace services

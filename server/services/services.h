@@ -1,0 +1,87 @@
+#pragma once
+// The game services on the room server's HTTP port: sign-in, the three boards (/services/...),
+// the call-home page (/usage) and the event-log page (/log). Free of any HTTP library: the
+// session hands over a request and writes back the reply. Runs on the server's loop thread.
+#include <chrono>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "country.h"
+#include "score_rule.h"
+#include "store.h"
+
+namespace services {
+
+struct ServicesConfig {
+    std::string dataDir;  // empty: boards in memory only
+    ScoreRule scoreRule;
+    double requestsPerSecond = 5;  // per address, over every service page
+    double requestBurst = 30;
+    // The call-home answer.
+    std::string defaultCountry = "US";  // for private and loopback callers
+    std::string geoipV4 = "/usr/share/GeoIP/GeoIP.dat";
+    std::string geoipV6 = "/usr/share/GeoIP/GeoIPv6.dat";
+    bool storeButton = false;
+    std::string storeCountries;  // comma-separated codes, "MX,US"
+    std::string latestVersion;   // empty: none published
+    std::string logPassKey = "tarabel515local0";
+};
+
+struct Request {
+    std::string method;  // "GET", "POST", ...
+    std::string target;  // path and query
+    std::string body;
+    Address from{};
+};
+
+struct Reply {
+    int status = 200;
+    std::string contentType = "application/json";
+    std::string body;
+    std::string allow;  // for 405
+};
+
+class Services {
+  public:
+    explicit Services(ServicesConfig config);
+    ~Services();
+
+    bool Open(std::string& error);
+    static bool Handles(std::string_view path);
+    Reply Answer(const Request& request);
+    // Prometheus text: the services' counters, the log notes by message. Never the pass key.
+    std::string RenderMetrics() const;
+
+  private:
+    using Clock = std::chrono::steady_clock;
+    struct Bucket {
+        double tokens = 0;
+        Clock::time_point last{};
+    };
+    struct Counters {
+        uint64_t signIns = 0, postsAccepted = 0, pageReads = 0, topReads = 0, usageCalls = 0;
+        uint64_t logRefused = 0, rateLimited = 0, badRequests = 0, storageErrors = 0;
+        std::map<std::string, uint64_t> postsRefused;  // by reason
+        std::map<std::string, uint64_t> notes;         // log notes by message
+    };
+
+    bool TakeToken(const Address& from, Clock::time_point now);
+    Reply SignIn(const Request& request);
+    Reply PostScore(const Request& request);
+    Reply Page(const Request& request);
+    Reply Top(std::string_view target);
+    Reply Usage(const Request& request);
+    Reply Log(std::string_view target);
+    Reply Error(int status, std::string_view code);
+
+    ServicesConfig config_;
+    Store store_;
+    std::unique_ptr<CountryLookup> countries_;
+    std::unordered_map<std::string, Bucket> buckets_;
+    Counters counters_;
+};
+
+}  // namespace services

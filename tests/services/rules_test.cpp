@@ -1,0 +1,90 @@
+// The pure pieces of the services: the bounded-rate rule, the query reader, the address rules.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+
+#include "country.h"
+#include "query.h"
+#include "score_rule.h"
+
+namespace services {
+namespace {
+
+TEST(ScoreRule, CountersOnlyRiseAndNoFasterThanGamesCanBePlayed) {
+    const ScoreRule rule{20, 5};  // a game takes 20 s at least; 5 games at most in one post
+    struct Case {
+        int64_t stored, posted;
+        double credit, creditAt, now;
+        ScoreVerdict verdict;
+        double creditAfter;
+    } cases[] = {
+        {7, 6, 5, 0, 0, ScoreVerdict::Lowered, 5},    // lowered
+        {7, 7, 0, 0, 0, ScoreVerdict::Accepted, 0},   // the same count again is fine
+        {7, 12, 5, 0, 0, ScoreVerdict::Accepted, 0},  // the whole credit at once
+        {7, 13, 5, 0, 0, ScoreVerdict::TooFast, 5},   // one past it
+        {7, 8, 0, 0, 19, ScoreVerdict::TooFast, 0},   // not yet a whole game's time
+        {7, 8, 0, 0, 20, ScoreVerdict::Accepted, 0},  // a game's time later
+        {7, 12, 0, 0, 1e6, ScoreVerdict::Accepted, 0},  // refill stops at the burst
+        {7, 13, 0, 0, 1e6, ScoreVerdict::TooFast, 0},
+        {7, 8, 1, 100, 50, ScoreVerdict::Accepted, 0},  // a clock gone back refills nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stored << " -> " << c.posted << " at " << c.now);
+        ScoreDecision d = DecideScore(rule, c.stored, c.posted, c.credit, c.creditAt, c.now);
+        EXPECT_EQ(d.verdict, c.verdict);
+        EXPECT_DOUBLE_EQ(d.credit, c.creditAfter);
+    }
+}
+
+TEST(Query, ValuesArePercentDecodedAndBrokenEscapesRefused) {
+    auto t = ParseTarget("/log?message=Open%20Rate&version=2.0+beta&x=a%26b%3Dc&message=again");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->path, "/log");
+    EXPECT_EQ(t->Get("message"), "Open Rate");  // the first of two wins
+    EXPECT_EQ(t->Get("version"), "2.0 beta");
+    EXPECT_EQ(t->Get("x"), "a&b=c");
+    EXPECT_EQ(t->Get("missing"), "");
+    for (const char* bad : {"/log?message=%", "/log?message=%4", "/log?message=%zz"})
+        EXPECT_FALSE(ParseTarget(bad)) << bad;
+}
+
+Address V4(const char* text) {
+    Address a{};
+    a[10] = a[11] = 0xff;
+    inet_pton(AF_INET, text, a.data() + 12);
+    return a;
+}
+
+Address V6(const char* text) {
+    Address a{};
+    inet_pton(AF_INET6, text, a.data());
+    return a;
+}
+
+TEST(Country, LocalCallersGetTheDefaultAndOthersTheirCountry) {
+    for (const char* local : {"127.0.0.1", "127.3.2.1", "10.1.2.3", "172.16.0.1", "172.31.255.1",
+                              "192.168.1.1", "169.254.0.7", "100.64.0.1"})
+        EXPECT_TRUE(IsLocalAddress(V4(local))) << local;
+    for (const char* local : {"::1", "fd00::1", "fe80::1"})
+        EXPECT_TRUE(IsLocalAddress(V6(local))) << local;
+    for (const char* outside : {"8.8.8.8", "172.32.0.1", "100.128.0.1", "192.169.0.1"})
+        EXPECT_FALSE(IsLocalAddress(V4(outside))) << outside;
+    EXPECT_FALSE(IsLocalAddress(V6("2001:4860:4860::8888")));
+    EXPECT_EQ(AddressText(V4("192.168.1.1")), "192.168.1.1");
+
+    CountryLookup lookup("/usr/share/GeoIP/GeoIP.dat", "/usr/share/GeoIP/GeoIPv6.dat", "MX");
+    EXPECT_EQ(lookup.CountryOf(V4("127.0.0.1")), "MX");
+    EXPECT_EQ(lookup.CountryOf(V6("::1")), "MX");
+    ASSERT_TRUE(lookup.Ready()) << "geoip-database is not installed";
+    // Looked up in the local database file only; nothing is sent anywhere.
+    std::string country = lookup.CountryOf(V4("8.8.8.8"));
+    EXPECT_EQ(country.size(), 2u);
+    EXPECT_NE(country, "MX");
+
+    CountryLookup none("/nonexistent/GeoIP.dat", "", "FR");
+    EXPECT_FALSE(none.Ready());
+    EXPECT_EQ(none.CountryOf(V4("8.8.8.8")), "FR");
+}
+
+}  // namespace
+}  // namespace services

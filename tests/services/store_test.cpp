@@ -1,0 +1,86 @@
+// The boards' database on its own: migrations, reopening, ranks and the top N.
+#include <gtest/gtest.h>
+
+#include <openssl/evp.h>
+
+#include "server_process.h"
+#include "store.h"
+
+namespace services {
+namespace {
+
+SecretHash HashOf(int n) {
+    SecretHash h{};
+    h[0] = static_cast<unsigned char>(n);
+    h[1] = static_cast<unsigned char>(n >> 8);
+    return h;
+}
+
+const ScoreRule kLoose{1, 1e9};
+
+TEST(Store, MigratesOnceAndKeepsEverythingAcrossReopening) {
+    servicestest::TempDir dir;
+    {
+        Store store;
+        std::string error;
+        ASSERT_TRUE(store.Open(dir.path(), kLoose, error)) << error;
+        EXPECT_EQ(store.SchemaVersion(), 2);
+        ASSERT_TRUE(store.SignIn(HashOf(1), std::string("Ana"), 0));
+        EXPECT_EQ(store.Post(HashOf(1), Board::Ties, 4, 10).verdict, ScoreVerdict::Accepted);
+    }
+    Store again;
+    std::string error;
+    ASSERT_TRUE(again.Open(dir.path(), kLoose, error)) << error;
+    EXPECT_EQ(again.SchemaVersion(), 2);
+    auto row = again.PlayerRow(HashOf(1), Board::Ties);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->name, "Ana");
+    EXPECT_EQ(row->score, 4);
+    // Signing in again finds the same player; a new name renames it, none keeps it.
+    EXPECT_EQ(again.SignIn(HashOf(1), std::nullopt, 20)->scores[2], 4);
+    EXPECT_EQ(again.SignIn(HashOf(1), std::string("Bea"), 20)->name, "Bea");
+    EXPECT_EQ(again.PlayerCount(), 1);
+}
+
+TEST(Store, ADatabaseFromANewerServerIsNotTouched) {
+    servicestest::TempDir dir;
+    std::string error;
+    {
+        Store store;
+        ASSERT_TRUE(store.Open(dir.path(), kLoose, error));
+        ASSERT_TRUE(store.database().Exec("PRAGMA user_version=99", error));
+    }
+    Store store;
+    EXPECT_FALSE(store.Open(dir.path(), kLoose, error));
+    EXPECT_NE(error.find("99"), std::string::npos) << error;
+}
+
+TEST(Store, TopRowsShareRanksOnEqualScoresAndAPlayerKnowsItsRank) {
+    Store store;
+    std::string error;
+    ASSERT_TRUE(store.Open("", kLoose, error)) << error;
+    const int64_t wins[] = {5, 9, 5, 1, 9, 0};
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_TRUE(store.SignIn(HashOf(i), "P" + std::to_string(i), 0));
+        store.Post(HashOf(i), Board::Wins, wins[i], 1);
+    }
+    auto top = store.Top(Board::Wins, 4);
+    ASSERT_EQ(top.size(), 4u);
+    // 9, 9 share rank 1; the two fives share rank 3; ties broken by who came first.
+    EXPECT_EQ(top[0].name, "P1");
+    EXPECT_EQ(top[1].name, "P4");
+    EXPECT_EQ(top[2].name, "P0");
+    EXPECT_EQ(top[3].name, "P2");
+    const int64_t ranks[] = {1, 1, 3, 3};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(top[i].rank, ranks[i]);
+    EXPECT_EQ(store.PlayerRow(HashOf(3), Board::Wins)->rank, 5);
+    EXPECT_EQ(store.PlayerRow(HashOf(5), Board::Wins)->rank, 6);
+    EXPECT_EQ(store.PlayerRow(HashOf(5), Board::Losses)->rank, 1);  // everyone at 0
+    EXPECT_FALSE(store.PlayerRow(HashOf(77), Board::Wins));
+    EXPECT_FALSE(store.Post(HashOf(77), Board::Wins, 1, 1).found);
+    EXPECT_NE(store.TopQueryPlan(Board::Wins).find("players_wins"), std::string::npos)
+        << store.TopQueryPlan(Board::Wins);
+}
+
+}  // namespace
+}  // namespace services
