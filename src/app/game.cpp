@@ -16,6 +16,9 @@
 #include "playscreen/turn_hint.h"
 #include "playscreen/undo_meld.h"
 #include "playscreen/winderr.h"
+#include "services/leader_board_manager.h"
+#include "services/usage.h"
+#include "services/web_worker.h"
 #include "settings/game_settings.h"
 #include "settings/language_manager.h"
 #include "settings/scene_manager.h"
@@ -65,9 +68,30 @@ Game::Game(platform::Engine& engine, GameOptions options)
     ai_->SetControls(playControls_.get());
     aiPlayer_->SetControls(playControls_.get());
     RegisterScenes(*this);
+    MakeServices();
+}
+
+void Game::MakeServices() {
+    const ServicesSettings config = LoadServicesSettings(engine_.resources, engine_.log);
+    web_ = std::make_unique<services::WebWorker>(engine_);
+    usage_ = std::make_unique<Usage>(engine_, *web_, versions_, config);
+    leaderBoardManager_ =
+        std::make_unique<LeaderBoardManager>(engine_, settings_.get(), events_, *web_, config);
+    // The set-up screen refreshes the counters from the boards when signed in.
+    scenes_->AddBuilder(GameScene::_02_Setup_, [this]() -> std::shared_ptr<void> {
+        if (leaderBoardManager_->IsConnected()) leaderBoardManager_->GetLeaderBoard();
+        return nullptr;
+    });
+}
+
+void Game::StartServices() {
+    usage_->Start();
+    leaderBoardManager_->Start();
 }
 
 Game::~Game() {
+    // No web answer is handed over once the game starts going; exit waits a second at most.
+    web_->Stop();
     // The scene's objects may point at the table's; they go first.
     scenes_->UnloadScene();
 }

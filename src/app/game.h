@@ -15,6 +15,11 @@
 #include "table/table_events.h"
 
 struct SceneData;
+class Usage;
+class LeaderBoardManager;
+namespace services {
+class WebWorker;
+}
 
 class Game final : public PlayContext {
   public:
@@ -25,6 +30,9 @@ class Game final : public PlayContext {
 
     // Opens the first scene (the splash). Called once by the application after construction.
     void Start();
+    // The call-home and the game-services sign-in, in the background; the application starts
+    // them at launch, tests once they have pointed the services at their own server.
+    void StartServices();
 
     platform::Engine& engine() override { return engine_; }
     const GameOptions& options() const override { return options_; }
@@ -58,7 +66,13 @@ class Game final : public PlayContext {
     // What each scene sets on its objects (timings, developer switches); read at each load.
     SceneData& sceneData() { return *sceneData_; }
 
+    Usage& usage() { return *usage_; }
+    LeaderBoardManager& leaderBoardManager() { return *leaderBoardManager_; }
+    services::WebWorker& web() { return *web_; }
+
   private:
+    void MakeServices();
+
     platform::Engine& engine_;
     GameOptions options_;
     Versions versions_;
@@ -89,4 +103,8 @@ class Game final : public PlayContext {
     std::unique_ptr<MeldHint> meldHint_;
     std::unique_ptr<Buttons_Manager_Playing> buttonsManagerPlaying_;
     std::unique_ptr<class PlayControls> playControls_;
+    // The web worker first: the services hand it their requests, and it is stopped first.
+    std::unique_ptr<services::WebWorker> web_;
+    std::unique_ptr<Usage> usage_;
+    std::unique_ptr<LeaderBoardManager> leaderBoardManager_;
 };

@@ -144,6 +144,7 @@ int main(int argc, char** argv) {
     Game game(engine, o.game);
     if (o.selfplay > 0) return SelfPlayMain(game, o.selfplay);
     game.Start();
+    game.StartServices();
 
     platform::LoopOptions loop;
     loop.runFor = o.runFor;

@@ -172,17 +172,17 @@ void Game_Manager::OnResult(GameState result) {
         case GameState::PlayerWins:
             sound.PlayAudioWithDelay(Audio::YouWin, 0.333f);
             settings.SetWinCount(settings.WinCount() + 1);
-            // Still to wire: UpdateMisVictorias(-1).
+            // The leaderboards post it on the announcement below (UpdateMisVictorias(-1)).
             break;
         case GameState::EnemyWins:
             sound.PlayAudioWithDelay(Audio::NoWin, 0.333f);
             settings.SetLoseCount(settings.LoseCount() + 1);
-            // Still to wire: UpdateMisDerrotas(-1).
+            // The leaderboards post it on the announcement below (UpdateMisDerrotas(-1)).
             break;
         default:
             sound.PlayAudioWithDelay(Audio::NoWin, 0.333f);
             settings.SetDrawCount(settings.DrawCount() + 1);
-            // Still to wire: UpdateMisTablas(-1).
+            // The leaderboards post it on the announcement below (UpdateMisTablas(-1)).
             break;
     }
     game_.deck().DisableDeck();

@@ -1,0 +1,59 @@
+#pragma once
+// The call-home and the event notes. At start the game tells the maker's service which
+// platform, network and version it runs, and learns the player's country, whether the store
+// button is offered and the newest published version; event notes ("StartLocalGame", ...)
+// follow as they happen. Nothing waits for either: until an answer arrives every value keeps
+// its safe default, and a failed request changes nothing.
+#include <functional>
+#include <string>
+
+#include "platform/owned_node.h"
+#include "services/services_settings.h"
+
+namespace platform {
+class Engine;
+}
+namespace services {
+class WebWorker;
+}
+struct Versions;
+
+class Usage {
+  public:
+    Usage(platform::Engine& engine, services::WebWorker& web, Versions& versions,
+          ServicesSettings settings);
+
+    // Once a run: fills Platform, NetworkType and ThisVersion, then sends the call-home.
+    void Start();
+    // Stores the note in LogMessage and sends it to the log page.
+    void LiveLog(const std::string& message);
+    // The new-version notice's button: after 0.75 s opens the game's store page.
+    void AppStoreOpenPlus();
+
+    std::string UsagePage, LogPage, StorePage;
+    std::string BuildVersion;
+    std::string ThisVersion;
+    std::string Platform;
+    std::string NetworkType;
+    std::string LocalPlayerCountryIsoCode;  // empty until answered: the default flag
+    bool ShowStoreButton = false;
+    std::string LogMessage;
+
+    // How an address is opened in the browser; set by the application (tests record it).
+    std::function<void(const std::string&)> openUrl;
+    // Called on the main thread when the call-home answer has been taken in.
+    std::function<void()> onAnswered;
+
+    // The query both pages share, every value escaped.
+    std::string CommonQuery() const;
+
+  private:
+    void OnCallHomeAnswer(bool ok, long status, const std::string& body, bool cut,
+                          const std::string& error);
+
+    platform::Engine& engine_;
+    services::WebWorker& web_;
+    Versions& versions_;
+    std::string passKey_;
+    platform::OwnedNode node_;  // owner of the store page's delay
+};
