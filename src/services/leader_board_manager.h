@@ -38,7 +38,9 @@ class LeaderBoardManager {
     void ShowLeaderboard();
     bool IsConnected() const { return isConnected; }
 
-    std::string Leaderboard_victorias, Leaderboard_derrotas, Leaderboard_tablas;
+    // The boards' identifiers on our services; set again at Start.
+    std::string Leaderboard_victorias = "wins", Leaderboard_derrotas = "losses",
+                Leaderboard_tablas = "ties";
     bool isConnected = false;
 
     // Whether the device reports a network; the desktop has no carrier/LAN distinction and

@@ -1,0 +1,147 @@
+// LeaderBoardManager against the real server: sign-in, the restore-or-push of the counters,
+// the post after a result, and what happens signed out or without network.
+#include <gtest/gtest.h>
+
+#include "services_fixture.h"
+#include "settings/game_settings.h"
+#include "table/game_manager.h"
+
+namespace servicestest {
+namespace {
+
+using support::HeadlessGame;
+
+class LeaderBoardTest : public ServicesTest {
+  protected:
+    void SetUp() override {
+        server = StartServer({"--data", dir.path() + "/db", "--services-burst", "1000",
+                              "--services-per-second", "1000", "--score-burst", "100"});
+    }
+    // Signs the game in and waits for it.
+    bool SignIn(HeadlessGame& h) {
+        PointAt(h.game, Base(*server));
+        std::optional<bool> done;
+        h.game.leaderBoardManager().SignInToGameServices([&](bool ok) { done = ok; });
+        return Pump(h, [&] { return done.has_value(); }) && *done;
+    }
+    static bool Idle(HeadlessGame& h) {
+        return Pump(h, [&] { return h.game.web().Pending() == 0; }) && (h.Run(0.05f), true);
+    }
+    // What the board holds for this game's install.
+    int64_t BoardScore(HeadlessGame& h, const std::string& board) {
+        std::optional<int64_t> score;
+        h.game.leaderBoardManager().client().LoadPlayerScore(
+            board, [&](bool valid, bool, int64_t s) { score = valid ? s : -1; });
+        Pump(h, [&] { return score.has_value(); });
+        return score.value_or(-2);
+    }
+
+    std::unique_ptr<ServerProcess> server;
+};
+
+TEST_F(LeaderBoardTest, SignInAdoptsTheServiceNameAndTheSecretStaysInThePreferences) {
+    HeadlessGame h;
+    h.game.settings().SetUserName("Ana");
+    ASSERT_TRUE(SignIn(h)) << server->Output();
+    EXPECT_TRUE(h.game.leaderBoardManager().IsConnected());
+    EXPECT_EQ(h.engine.prefs.GetString("AlreadyAuthenticated"), "1");
+    EXPECT_TRUE(h.engine.log.Contains("TARABEL515: Signing In to Game Services"));
+    EXPECT_TRUE(h.engine.log.Contains("TARABEL515: Play Games connected: Ana"));
+    const std::string secret = h.engine.prefs.GetString("GameServicesSecret");
+    EXPECT_EQ(secret.size(), 32u);
+    EXPECT_EQ(InstallSecret(h.engine), secret) << "made once per install";
+    for (const std::string& line : h.engine.log.Recent())
+        EXPECT_EQ(line.find(secret), std::string::npos) << line;
+    EXPECT_EQ(server->Output().find(secret), std::string::npos);
+
+    HeadlessGame other;
+    EXPECT_NE(InstallSecret(other.engine), secret) << "two installs never share a secret";
+}
+
+TEST_F(LeaderBoardTest, TheBoardWinsOnlyWhenHigher) {
+    HeadlessGame h;
+    ASSERT_TRUE(SignIn(h));
+    auto& lbm = h.game.leaderBoardManager();
+    Game_Settings& settings = h.game.settings();
+    // The board holds 6 wins and 2 losses from an earlier install's posts.
+    settings.SetWinCount(6);
+    settings.SetLoseCount(2);
+    lbm.UpdateMisVictorias(-1);
+    lbm.UpdateMisDerrotas(-1);
+    ASSERT_TRUE(Idle(h));
+    EXPECT_TRUE(h.engine.log.Contains("TARABEL515: Reporting Victorias Value: 6"));
+
+    // A reinstall: the counters start again from nothing but the boards keep them.
+    settings.SetWinCount(0);
+    settings.SetLoseCount(5);  // more than the board: pushed up
+    settings.SetDrawCount(0);  // equal to the board: posted, changes nothing
+    lbm.GetLeaderBoard();
+    ASSERT_TRUE(Idle(h));
+    EXPECT_EQ(settings.WinCount(), 6);
+    EXPECT_EQ(settings.LoseCount(), 5);
+    EXPECT_EQ(BoardScore(h, "wins"), 6);
+    EXPECT_EQ(BoardScore(h, "losses"), 5);
+    EXPECT_EQ(BoardScore(h, "ties"), 0);
+    EXPECT_FALSE(h.engine.log.Contains("TARABEL515: Unable to post"));
+}
+
+TEST_F(LeaderBoardTest, AResultIsPostedAsTheGameEnds) {
+    HeadlessGame h;
+    ASSERT_TRUE(SignIn(h));
+    h.game.settings().SetDrawCount(3);
+    h.game.gameManager().SetGameState(GameState::NoWinner);
+    EXPECT_EQ(h.game.settings().DrawCount(), 4);
+    EXPECT_TRUE(h.engine.log.Contains("TARABEL515: Reporting Tablas Value: 4"));
+    ASSERT_TRUE(Idle(h));
+    EXPECT_EQ(BoardScore(h, "ties"), 4);
+}
+
+TEST_F(LeaderBoardTest, ARefusedPostIsLoggedAndTheCounterKept) {
+    HeadlessGame h;
+    ASSERT_TRUE(SignIn(h));
+    h.game.settings().SetWinCount(5000);  // more games than can have been played
+    h.game.leaderBoardManager().UpdateMisVictorias(-1);
+    ASSERT_TRUE(Idle(h));
+    EXPECT_TRUE(h.engine.log.Contains("TARABEL515: Unable to post Victorias"));
+    EXPECT_TRUE(h.engine.log.Contains("score_too_fast"));
+    EXPECT_EQ(h.game.settings().WinCount(), 5000);
+    EXPECT_EQ(BoardScore(h, "wins"), 0);
+}
+
+TEST_F(LeaderBoardTest, SignedOutOrOfflineNothingIsSentAndTheCountersStay) {
+    HeadlessGame h;
+    PointAt(h.game, Base(*server));
+    auto& lbm = h.game.leaderBoardManager();
+    h.game.settings().SetDrawCount(2);
+    lbm.UpdateMisTablas(-1);
+    EXPECT_TRUE(h.engine.log.Contains("TARABEL515: Not signed in... unable to post Tablas"));
+    EXPECT_EQ(h.game.settings().DrawCount(), 2);
+    lbm.GetLeaderBoard();
+    EXPECT_TRUE(
+        h.engine.log.Contains("TARABEL515: Not signed in... unable to load leaderboards"));
+    EXPECT_EQ(h.game.web().Pending(), 0u);
+
+    // Without network the leaderboard button does nothing at all.
+    lbm.networkReachable = [] { return false; };
+    int opened = 0;
+    lbm.openLeaderboardScreen = [&] { ++opened; };
+    lbm.ShowLeaderboard();
+    std::optional<bool> signedIn;
+    lbm.SignInToGameServices([&](bool ok) { signedIn = ok; });
+    EXPECT_EQ(signedIn, false) << "answered at once";
+    EXPECT_EQ(h.game.web().Pending(), 0u);
+    EXPECT_TRUE(h.engine.log.Contains("TARABEL515: No internet connection !"));
+    h.Run(0.5f);
+    EXPECT_EQ(opened, 0);
+
+    // With network it signs in first, then opens the screen.
+    lbm.networkReachable = [] { return true; };
+    lbm.ShowLeaderboard();
+    ASSERT_TRUE(Pump(h, [&] { return opened == 1; }));
+    EXPECT_TRUE(lbm.IsConnected());
+    lbm.ShowLeaderboard();
+    EXPECT_EQ(opened, 2) << "signed in: at once";
+}
+
+}  // namespace
+}  // namespace servicestest

@@ -1,0 +1,134 @@
+// The call-home and the event notes from a headless game to the real server.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/scenes.h"
+#include "app/selfplay.h"
+#include "services_fixture.h"
+#include "settings/scene_manager.h"
+#include "table/game_manager.h"
+
+namespace servicestest {
+namespace {
+
+using support::HeadlessGame;
+
+class UsageTest : public ServicesTest {};
+
+TEST_F(UsageTest, AnMxAnswerOnVersion200GivesTheCountryTheStoreButtonAndTheNotice) {
+    auto server = StartServer({"--default-country", "MX", "--store-button", "true",
+                               "--store-countries", "MX,US", "--latest-version", "2.1.0"});
+    HeadlessGame h;
+    h.game.versions().ThisVersion = "2.0.0";
+    PointAt(h.game, Base(*server));
+    Usage& usage = h.game.usage();
+    bool answered = false;
+    usage.onAnswered = [&] { answered = true; };
+    h.game.StartServices();
+    ASSERT_TRUE(Pump(h, [&] { return answered; })) << server->Output();
+    EXPECT_EQ(usage.LocalPlayerCountryIsoCode, "MX");
+    EXPECT_TRUE(usage.ShowStoreButton);
+    EXPECT_EQ(h.game.versions().LatestVersion, "2.1.0");
+    EXPECT_TRUE(h.engine.log.Contains("TARABEL515: MX:1:true:MX,US:2.1.0:false:0:0"));
+
+    // The next splash holds its notice instead of moving on at once.
+    h.game.sceneData().splash.NO_DELAY = true;
+    h.game.Start();
+    h.Run(1);
+    EXPECT_EQ(h.game.scenes().CurrentScene(), GameScene::_01_Splash_);
+
+    // The notice's button opens the store page 0.75 s later.
+    std::vector<std::string> opened;
+    usage.openUrl = [&](const std::string& url) { opened.push_back(url); };
+    usage.AppStoreOpenPlus();
+    h.Run(0.7f);
+    EXPECT_TRUE(opened.empty());
+    h.Run(0.1f);
+    EXPECT_EQ(opened, std::vector<std::string>{usage.StorePage});
+}
+
+TEST_F(UsageTest, FieldTwoFalseGivesNoStoreButton) {
+    auto server = StartServer({"--default-country", "MX", "--store-button", "false",
+                               "--store-countries", "MX,US"});
+    HeadlessGame h;
+    PointAt(h.game, Base(*server));
+    bool answered = false;
+    h.game.usage().onAnswered = [&] { answered = true; };
+    h.game.StartServices();
+    ASSERT_TRUE(Pump(h, [&] { return answered; }));
+    EXPECT_EQ(h.game.usage().LocalPlayerCountryIsoCode, "MX");
+    EXPECT_FALSE(h.game.usage().ShowStoreButton);
+    EXPECT_FALSE(h.game.versions().NewVersionPublished());
+}
+
+TEST_F(UsageTest, WithNoServiceTheGameStartsAndPlaysWithNoNoticeAndNoStoreButton) {
+    // A port that was just free: nothing listens there.
+    uint16_t closed = 0;
+    {
+        auto server = StartServer({});
+        closed = server->port();
+    }
+    HeadlessGame h({.options = {.autoplay = true}});
+    PointAt(h.game, "http://127.0.0.1:" + std::to_string(closed));
+    h.game.StartServices();
+    ASSERT_TRUE(Pump(h, [&] { return h.game.web().Pending() == 0; }));
+    h.Run(0.1f);
+    EXPECT_TRUE(h.engine.log.Contains("TARABEL515: Failed to connect"))
+        << "the error text is logged";
+    EXPECT_TRUE(h.engine.log.Contains("TARABEL515: Play Games sign-in failed: "));
+    EXPECT_FALSE(h.game.leaderBoardManager().IsConnected());
+
+    h.game.Start();
+    std::ostringstream lines;
+    const SelfPlayReport report = RunSelfPlay(h.game, 1, lines);  // computers on both sides
+    EXPECT_EQ(report.games, 1);
+    EXPECT_EQ(report.broken, 0) << lines.str();
+    EXPECT_TRUE(h.engine.log.Contains("TARABEL515: Not signed in... unable to post"));
+    EXPECT_EQ(h.game.usage().LocalPlayerCountryIsoCode, "");
+    EXPECT_FALSE(h.game.usage().ShowStoreButton);
+    EXPECT_FALSE(h.game.versions().NewVersionPublished());
+}
+
+TEST_F(UsageTest, NotesArriveWhateverTheyHoldAndThePassKeyIsNeverLogged) {
+    const std::string key = "Pq3Rs5Tu7Vw9Xy1Z";
+    auto server = StartServer({"--log-passkey", key});
+    HeadlessGame h;
+    PointAt(h.game, Base(*server));
+    // Unescaped, a space or "&" in a value would cut the address or start a new key.
+    h.game.versions().ThisVersion = "2.0 beta&x=1";
+    Usage& usage = h.game.usage();
+    bool answered = false;
+    usage.onAnswered = [&] { answered = true; };
+    h.game.StartServices();
+    ASSERT_TRUE(Pump(h, [&] { return answered; }));
+
+    // The pass key comes from the settings file; this one is the test's.
+    Usage keyed(h.engine, h.game.web(), h.game.versions(), [&] {
+        ServicesSettings s;
+        s.LogPage = Base(*server) + "/log";
+        s.LogPassKey = key;
+        return s;
+    }());
+    keyed.ThisVersion = "2.0 beta&x=1";
+    keyed.LiveLog("Open Rate");
+    keyed.LiveLog("A&B c");
+    keyed.LiveLog("NativeShare");
+    EXPECT_EQ(keyed.LogMessage, "NativeShare");
+    ASSERT_TRUE(Pump(h, [&] { return h.game.web().Pending() == 0; }));
+
+    std::string metrics = HttpGet(server->Url("/metrics")).body;
+    for (const char* counted : {"{message=\"Open Rate\"} 1", "{message=\"A&B c\"} 1",
+                                "{message=\"NativeShare\"} 1"})
+        EXPECT_NE(metrics.find(counted), std::string::npos) << counted << "\n" << metrics;
+    EXPECT_NE(metrics.find("tarabel_services_log_refused_total 0"), std::string::npos);
+    EXPECT_TRUE(h.engine.log.Contains("TARABEL515: " + Base(*server) +
+                                      "/log?network=Wifi&platform=Linux&version=2.0%20beta%26x%"
+                                      "3D1&build=1&message=A%26B%20c"));
+    for (const std::string& line : h.engine.log.Recent())
+        EXPECT_EQ(line.find(key), std::string::npos) << line;
+    EXPECT_FALSE(h.engine.log.Contains("passkey"));
+}
+
+}  // namespace
+}  // namespace servicestest
