@@ -16,7 +16,7 @@ Button::Button(SettingsContext& game, platform::Node& parent, const std::string&
     if (!look.label.empty()) {
         label_ = &face_.AddChild("Label");
         label_->localPosition = look.labelAt;
-        label_->text = platform::Text{.color = look.labelColor, .bold = look.bold};
+        label_->text = platform::Text{.text = "", .color = look.labelColor, .bold = look.bold};
         SetLabel(look.label);
     }
     platform::TouchArea touch;

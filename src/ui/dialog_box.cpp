@@ -51,11 +51,11 @@ DialogBox::DialogBox(SettingsContext& game, Node& parent)
     root_->localPosition = {0, 0, kDepth};
     box_.sprite = platform::Sprite{.picture = "Menus/DialogBox", .size = kBoxSize};
     background_.localPosition = {0, 1.75f, -0.01f};
-    background_.sprite = platform::Sprite{.size = {8.3f, 1.15f, 0}};
+    background_.sprite = platform::Sprite{.picture = "", .size = {8.3f, 1.15f, 0}};
     title_.localPosition = {0, 0, -0.01f};
-    title_.text = platform::Text{.color = kCream, .bold = true};
+    title_.text = platform::Text{.text = "", .color = kCream, .bold = true};
     message_.localPosition = {0, 0.1f, -0.01f};
-    message_.text = platform::Text{.color = kInk};
+    message_.text = platform::Text{.text = "", .color = kInk};
     ok_ = std::make_unique<Button>(game, box_, "ButtonOk", DialogButton("Menus/DialogButtonOk"));
     cancel_ = std::make_unique<Button>(game, box_, "ButtonCancel",
                                        DialogButton("Menus/DialogButtonCancel"));

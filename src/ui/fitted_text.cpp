@@ -58,7 +58,7 @@ std::vector<std::string> Pieces(const std::string& line) {
         i += n;
         if (ch == " ") {
             flush();
-            word = " ";
+            word.assign(1, ' ');
         } else if (BreaksAnywhere(ch)) {
             // CJK punctuation stays with the character before it.
             const bool closing = ch == "\u3002" || ch == "\u3001" || ch == "\uFF01" ||

@@ -17,7 +17,7 @@ platform::Node& PanelFrame::AddText(const std::string& name, platform::Vec3 at, 
                                     platform::Color color, bool bold) {
     platform::Node& text = root_->AddChild(name);
     text.localPosition = {at.x, at.y, at.z == 0 ? -0.01f : at.z};
-    text.text = platform::Text{.color = color, .bold = bold};
+    text.text = platform::Text{.text = "", .color = color, .bold = bold};
     labels_.push_back({&text, box});
     return text;
 }

@@ -43,8 +43,10 @@ TEST_F(DialogBoxTest, ButtonsAndTextsFollowTheIdentifier) {
         EXPECT_EQ(Text(dialog.title()), game.languageManager().GetWord(c.title)) << c.id;
         EXPECT_NE(Text(dialog.message()), "NOT_FOUND") << c.id;
         // OK alone sits in the middle; beside Cancel it keeps its place.
-        if (c.ok)
-            EXPECT_FLOAT_EQ(dialog.ok().node().localPosition.x, c.cancel ? ui::DialogBox::kOkX : 0);
+        const float okX = c.cancel ? ui::DialogBox::kOkX : 0;
+        if (c.ok) {
+            EXPECT_FLOAT_EQ(dialog.ok().node().localPosition.x, okX) << c.id;
+        }
         dialog.HideDialog();
         Run(1);
         EXPECT_FALSE(dialog.NowShowing);
