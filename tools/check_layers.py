@@ -2,7 +2,7 @@
 """Fails when a lower layer of the game includes a header of a higher one.
 
 The arrows run one way:
-    platform <- settings <- table <- ai <- playscreen <- online <- services <- menus <- app
+    platform <- settings <- ui <- table <- ai <- playscreen <- online <- services <- menus <- app
 The front ends (platform/sdl, platform/headless) are seen only by app; the room client
 (platform/room) is part of the platform. A folder may include its own headers and those of
 any layer below it, nothing else.
@@ -18,16 +18,17 @@ LAYERS = {
     "platform": 0,
     "platform/room": 0,
     "settings": 1,
-    "table": 2,
-    "ai": 3,
-    "playscreen": 4,
-    "online": 5,
-    "services": 6,
-    "menus": 7,
-    "app": 8,
+    "ui": 2,
+    "table": 3,
+    "ai": 4,
+    "playscreen": 5,
+    "online": 6,
+    "services": 7,
+    "menus": 8,
+    "app": 9,
     # Front ends sit beside app: only app (and they themselves) may include them.
-    "platform/sdl": 8,
-    "platform/headless": 8,
+    "platform/sdl": 9,
+    "platform/headless": 9,
 }
 FRONT_ENDS = {"platform/sdl", "platform/headless"}
 

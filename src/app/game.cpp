@@ -31,7 +31,10 @@
 #include "table/room.h"
 
 Game::Game(platform::Engine& engine, GameOptions options)
-    : engine_(engine), options_(options), sceneData_(std::make_unique<SceneData>()) {
+    : engine_(engine),
+      options_(options),
+      config_(GameConfig::LoadShipped(engine)),
+      sceneData_(std::make_unique<SceneData>()) {
     settings_ = std::make_unique<Game_Settings>(*this);
     languageManager_ = std::make_unique<Language_Manager>(engine_, *settings_);
     sound_ = std::make_unique<Sound_Manager>(*this);

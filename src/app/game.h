@@ -10,6 +10,7 @@
 #include <string>
 
 #include "playscreen/play_context.h"
+#include "settings/game_config.h"
 #include "settings/game_options.h"
 #include "settings/versions.h"
 #include "table/table_events.h"
@@ -42,6 +43,7 @@ class Game final : public PlayContext {
     felt::Table& table() override { return *table_; }
     Versions& versions() override { return versions_; }
     Language_Manager& languageManager() override { return *languageManager_; }
+    const GameConfig& config() override { return config_; }
 
     screen::Room& room() override { return *room_; }
     Deck& deck() override { return *deck_; }
@@ -76,6 +78,7 @@ class Game final : public PlayContext {
     platform::Engine& engine_;
     GameOptions options_;
     Versions versions_;
+    GameConfig config_;
     // Before every object that publishes or subscribes, so it outlives them all.
     TableEvents events_;
     std::unique_ptr<SceneData> sceneData_;

@@ -13,10 +13,12 @@
 #include "app/game.h"
 #include "app/selfplay.h"
 #include "platform/engine.h"
+#include "platform/headless/headless_desktop.h"
 #include "platform/headless/headless_frontend.h"
 #include "platform/sdl/frame_loop.h"
 #include "platform/sdl/mixer_audio.h"
 #include "platform/sdl/pref_path.h"
+#include "platform/sdl/sdl_desktop.h"
 #include "platform/sdl/window_frontend.h"
 
 namespace {
@@ -108,7 +110,13 @@ int main(int argc, char** argv) {
     std::unique_ptr<platform::Frontend> frontend;
     std::unique_ptr<platform::Audio> audio;
     platform::MixerAudio* mixer = nullptr;
+    // After the window, so it goes first: SDL frees its cursors with the window's video.
+    std::unique_ptr<platform::Desktop> desktop;
+    platform::SdlDesktop* sdlDesktop = nullptr;
     if (window) {
+        auto d = std::make_unique<platform::SdlDesktop>();
+        sdlDesktop = d.get();
+        desktop = std::move(d);
         auto m = std::make_unique<platform::MixerAudio>();
         mixer = m.get();
         audio = std::move(m);
@@ -116,6 +124,7 @@ int main(int argc, char** argv) {
     } else {
         audio = std::make_unique<platform::RecordingAudio>();
         frontend = std::make_unique<platform::HeadlessFrontend>();
+        desktop = std::make_unique<platform::HeadlessDesktop>();
     }
 
     platform::EngineConfig config;
@@ -133,11 +142,12 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(o.prefs, ec);
     }
 
-    platform::Engine engine(config, *audio);
+    platform::Engine engine(config, *audio, desktop.get());
     if (!o.headless && !noWindow.empty()) {
         engine.log.Line("TARABEL515: No window (" + noWindow + "), running headless");
     }
     if (mixer) mixer->Bind(engine.resources, engine.log);
+    if (sdlDesktop) sdlDesktop->Bind(engine.log);
     engine.camera.screenWidth = o.width;
     engine.camera.screenHeight = o.height;
 

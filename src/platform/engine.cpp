@@ -14,7 +14,7 @@ Vec3 Camera::WorldToScreen(const Vec3& w) const {
             (0.5f - w.y / (2 * HalfHeight())) * float(screenHeight), w.z};
 }
 
-Engine::Engine(EngineConfig config, Audio& audio_)
+Engine::Engine(EngineConfig config, Audio& audio_, Desktop* desktop)
     : random(config.seed),
       log(config.logFile),
       camera{5, config.screenWidth, config.screenHeight},
@@ -25,6 +25,8 @@ Engine::Engine(EngineConfig config, Audio& audio_)
       touch(*this),
       particles(random),
       audio(audio_),
+      ownDesktop_(desktop ? nullptr : std::make_unique<RecordingDesktop>()),
+      desktop_(desktop ? desktop : ownDesktop_.get()),
       config_(std::move(config)) {
     root_ = std::make_unique<Node>(*this, "Root");
     sceneRoot_ = &root_->AddChild("Scene");
@@ -96,6 +98,7 @@ void Engine::Step(float dt) {
 
 void Engine::Forget(const Node& node) {
     touch.Forget(node);
+    keys.Forget(node);
     physics.RemoveBody(node);
     StopFrameUpdates(node);
 }

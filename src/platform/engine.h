@@ -20,6 +20,8 @@
 
 #include "platform/audio.h"
 #include "platform/clock.h"
+#include "platform/desktop.h"
+#include "platform/keys.h"
 #include "platform/log.h"
 #include "platform/math.h"
 #include "platform/node.h"
@@ -58,7 +60,8 @@ struct Camera {
 
 class Engine {
   public:
-    explicit Engine(EngineConfig config, Audio& audio);
+    // `desktop` null: an engine of its own that records every request (no fonts).
+    explicit Engine(EngineConfig config, Audio& audio, Desktop* desktop = nullptr);
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -76,7 +79,10 @@ class Engine {
     Physics physics;
     Touch touch;
     Particles particles;
+    Keys keys;
     Audio& audio;
+
+    Desktop& desktop() { return *desktop_; }
 
     // Objects that live for the whole run (the table, the deck, ...).
     Node& root() { return *root_; }
@@ -97,6 +103,8 @@ class Engine {
     void Forget(const Node& node);
 
   private:
+    std::unique_ptr<RecordingDesktop> ownDesktop_;
+    Desktop* desktop_;
     EngineConfig config_;
     std::unique_ptr<Node> root_;
     Node* sceneRoot_ = nullptr;

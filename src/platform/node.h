@@ -44,6 +44,9 @@ struct TouchArea {
     bool draggable = false;  // a card: picked up, dragged and dropped
     std::function<void()> onPickup, onDrag, onDrop;
     std::function<void()> onDown, onUp, onClick;  // a button: down, up, up inside
+    // A mouse resting over the area (true) or leaving it (false); no finger hovers.
+    std::function<void(bool over)> onHover;
+    bool handCursor = false;  // the mouse cursor shows a hand while over the area
 };
 
 class Node {

@@ -119,6 +119,29 @@ void Touch::PointerUp(Vec3 world) {
     }
 }
 
+void Touch::PointerHover(std::optional<Vec3> world) {
+    hover_ = world;
+    UpdateHover();
+}
+
+void Touch::UpdateHover() {
+    if (down_) return;  // a press keeps its hover (and its hand) until it ends
+    Node* now = hover_ ? HitTest(*hover_) : nullptr;
+    if (now == hovered_) return;
+    Node* old = hovered_;
+    hovered_ = now;
+    const bool hand = now && now->touch->handCursor;
+    engine_.desktop().SetCursor(hand ? Cursor::Hand : Cursor::Arrow);
+    if (old && old->touch && old->touch->onHover) {
+        watch_ = now;
+        old->touch->onHover(false);
+        now = watch_;
+        watch_ = nullptr;
+        if (now != hovered_) return;  // the hook took the new node down
+    }
+    if (now && now->touch->onHover) now->touch->onHover(true);
+}
+
 void Touch::Update(float dt) {
     if (dt > 0) {
         // Smoothed over a few frames: the speed at release is the gesture's, not the last
@@ -128,6 +151,7 @@ void Touch::Update(float dt) {
     }
     lastPointer_ = pointer_;
     FollowPointer();
+    if (hover_ || hovered_) UpdateHover();
 }
 
 void Touch::FollowPointer() {
@@ -142,6 +166,10 @@ void Touch::Forget(const Node& node) {
     if (held_ == &node) held_ = nullptr;
     if (pressed_ == &node) pressed_ = nullptr;
     if (watch_ == &node) watch_ = nullptr;
+    if (hovered_ == &node) {
+        hovered_ = nullptr;
+        engine_.desktop().SetCursor(Cursor::Arrow);
+    }
 }
 
 }  // namespace platform

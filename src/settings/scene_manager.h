@@ -54,6 +54,8 @@ class Scene_Manager {
     // Drops the present scene's objects and empties the scene root.
     void UnloadScene();
 
+    // True when some part of the game builds the scene (a later one may not exist yet).
+    bool HasScene(GameScene scene) const { return builders_.count(scene) > 0; }
     GameScene CurrentScene() const { return current_; }
     bool HasLoadedAScene() const { return loads_ > 0; }
     int LoadCount() const { return loads_; }

@@ -9,6 +9,7 @@ namespace platform {
 class Engine;
 }
 class Game_Settings;
+struct GameConfig;
 class Language_Manager;
 class Sound_Manager;
 class Scene_Manager;
@@ -29,6 +30,8 @@ class SettingsContext {
     virtual Versions& versions() = 0;
     // The word table: every text the user reads, in the chosen language.
     virtual Language_Manager& languageManager() = 0;
+    // The shipped configuration: outside addresses and the like.
+    virtual const GameConfig& config() = 0;
 
   protected:
     ~SettingsContext() = default;

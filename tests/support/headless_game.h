@@ -13,6 +13,7 @@
 
 #include "app/game.h"
 #include "platform/engine.h"
+#include "platform/headless/headless_desktop.h"
 #include "table/card.h"
 #include "table/card_slot.h"
 #include "table/dealer.h"
@@ -39,7 +40,7 @@ class HeadlessGame {
   public:
     explicit HeadlessGame(const HeadlessSetup& setup = {})
         : config(Config(setup)),
-          engine(config, audio),
+          engine(config, audio, &desktop),
           prepared(Prepare(engine, setup)),
           game(engine, setup.options) {}
     HeadlessGame(const HeadlessGame&) = delete;
@@ -99,6 +100,8 @@ class HeadlessGame {
 
     platform::EngineConfig config;
     platform::RecordingAudio audio;
+    // Measures text with the window's fonts; records links, clipboard and cursor.
+    platform::HeadlessDesktop desktop;
     platform::Engine engine;
     // Set between the engine and the game in the member order, so the game's own start-up
     // lines stay off stderr and `beforeGame` sees the engine before the game reads it.

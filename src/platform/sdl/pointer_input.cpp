@@ -26,8 +26,11 @@ bool PointerInput::Handle(const SDL_Event& e, const WindowView& view, Touch& tou
             touch.PointerDown(view.ToWorld(float(e.button.x), float(e.button.y)));
             return true;
         case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID && mouseDown_) {
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
+            if (mouseDown_) {
                 touch.PointerMove(view.ToWorld(float(e.motion.x), float(e.motion.y)));
+            } else if (!fingerDown_) {
+                touch.PointerHover(view.ToWorld(float(e.motion.x), float(e.motion.y)));
             }
             return true;
         case SDL_MOUSEBUTTONUP:
@@ -54,8 +57,26 @@ bool PointerInput::Handle(const SDL_Event& e, const WindowView& view, Touch& tou
             fingerDown_ = false;
             touch.PointerUp(fingerWorld(e.tfinger.x, e.tfinger.y));
             return true;
+        case SDL_WINDOWEVENT:
+            if (e.window.event != SDL_WINDOWEVENT_LEAVE) return false;
+            touch.PointerHover(std::nullopt);
+            return true;
         default:
             return false;
+    }
+}
+
+std::optional<GameKey> PointerInput::ToGameKey(const SDL_Event& e) {
+    if (e.type != SDL_KEYDOWN || e.key.repeat) return std::nullopt;
+    switch (e.key.keysym.sym) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:  // a phone's back key
+            return GameKey::Escape;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return GameKey::Enter;
+        default:
+            return std::nullopt;
     }
 }
 

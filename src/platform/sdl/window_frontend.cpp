@@ -149,6 +149,8 @@ bool WindowFrontend::PumpEvents(Engine& engine) {
                                                  e.window.event == SDL_WINDOWEVENT_SHOWN ||
                                                  e.window.event == SDL_WINDOWEVENT_RESTORED)) {
             exposed_ = true;
+        } else if (const auto key = PointerInput::ToGameKey(e)) {
+            engine.keys.Press(*key);
         } else {
             input_.Handle(e, PointerView(engine.camera.orthographicSize), engine.touch);
         }
