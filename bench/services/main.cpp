@@ -91,9 +91,10 @@ bool BenchPosts(int posts) {
     }
     double seconds = Micros(start) / 1e6;
     Spread s = SpreadOf(times);
-    std::printf("posts: %d in %.2f s on one core: %.0f posts/s; per post mean %.1f us, p50 %.1f us, "
-                "p99 %.1f us, max %.1f us\n",
-                posts, seconds, posts / seconds, s.mean, s.p50, s.p99, s.max);
+    std::printf(
+        "posts: %d in %.2f s on one core: %.0f posts/s; per post mean %.1f us, p50 %.1f us, "
+        "p99 %.1f us, max %.1f us\n",
+        posts, seconds, posts / seconds, s.mean, s.p50, s.p99, s.max);
     std::filesystem::remove_all(config.dataDir);
     return true;
 }
@@ -135,8 +136,8 @@ bool BenchTop(int players, int reads, double budgetMs) {
     }
     auto fill = Clock::now();
     if (!FillBoard(store, players)) return false;
-    std::printf("top: %lld players filled in %.1f s\n",
-                static_cast<long long>(store.PlayerCount()), Micros(fill) / 1e6);
+    std::printf("top: %lld players filled in %.1f s\n", static_cast<long long>(store.PlayerCount()),
+                Micros(fill) / 1e6);
     std::string plan = store.TopQueryPlan(services::Board::Wins);
     std::printf("top: query plan: %s", plan.c_str());
     bool indexed = plan.find("players_wins") != std::string::npos &&
@@ -150,9 +151,10 @@ bool BenchTop(int players, int reads, double budgetMs) {
         if (rows.size() != 10) return false;
     }
     Spread s = SpreadOf(times);
-    std::printf("top: %d top-10 reads: mean %.1f us, p50 %.1f us, p99 %.1f us, max %.1f us "
-                "(budget p99 %.1f ms)\n",
-                reads, s.mean, s.p50, s.p99, s.max, budgetMs);
+    std::printf(
+        "top: %d top-10 reads: mean %.1f us, p50 %.1f us, p99 %.1f us, max %.1f us "
+        "(budget p99 %.1f ms)\n",
+        reads, s.mean, s.p50, s.p99, s.max, budgetMs);
     std::filesystem::remove_all(dir);
     if (!indexed) std::fprintf(stderr, "top: the read does not use the board's index\n");
     if (s.p99 > budgetMs * 1000) std::fprintf(stderr, "top: p99 over the budget\n");

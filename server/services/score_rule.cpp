@@ -6,9 +6,12 @@ namespace services {
 
 std::string_view ScoreVerdictName(ScoreVerdict verdict) {
     switch (verdict) {
-        case ScoreVerdict::Accepted: return "accepted";
-        case ScoreVerdict::Lowered: return "score_lowered";
-        case ScoreVerdict::TooFast: return "score_too_fast";
+        case ScoreVerdict::Accepted:
+            return "accepted";
+        case ScoreVerdict::Lowered:
+            return "score_lowered";
+        case ScoreVerdict::TooFast:
+            return "score_too_fast";
     }
     return "unknown";
 }

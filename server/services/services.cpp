@@ -49,8 +49,8 @@ Services::~Services() = default;
 
 bool Services::Open(std::string& error) {
     if (!store_.Open(config_.dataDir, config_.scoreRule, error)) return false;
-    countries_ = std::make_unique<CountryLookup>(config_.geoipV4, config_.geoipV6,
-                                                 config_.defaultCountry);
+    countries_ =
+        std::make_unique<CountryLookup>(config_.geoipV4, config_.geoipV6, config_.defaultCountry);
     if (!countries_->Ready())
         std::fprintf(stderr,
                      "tarabel515-server: no GeoIP country database at %s; every caller of "
@@ -109,8 +109,8 @@ Reply Services::Answer(const Request& request) {
                  path == "/services/page";
     if (!known) return Error(404, "not_found");
     reply = Error(405, "method_not_allowed");
-    reply.allow = path == "/usage" || path == "/log" || path == "/services/top" ? "GET, HEAD"
-                                                                                : "POST";
+    reply.allow =
+        path == "/usage" || path == "/log" || path == "/services/top" ? "GET, HEAD" : "POST";
     return reply;
 }
 
@@ -130,8 +130,7 @@ std::string Services::RenderMetrics() const {
             c.postsAccepted);
     Labelled(out, "tarabel_services_scores_refused_total", "Score posts refused, by reason.",
              "reason", c.postsRefused);
-    Counter(out, "tarabel_services_page_reads_total", "Player-centred pages served.",
-            c.pageReads);
+    Counter(out, "tarabel_services_page_reads_total", "Player-centred pages served.", c.pageReads);
     Counter(out, "tarabel_services_top_reads_total", "Top-N reads served.", c.topReads);
     Counter(out, "tarabel_services_usage_total", "Call-home answers served.", c.usageCalls);
     Labelled(out, "tarabel_services_log_notes_total", "Event notes received, by message.",

@@ -23,8 +23,7 @@ void AddServicesOptions(CLI::App& app, ServicesConfig& c) {
                    "Country told to private and loopback callers of /usage")
         ->capture_default_str();
     app.add_option("--geoip", c.geoipV4, "GeoIP country database (IPv4)")->capture_default_str();
-    app.add_option("--geoip-v6", c.geoipV6, "GeoIP country database (IPv6)")
-        ->capture_default_str();
+    app.add_option("--geoip-v6", c.geoipV6, "GeoIP country database (IPv6)")->capture_default_str();
     app.add_option("--store-button", c.storeButton, "Let the game offer its store button")
         ->capture_default_str();
     app.add_option("--store-countries", c.storeCountries,
@@ -33,8 +32,9 @@ void AddServicesOptions(CLI::App& app, ServicesConfig& c) {
     app.add_option("--latest-version", c.latestVersion,
                    "Newest published version of the game (empty: none)")
         ->capture_default_str();
-    app.add_option("--log-passkey", c.logPassKey, "Pass key of the event-log page (16 letters "
-                                                  "and digits)");
+    app.add_option("--log-passkey", c.logPassKey,
+                   "Pass key of the event-log page (16 letters "
+                   "and digits)");
 }
 
 bool CheckServicesOptions(const ServicesConfig& c, std::string& error) {

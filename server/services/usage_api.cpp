@@ -23,9 +23,8 @@ Reply Text(int status, std::string body) {
 
 bool PrintableMessage(const std::string& message) {
     if (message.empty() || message.size() > kMaxMessageBytes) return false;
-    return std::none_of(message.begin(), message.end(), [](char c) {
-        return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
-    });
+    return std::none_of(message.begin(), message.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
 }
 
 }  // namespace
@@ -35,8 +34,8 @@ Reply Services::Usage(const Request& request) {
     ++counters_.usageCalls;
     std::string country = countries_->CountryOf(request.from);
     std::string answer = country + ":" + std::to_string(counters_.usageCalls) + ":" +
-                         (config_.storeButton ? "true" : "false") + ":" +
-                         config_.storeCountries + ":" + config_.latestVersion + ":false:0:0";
+                         (config_.storeButton ? "true" : "false") + ":" + config_.storeCountries +
+                         ":" + config_.latestVersion + ":false:0:0";
     return Text(200, answer);
 }
 

@@ -75,7 +75,7 @@ Game::Game(platform::Engine& engine, GameOptions options)
 }
 
 void Game::MakeServices() {
-    const ServicesSettings config = LoadServicesSettings(engine_.resources, engine_.log);
+    const ServicesSettings config = ServicesSettingsFrom(config_, platform::PlatformLabel());
     web_ = std::make_unique<services::WebWorker>(engine_);
     usage_ = std::make_unique<Usage>(engine_, *web_, versions_, config);
     leaderBoardManager_ =

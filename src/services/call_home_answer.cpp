@@ -89,7 +89,8 @@ CallHomeAnswer ParseCallHomeAnswer(const std::string& text, bool cut) {
                 std::vector<std::string> codes;
                 if (!f.empty()) {
                     for (std::string& code : Split(f, ',')) {
-                        if (!IsCountry(code)) return stop(3, "holds a bad country: \"" + code + "\"");
+                        if (!IsCountry(code))
+                            return stop(3, "holds a bad country: \"" + code + "\"");
                         codes.push_back(Upper(code));
                     }
                 }

@@ -11,10 +11,10 @@
 inline constexpr std::size_t kMaxCallHomeAnswer = 4096;
 
 struct CallHomeAnswer {
-    std::optional<std::string> country;           // field 0, upper case
-    bool storeAllowed = false;                    // field 2
+    std::optional<std::string> country;                      // field 0, upper case
+    bool storeAllowed = false;                               // field 2
     std::optional<std::vector<std::string>> storeCountries;  // field 3
-    std::optional<std::string> latestVersion;     // field 4; empty when none is published
+    std::optional<std::string> latestVersion;  // field 4; empty when none is published
     int fieldsTaken = 0;
     std::string problem;  // why parsing stopped before the end, empty when it did not
 

@@ -27,8 +27,8 @@ std::optional<std::vector<BoardRow>> RowsOf(const json& j) {
         if (!r.is_object() || !r.value("rank", json()).is_number_integer() ||
             !r.value("score", json()).is_number_integer() || !r.value("name", json()).is_string())
             return std::nullopt;
-        out.push_back({r["rank"].get<int64_t>(), r["name"].get<std::string>(),
-                       r["score"].get<int64_t>()});
+        out.push_back(
+            {r["rank"].get<int64_t>(), r["name"].get<std::string>(), r["score"].get<int64_t>()});
     }
     return out;
 }
@@ -78,8 +78,9 @@ void GameServicesClient::PostScore(const std::string& board, int64_t score, Post
         if (!a.ok) return done(false, a.error);
         if (a.status == 200) return done(true, "");
         auto j = ObjectOf(a);
-        done(false, j && j->value("error", json()).is_string() ? (*j)["error"].get<std::string>()
-                                                               : "HTTP " + std::to_string(a.status));
+        done(false, j && j->value("error", json()).is_string()
+                        ? (*j)["error"].get<std::string>()
+                        : "HTTP " + std::to_string(a.status));
     });
 }
 

@@ -14,8 +14,8 @@ constexpr const char* kAuthenticatedKey = "AlreadyAuthenticated";
 
 std::string InstallSecret(platform::Engine& engine) {
     std::string secret = engine.prefs.GetString(kSecretKey);
-    bool good = secret.size() == 32 &&
-                secret.find_first_not_of("0123456789abcdef") == std::string::npos;
+    bool good =
+        secret.size() == 32 && secret.find_first_not_of("0123456789abcdef") == std::string::npos;
     if (good) return secret;
     // From the system, not the game's seeded random source: two installs must never match.
     std::random_device device;
@@ -56,7 +56,7 @@ void LeaderBoardManager::Start() {
 }
 
 bool LeaderBoardManager::CheckInternetConnection() {
-    if (networkReachable && networkReachable()) return true;
+    if (networkReachable ? networkReachable() : engine_.desktop().HasNetwork()) return true;
     engine_.log.Line("TARABEL515: No internet connection !");
     return false;
 }
@@ -93,9 +93,12 @@ void LeaderBoardManager::OnSignedIn(int status, const std::string& statusName,
 
 LeaderBoardManager::BoardInfo LeaderBoardManager::Info(int board) {
     switch (board) {
-        case 0: return {Leaderboard_victorias, "Victorias", settings_ ? settings_->WinCount() : 0};
-        case 1: return {Leaderboard_derrotas, "Derrotas", settings_ ? settings_->LoseCount() : 0};
-        default: return {Leaderboard_tablas, "Tablas", settings_ ? settings_->DrawCount() : 0};
+        case 0:
+            return {Leaderboard_victorias, "Victorias", settings_ ? settings_->WinCount() : 0};
+        case 1:
+            return {Leaderboard_derrotas, "Derrotas", settings_ ? settings_->LoseCount() : 0};
+        default:
+            return {Leaderboard_tablas, "Tablas", settings_ ? settings_->DrawCount() : 0};
     }
 }
 

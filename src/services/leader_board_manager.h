@@ -43,9 +43,8 @@ class LeaderBoardManager {
                 Leaderboard_tablas = "ties";
     bool isConnected = false;
 
-    // Whether the device reports a network; the desktop has no carrier/LAN distinction and
-    // says yes, leaving a dead service to fail its requests.
-    std::function<bool()> networkReachable = [] { return true; };
+    // Whether the device reports a network (the desktop's answer unless a test sets it).
+    std::function<bool()> networkReachable;
     // Opens the leaderboard screen (the panel, set by the menus); none: nothing opens.
     std::function<void()> openLeaderboardScreen;
 

@@ -1,25 +1,22 @@
 #pragma once
-// Where the game's web services are and how it introduces itself to them: read from the
-// shipped file config/services.json, every key optional, the defaults pointing at a
-// tarabel515-server on this machine (README). The pass key is a setting, never a log line.
+// Where the game's web services are and how it introduces itself to them: the service
+// addresses, build label and pass key come from the game config (config/tarabel515.json),
+// whose shipped values point at a tarabel515-server on this machine (README). The pass key
+// is a setting, never a log line.
 #include <string>
 
-namespace platform {
-class Resources;
-class Log;
-}  // namespace platform
+struct GameConfig;
 
 struct ServicesSettings {
     std::string GameServicesPage = "http://127.0.0.1:7515/services";
     std::string UsagePage = "http://127.0.0.1:7515/usage";
     std::string LogPage = "http://127.0.0.1:7515/log";
-    std::string StorePage = "http://127.0.0.1:7515/store";
+    std::string StorePage;
     std::string LogPassKey = "tarabel515local0";
     std::string BuildVersion = "1";
-    std::string NetworkType = "Wifi";  // what the desktop reports: it cannot tell LTE from Wifi
+    std::string NetworkType = "None";  // kept while the device reports no network
     std::string Platform = "Linux";
 };
 
-// The defaults with whatever `file` sets; a damaged file is one log line and the defaults.
-ServicesSettings LoadServicesSettings(const std::string& file, platform::Log& log);
-ServicesSettings LoadServicesSettings(const platform::Resources& resources, platform::Log& log);
+// The config's values, each empty one left at its default.
+ServicesSettings ServicesSettingsFrom(const GameConfig& config, const std::string& platform);

@@ -28,14 +28,14 @@ Usage::Usage(platform::Engine& engine, services::WebWorker& web, Versions& versi
 
 std::string Usage::CommonQuery() const {
     using services::EscapeQueryValue;
-    return "?network=" + EscapeQueryValue(NetworkType) +
-           "&platform=" + EscapeQueryValue(Platform) +
-           "&version=" + EscapeQueryValue(ThisVersion) +
-           "&build=" + EscapeQueryValue(BuildVersion);
+    return "?network=" + EscapeQueryValue(NetworkType) + "&platform=" + EscapeQueryValue(Platform) +
+           "&version=" + EscapeQueryValue(ThisVersion) + "&build=" + EscapeQueryValue(BuildVersion);
 }
 
 void Usage::Start() {
     ThisVersion = versions_.ThisVersion;
+    // A desktop reaches the network through a local one; it has no carrier data.
+    if (engine_.desktop().HasNetwork()) NetworkType = "Wifi";
     services::WebRequest request;
     request.url = UsagePage + CommonQuery();
     request.maxBytes = kMaxCallHomeAnswer;
@@ -77,7 +77,6 @@ void Usage::LiveLog(const std::string& message) {
 }
 
 void Usage::AppStoreOpenPlus() {
-    engine_.tweens.DelayedCall(*node_, kStorePageDelay, [this] {
-        if (openUrl) openUrl(StorePage);
-    });
+    engine_.tweens.DelayedCall(*node_, kStorePageDelay,
+                               [this] { engine_.desktop().OpenURL(StorePage); });
 }

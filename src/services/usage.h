@@ -39,8 +39,6 @@ class Usage {
     bool ShowStoreButton = false;
     std::string LogMessage;
 
-    // How an address is opened in the browser; set by the application (tests record it).
-    std::function<void(const std::string&)> openUrl;
     // Called on the main thread when the call-home answer has been taken in.
     std::function<void()> onAnswered;
 

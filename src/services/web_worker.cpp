@@ -112,10 +112,10 @@ void WebWorker::Shared::Run() {
         // Under the lock: once Stop has set `stopping`, nothing more reaches the engine, and
         // an answer already queued there is dropped when its turn comes.
         if (!stopping && done)
-            engine->Post([self = shared_from_this(), done = std::move(done),
-                          answer = std::move(answer)] {
-                if (!self->stopping) done(answer);
-            });
+            engine->Post(
+                [self = shared_from_this(), done = std::move(done), answer = std::move(answer)] {
+                    if (!self->stopping) done(answer);
+                });
     }
     exited = true;
     finished.notify_all();

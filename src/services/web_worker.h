@@ -16,11 +16,11 @@ class Engine;
 namespace services {
 
 struct WebAnswer {
-    bool ok = false;      // a transfer completed (whatever its status)
-    long status = 0;      // HTTP status
-    std::string body;     // at most maxBytes of it
-    bool cut = false;     // the body was longer than maxBytes
-    std::string error;    // when !ok: the transfer's error text
+    bool ok = false;    // a transfer completed (whatever its status)
+    long status = 0;    // HTTP status
+    std::string body;   // at most maxBytes of it
+    bool cut = false;   // the body was longer than maxBytes
+    std::string error;  // when !ok: the transfer's error text
 };
 
 struct WebRequest {

@@ -1,7 +1,7 @@
 // The call-home answer's fields, taken up to the first missing or bad one.
-#include <gtest/gtest.h>
-
 #include "services/call_home_answer.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -17,13 +17,13 @@ TEST(CallHomeAnswer, FieldsAreTakenUpToTheFirstMissingOrBadOne) {
         {"MX:5:true:MX,US:2.1.0:false", "MX", true, "2.1.0", 6, false},
         {"MX:5:1:MX,US:2.1.0:false:0:0\r\n", "MX", true, "2.1.0", 8, false},
         {"MX:5:false:MX,US:2.1.0:false", "MX", false, "2.1.0", 6, false},  // field 2 false
-        {"MX:5:true:US,FR:2.1.0", "MX", false, "2.1.0", 5, false},  // not offered here
-        {"MX:5:true", "MX", false, nullptr, 3, false},               // three fields only
+        {"MX:5:true:US,FR:2.1.0", "MX", false, "2.1.0", 5, false},         // not offered here
+        {"MX:5:true", "MX", false, nullptr, 3, false},                     // three fields only
         {"mx:5:true:mx:3", "MX", true, "3", 5, false},
         {"", nullptr, false, nullptr, 0, true},
         {"Mexico:5:true:MX:2.1.0", nullptr, false, nullptr, 0, true},  // not two letters
         {"MX:five:true:MX:2.1.0", "MX", false, nullptr, 1, true},
-        {"MX:5:true:MX,U1:2.1.0", "MX", false, nullptr, 3, true},  // a bad country in the list
+        {"MX:5:true:MX,U1:2.1.0", "MX", false, nullptr, 3, true},   // a bad country in the list
         {"MX:5:true:MX:2.1.0 beta", "MX", true, nullptr, 4, true},  // not dotted numbers
         {"MX:5:true:MX:2..1", "MX", true, nullptr, 4, true},
         {"MX:5:true:MX::x", "MX", true, "", 6, false},  // no version published

@@ -19,7 +19,7 @@ class LeaderBoardTest : public ServicesTest {
     }
     // Signs the game in and waits for it.
     bool SignIn(HeadlessGame& h) {
-        PointAt(h.game, Base(*server));
+        PointAt(h, Base(*server));
         std::optional<bool> done;
         h.game.leaderBoardManager().SignInToGameServices([&](bool ok) { done = ok; });
         return Pump(h, [&] { return done.has_value(); }) && *done;
@@ -110,15 +110,14 @@ TEST_F(LeaderBoardTest, ARefusedPostIsLoggedAndTheCounterKept) {
 
 TEST_F(LeaderBoardTest, SignedOutOrOfflineNothingIsSentAndTheCountersStay) {
     HeadlessGame h;
-    PointAt(h.game, Base(*server));
+    PointAt(h, Base(*server));
     auto& lbm = h.game.leaderBoardManager();
     h.game.settings().SetDrawCount(2);
     lbm.UpdateMisTablas(-1);
     EXPECT_TRUE(h.engine.log.Contains("TARABEL515: Not signed in... unable to post Tablas"));
     EXPECT_EQ(h.game.settings().DrawCount(), 2);
     lbm.GetLeaderBoard();
-    EXPECT_TRUE(
-        h.engine.log.Contains("TARABEL515: Not signed in... unable to load leaderboards"));
+    EXPECT_TRUE(h.engine.log.Contains("TARABEL515: Not signed in... unable to load leaderboards"));
     EXPECT_EQ(h.game.web().Pending(), 0u);
 
     // Without network the leaderboard button does nothing at all.

@@ -1,7 +1,6 @@
 // The pure pieces of the services: the bounded-rate rule, the query reader, the address rules.
-#include <gtest/gtest.h>
-
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 
 #include "country.h"
 #include "query.h"
@@ -18,12 +17,12 @@ TEST(ScoreRule, CountersOnlyRiseAndNoFasterThanGamesCanBePlayed) {
         ScoreVerdict verdict;
         double creditAfter;
     } cases[] = {
-        {7, 6, 5, 0, 0, ScoreVerdict::Lowered, 5},    // lowered
-        {7, 7, 0, 0, 0, ScoreVerdict::Accepted, 0},   // the same count again is fine
-        {7, 12, 5, 0, 0, ScoreVerdict::Accepted, 0},  // the whole credit at once
-        {7, 13, 5, 0, 0, ScoreVerdict::TooFast, 5},   // one past it
-        {7, 8, 0, 0, 19, ScoreVerdict::TooFast, 0},   // not yet a whole game's time
-        {7, 8, 0, 0, 20, ScoreVerdict::Accepted, 0},  // a game's time later
+        {7, 6, 5, 0, 0, ScoreVerdict::Lowered, 5},      // lowered
+        {7, 7, 0, 0, 0, ScoreVerdict::Accepted, 0},     // the same count again is fine
+        {7, 12, 5, 0, 0, ScoreVerdict::Accepted, 0},    // the whole credit at once
+        {7, 13, 5, 0, 0, ScoreVerdict::TooFast, 5},     // one past it
+        {7, 8, 0, 0, 19, ScoreVerdict::TooFast, 0},     // not yet a whole game's time
+        {7, 8, 0, 0, 20, ScoreVerdict::Accepted, 0},    // a game's time later
         {7, 12, 0, 0, 1e6, ScoreVerdict::Accepted, 0},  // refill stops at the burst
         {7, 13, 0, 0, 1e6, ScoreVerdict::TooFast, 0},
         {7, 8, 1, 100, 50, ScoreVerdict::Accepted, 0},  // a clock gone back refills nothing

@@ -19,8 +19,8 @@ const std::string kBea = "fedcba9876543210fedcba9876543210";
 class Boards : public testing::Test {
   protected:
     std::unique_ptr<ServerProcess> Start(std::vector<std::string> extra = {}) {
-        std::vector<std::string> args{"--data", data.path() + "/db", "--services-burst", "100000",
-                                      "--services-per-second", "100000"};
+        std::vector<std::string> args{"--data", data.path() + "/db",     "--services-burst",
+                                      "100000", "--services-per-second", "100000"};
         args.insert(args.end(), extra.begin(), extra.end());
         auto server = std::make_unique<ServerProcess>(args, data.path() + "/server.log");
         EXPECT_TRUE(server->ok()) << server->Output();
@@ -84,10 +84,9 @@ TEST_F(Boards, ALoweredOrJumpedCounterIsRefusedAndTheBoardKeepsItsCount) {
         int64_t score;
         long status;
         const char* error;
-    } cases[] = {{7, 409, "score_lowered"}, {11, 409, "score_too_fast"}, {1000, 409,
-                                                                          "score_too_fast"},
-                 {8, 200, nullptr},         {10, 200, nullptr},          {11, 409,
-                                                                          "score_too_fast"}};
+    } cases[] = {
+        {7, 409, "score_lowered"}, {11, 409, "score_too_fast"}, {1000, 409, "score_too_fast"},
+        {8, 200, nullptr},         {10, 200, nullptr},          {11, 409, "score_too_fast"}};
     for (const Case& c : cases) {
         auto a = Score(*server, kAna, "losses", c.score);
         EXPECT_EQ(a.status, c.status) << c.score << ": " << a.body;
@@ -101,9 +100,10 @@ TEST_F(Boards, ALoweredOrJumpedCounterIsRefusedAndTheBoardKeepsItsCount) {
 
     // Nobody posts without signing in, and nonsense is refused as such.
     EXPECT_EQ(Score(*server, kBea, "wins", 1).status, 401);
-    for (const char* body : {"{", "[]", R"({"secret":"short","board":"wins","score":1})",
-                             R"({"secret":"0123456789abcdef0123456789abcdef","board":"x","score":1})",
-                             R"({"secret":"0123456789abcdef0123456789abcdef","board":"wins","score":-1})"})
+    for (const char* body :
+         {"{", "[]", R"({"secret":"short","board":"wins","score":1})",
+          R"({"secret":"0123456789abcdef0123456789abcdef","board":"x","score":1})",
+          R"({"secret":"0123456789abcdef0123456789abcdef","board":"wins","score":-1})"})
         EXPECT_EQ(HttpPost(server->Url("/services/score"), body).status, 400) << body;
     EXPECT_EQ(HttpGet(server->Url("/services/score")).status, 405);
 }

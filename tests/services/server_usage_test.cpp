@@ -34,10 +34,8 @@ TEST_F(UsagePages, TheCallHomeAnswersFromTheConfigWithTheDefaultCountryForLoopba
 TEST_F(UsagePages, TheLogCountsNotesByMessageBehindItsPassKeyAndNeverShowsTheKey) {
     auto server = Start({});
     const std::string base = "/log?network=Wifi&platform=Linux&version=2.0%200&build=7";
-    EXPECT_EQ(HttpGet(server->Url(base + "&message=Open%20Rate&passkey=" + kPassKey)).status,
-              200);
-    EXPECT_EQ(HttpGet(server->Url(base + "&message=Open%20Rate&passkey=" + kPassKey)).status,
-              200);
+    EXPECT_EQ(HttpGet(server->Url(base + "&message=Open%20Rate&passkey=" + kPassKey)).status, 200);
+    EXPECT_EQ(HttpGet(server->Url(base + "&message=Open%20Rate&passkey=" + kPassKey)).status, 200);
     EXPECT_EQ(HttpGet(server->Url(base + "&message=A%26B&passkey=" + kPassKey)).status, 200);
     EXPECT_EQ(HttpGet(server->Url(base + "&message=NativeShare&passkey=wrong")).status, 403);
     EXPECT_EQ(HttpGet(server->Url(base + "&message=NativeShare")).status, 403);

@@ -30,8 +30,10 @@ inline bool Pump(support::HeadlessGame& h, const std::function<bool()>& done,
     return true;
 }
 
-// Points a game's services at `base` ("http://127.0.0.1:PORT").
-inline void PointAt(Game& game, const std::string& base) {
+// Points a game's services at `base` ("http://127.0.0.1:PORT"), on a desktop with a network.
+inline void PointAt(support::HeadlessGame& h, const std::string& base) {
+    Game& game = h.game;
+    h.desktop.network = true;
     game.usage().UsagePage = base + "/usage";
     game.usage().LogPage = base + "/log";
     game.leaderBoardManager().client().SetPage(base + "/services");

@@ -1,10 +1,10 @@
 // The boards' database on its own: migrations, reopening, ranks and the top N.
-#include <gtest/gtest.h>
+#include "store.h"
 
+#include <gtest/gtest.h>
 #include <openssl/evp.h>
 
 #include "server_process.h"
-#include "store.h"
 
 namespace services {
 namespace {

@@ -21,7 +21,7 @@ TEST_F(UsageTest, AnMxAnswerOnVersion200GivesTheCountryTheStoreButtonAndTheNotic
                                "--store-countries", "MX,US", "--latest-version", "2.1.0"});
     HeadlessGame h;
     h.game.versions().ThisVersion = "2.0.0";
-    PointAt(h.game, Base(*server));
+    PointAt(h, Base(*server));
     Usage& usage = h.game.usage();
     bool answered = false;
     usage.onAnswered = [&] { answered = true; };
@@ -39,20 +39,19 @@ TEST_F(UsageTest, AnMxAnswerOnVersion200GivesTheCountryTheStoreButtonAndTheNotic
     EXPECT_EQ(h.game.scenes().CurrentScene(), GameScene::_01_Splash_);
 
     // The notice's button opens the store page 0.75 s later.
-    std::vector<std::string> opened;
-    usage.openUrl = [&](const std::string& url) { opened.push_back(url); };
+    h.desktop.openedURLs.clear();
     usage.AppStoreOpenPlus();
     h.Run(0.7f);
-    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(h.desktop.openedURLs.empty());
     h.Run(0.1f);
-    EXPECT_EQ(opened, std::vector<std::string>{usage.StorePage});
+    EXPECT_EQ(h.desktop.openedURLs, std::vector<std::string>{h.game.config().storePage});
 }
 
 TEST_F(UsageTest, FieldTwoFalseGivesNoStoreButton) {
-    auto server = StartServer({"--default-country", "MX", "--store-button", "false",
-                               "--store-countries", "MX,US"});
+    auto server = StartServer(
+        {"--default-country", "MX", "--store-button", "false", "--store-countries", "MX,US"});
     HeadlessGame h;
-    PointAt(h.game, Base(*server));
+    PointAt(h, Base(*server));
     bool answered = false;
     h.game.usage().onAnswered = [&] { answered = true; };
     h.game.StartServices();
@@ -70,7 +69,7 @@ TEST_F(UsageTest, WithNoServiceTheGameStartsAndPlaysWithNoNoticeAndNoStoreButton
         closed = server->port();
     }
     HeadlessGame h({.options = {.autoplay = true}});
-    PointAt(h.game, "http://127.0.0.1:" + std::to_string(closed));
+    PointAt(h, "http://127.0.0.1:" + std::to_string(closed));
     h.game.StartServices();
     ASSERT_TRUE(Pump(h, [&] { return h.game.web().Pending() == 0; }));
     h.Run(0.1f);
@@ -94,7 +93,7 @@ TEST_F(UsageTest, NotesArriveWhateverTheyHoldAndThePassKeyIsNeverLogged) {
     const std::string key = "Pq3Rs5Tu7Vw9Xy1Z";
     auto server = StartServer({"--log-passkey", key});
     HeadlessGame h;
-    PointAt(h.game, Base(*server));
+    PointAt(h, Base(*server));
     // Unescaped, a space or "&" in a value would cut the address or start a new key.
     h.game.versions().ThisVersion = "2.0 beta&x=1";
     Usage& usage = h.game.usage();
@@ -106,6 +105,7 @@ TEST_F(UsageTest, NotesArriveWhateverTheyHoldAndThePassKeyIsNeverLogged) {
     // The pass key comes from the settings file; this one is the test's.
     Usage keyed(h.engine, h.game.web(), h.game.versions(), [&] {
         ServicesSettings s;
+        s.NetworkType = "Wifi";
         s.LogPage = Base(*server) + "/log";
         s.LogPassKey = key;
         return s;
@@ -118,13 +118,15 @@ TEST_F(UsageTest, NotesArriveWhateverTheyHoldAndThePassKeyIsNeverLogged) {
     ASSERT_TRUE(Pump(h, [&] { return h.game.web().Pending() == 0; }));
 
     std::string metrics = HttpGet(server->Url("/metrics")).body;
-    for (const char* counted : {"{message=\"Open Rate\"} 1", "{message=\"A&B c\"} 1",
-                                "{message=\"NativeShare\"} 1"})
+    for (const char* counted :
+         {"{message=\"Open Rate\"} 1", "{message=\"A&B c\"} 1", "{message=\"NativeShare\"} 1"})
         EXPECT_NE(metrics.find(counted), std::string::npos) << counted << "\n" << metrics;
     EXPECT_NE(metrics.find("tarabel_services_log_refused_total 0"), std::string::npos);
-    EXPECT_TRUE(h.engine.log.Contains("TARABEL515: " + Base(*server) +
-                                      "/log?network=Wifi&platform=Linux&version=2.0%20beta%26x%"
-                                      "3D1&build=1&message=A%26B%20c"));
+    EXPECT_TRUE(h.engine.log.Contains(
+        "TARABEL515: " + Base(*server) +
+        "/log?network=Wifi&platform=" + std::string(platform::PlatformLabel()) +
+        "&version=2.0%20beta%26x%"
+        "3D1&build=1&message=A%26B%20c"));
     for (const std::string& line : h.engine.log.Recent())
         EXPECT_EQ(line.find(key), std::string::npos) << line;
     EXPECT_FALSE(h.engine.log.Contains("passkey"));

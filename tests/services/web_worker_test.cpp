@@ -80,7 +80,8 @@ TEST_F(WebWorkerTest, ASilentServiceNeitherHoldsTheExitNorAnswersAfterIt) {
              [&](const WebAnswer&) { ++answered; });
     web.Send({silent.Url(), "", std::chrono::seconds(5), 4096},
              [&](const WebAnswer&) { ++answered; });
-    ASSERT_TRUE(Pump(h, [&] { return web.Pending() == 2; }, std::chrono::seconds(1)) ||
+    ASSERT_TRUE(Pump(
+                    h, [&] { return web.Pending() == 2; }, std::chrono::seconds(1)) ||
                 web.Pending() >= 1);
     auto start = std::chrono::steady_clock::now();
     web.Stop();
