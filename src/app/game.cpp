@@ -17,6 +17,7 @@
 #include "playscreen/undo_meld.h"
 #include "playscreen/winderr.h"
 #include "services/leader_board_manager.h"
+#include "services/leaderboard_panel.h"
 #include "services/usage.h"
 #include "services/web_worker.h"
 #include "settings/game_settings.h"
@@ -80,6 +81,26 @@ void Game::MakeServices() {
     usage_ = std::make_unique<Usage>(engine_, *web_, versions_, config);
     leaderBoardManager_ =
         std::make_unique<LeaderBoardManager>(engine_, settings_.get(), events_, *web_, config);
+    leaderboardPanel_ = std::make_unique<LeaderboardPanel>(*this, leaderBoardManager_->client());
+    leaderBoardManager_->openLeaderboardScreen = [this] { leaderboardPanel_->Show(); };
+    // The services' developer scene: the leaderboard screen, signing in first if need be.
+    scenes_->AddBuilder(GameScene::_10_Test_Services_, [this]() -> std::shared_ptr<void> {
+        leaderBoardManager_->ShowLeaderboard();
+        return nullptr;
+    });
+    // The new-version notice's store badges are its AppStoreOpenPlus button.
+    scenes_->AddBuilder(GameScene::_01_Splash_, [this]() -> std::shared_ptr<void> {
+        platform::Node* splash = engine_.sceneRoot().Find("Splash");
+        platform::Node* notice = splash ? splash->Find("NewVersionDialogBox") : nullptr;
+        for (const char* name : {"GoogleStoreBadge", "AppStoreBadge"}) {
+            platform::Node* badge = notice ? notice->Find(name) : nullptr;
+            if (!badge) continue;
+            badge->touch = platform::TouchArea{.halfExtents = {1.35f, 0.4f, 0},
+                                               .onClick = [this] { usage_->AppStoreOpenPlus(); },
+                                               .handCursor = true};
+        }
+        return nullptr;
+    });
     // The set-up screen refreshes the counters from the boards when signed in.
     scenes_->AddBuilder(GameScene::_02_Setup_, [this]() -> std::shared_ptr<void> {
         if (leaderBoardManager_->IsConnected()) leaderBoardManager_->GetLeaderBoard();

@@ -18,6 +18,7 @@
 struct SceneData;
 class Usage;
 class LeaderBoardManager;
+class LeaderboardPanel;
 namespace services {
 class WebWorker;
 }
@@ -70,6 +71,7 @@ class Game final : public PlayContext {
 
     Usage& usage() { return *usage_; }
     LeaderBoardManager& leaderBoardManager() { return *leaderBoardManager_; }
+    LeaderboardPanel& leaderboardPanel() { return *leaderboardPanel_; }
     services::WebWorker& web() { return *web_; }
 
   private:
@@ -110,4 +112,5 @@ class Game final : public PlayContext {
     std::unique_ptr<services::WebWorker> web_;
     std::unique_ptr<Usage> usage_;
     std::unique_ptr<LeaderBoardManager> leaderBoardManager_;
+    std::unique_ptr<LeaderboardPanel> leaderboardPanel_;
 };

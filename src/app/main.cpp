@@ -20,11 +20,13 @@
 #include "platform/sdl/pref_path.h"
 #include "platform/sdl/sdl_desktop.h"
 #include "platform/sdl/window_frontend.h"
+#include "settings/scene_manager.h"
 
 namespace {
 
 struct Options {
     bool headless = false;
+    bool servicesScene = false;
     std::optional<uint64_t> seed;
     int width = 1280, height = 720;
     double runFor = -1;
@@ -75,6 +77,8 @@ void AddOptions(CLI::App& app, Options& o) {
         ->check(CLI::ExistingDirectory);
     app.add_flag("--hotseat", o.game.hotseat, "Developer: you move the opponent's cards too");
     app.add_flag("--autoplay", o.game.autoplay, "Developer: the computer plays your side too");
+    app.add_flag("--services-scene", o.servicesScene,
+                 "Developer: open the services' test scene (the leaderboard screen) at once");
     app.add_flag("--play", o.game.play,
                  "Developer: start a local game as soon as the main menu opens");
     app.add_option("--selfplay", o.selfplay,
@@ -155,6 +159,7 @@ int main(int argc, char** argv) {
     if (o.selfplay > 0) return SelfPlayMain(game, o.selfplay);
     game.Start();
     game.StartServices();
+    if (o.servicesScene) game.scenes().LoadScene(GameScene::_10_Test_Services_);
 
     platform::LoopOptions loop;
     loop.runFor = o.runFor;

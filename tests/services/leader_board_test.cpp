@@ -2,6 +2,7 @@
 // the post after a result, and what happens signed out or without network.
 #include <gtest/gtest.h>
 
+#include "services/leaderboard_panel.h"
 #include "services_fixture.h"
 #include "settings/game_settings.h"
 #include "table/game_manager.h"
@@ -140,6 +141,53 @@ TEST_F(LeaderBoardTest, SignedOutOrOfflineNothingIsSentAndTheCountersStay) {
     EXPECT_TRUE(lbm.IsConnected());
     lbm.ShowLeaderboard();
     EXPECT_EQ(opened, 2) << "signed in: at once";
+}
+
+std::string TextOf(const platform::Node* node) {
+    return node && node->text ? node->text->text : "";
+}
+
+TEST_F(LeaderBoardTest, TheScreenShowsTheTopTenAndThePlayersOwnRowAndCloses) {
+    // Eleven players on the board before this one.
+    for (int i = 1; i <= 11; ++i) {
+        char secret[33];
+        std::snprintf(secret, sizeof secret, "%032x", i);
+        HttpPost(
+            server->Url("/services/signin"),
+            "{\"secret\":\"" + std::string(secret) + "\",\"name\":\"P" + std::to_string(i) + "\"}");
+        HttpPost(server->Url("/services/score"),
+                 "{\"secret\":\"" + std::string(secret) +
+                     "\",\"board\":\"wins\",\"score\":" + std::to_string(i) + "}");
+    }
+    HeadlessGame h;
+    h.game.settings().SetUserName("Ana");
+    h.game.settings().SetSelectedLanguage("en");
+    ASSERT_TRUE(SignIn(h));
+    h.game.leaderBoardManager().ShowLeaderboard();
+    LeaderboardPanel& panel = h.game.leaderboardPanel();
+    ASSERT_TRUE(panel.Showing());
+    platform::Node& frame = panel.frame().node();
+    EXPECT_EQ(TextOf(frame.Find("wins_1")), "Loading…");
+    ASSERT_TRUE(Idle(h));
+    EXPECT_EQ(TextOf(frame.Find("Title")), "Leaderboards");
+    EXPECT_EQ(TextOf(frame.Find("Board_wins")), "Wins");
+    EXPECT_EQ(TextOf(frame.Find("wins_1")), "1.  P11   11");
+    EXPECT_EQ(TextOf(frame.Find("wins_10")), "10.  P2   2");
+    EXPECT_EQ(TextOf(frame.Find("wins_own")), "You:  12.\nAna   0");
+    EXPECT_EQ(TextOf(frame.Find("ties_1")), "1.  P1   0") << "everyone shares the first rank";
+
+    h.engine.touch.PointerDown(panel.frame().closeButton()->node().WorldPosition());
+    h.engine.touch.PointerUp(panel.frame().closeButton()->node().WorldPosition());
+    h.Run(0.5f);
+    EXPECT_FALSE(panel.Showing());
+
+    // A service that has gone away: the screen says it cannot reach it.
+    server->Stop();
+    h.game.leaderBoardManager().ShowLeaderboard();
+    ASSERT_TRUE(Idle(h));
+    EXPECT_TRUE(panel.Showing());
+    EXPECT_EQ(TextOf(frame.Find("wins_1")), "The service cannot be reached");
+    EXPECT_EQ(TextOf(frame.Find("wins_own")), "");
 }
 
 }  // namespace

@@ -38,9 +38,14 @@ TEST_F(UsageTest, AnMxAnswerOnVersion200GivesTheCountryTheStoreButtonAndTheNotic
     h.Run(1);
     EXPECT_EQ(h.game.scenes().CurrentScene(), GameScene::_01_Splash_);
 
-    // The notice's button opens the store page 0.75 s later.
+    // The notice's store badge, once the notice is in, opens the store page 0.75 s later.
+    h.Run(1.5f);
+    platform::Node* badge =
+        h.engine.sceneRoot().Find("Splash")->Find("NewVersionDialogBox")->Find("GoogleStoreBadge");
+    ASSERT_NE(badge, nullptr);
     h.desktop.openedURLs.clear();
-    usage.AppStoreOpenPlus();
+    h.engine.touch.PointerDown(badge->WorldPosition());
+    h.engine.touch.PointerUp(badge->WorldPosition());
     h.Run(0.7f);
     EXPECT_TRUE(h.desktop.openedURLs.empty());
     h.Run(0.1f);

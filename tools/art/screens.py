@@ -491,6 +491,7 @@ def write_all(out):
     pics["Menus/DialogButtonOk"] = dialog_button("green")
     pics["Menus/DialogButtonCancel"] = dialog_button("red")
     pics["Menus/SettingsPanel"] = panel(1200, 800, "#2A4A34", "#17301F")
+    pics["Menus/LeaderboardPanel"] = panel(1400, 920, "#3A2F5A", "#1E1833")
     pics["Menus/AboutPage"] = about_page()
     pics["Menus/StopSign"] = stop_sign()
     pics["Menus/Blocker"] = blocker()
