@@ -18,6 +18,19 @@ class WebWorker;
 }
 struct Versions;
 
+// The event notes the game sends, as the log page counts them.
+namespace usage_notes {
+inline constexpr const char* StartLocalGame = "StartLocalGame";
+inline constexpr const char* StartRandomGame = "StartRandomGame";
+inline constexpr const char* StartPrivateGameWithLock = "StartPrivateGameWithLock";
+inline constexpr const char* StartPrivateGameWithKey = "StartPrivateGameWithKey";
+inline constexpr const char* StartRematch = "StartRematch";
+inline constexpr const char* ReportDoNotWantToChat = "ReportDoNotWantToChat";
+inline constexpr const char* OpenRate = "Open Rate";
+inline constexpr const char* NativeShare = "NativeShare";
+inline constexpr const char* StoreButton = "StoreButton";
+}  // namespace usage_notes
+
 class Usage {
   public:
     Usage(platform::Engine& engine, services::WebWorker& web, Versions& versions,
