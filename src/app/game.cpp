@@ -3,6 +3,7 @@
 #include "ai/ai.h"
 #include "ai/ai_player.h"
 #include "app/scenes.h"
+#include "menus/menus.h"
 #include "platform/engine.h"
 #include "playscreen/buttons_manager_playing.h"
 #include "playscreen/flip_top_pile_card.h"
@@ -67,6 +68,7 @@ Game::Game(platform::Engine& engine, GameOptions options)
     playControls_ = std::make_unique<PlayControls>(*this);
     ai_->SetControls(playControls_.get());
     aiPlayer_->SetControls(playControls_.get());
+    menus_ = std::make_unique<Menus>(*this);
     RegisterScenes(*this);
 }
 

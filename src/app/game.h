@@ -16,6 +16,7 @@
 #include "table/table_events.h"
 
 struct SceneData;
+class Menus;
 
 class Game final : public PlayContext {
   public:
@@ -59,6 +60,8 @@ class Game final : public PlayContext {
 
     // What each scene sets on its objects (timings, developer switches); read at each load.
     SceneData& sceneData() { return *sceneData_; }
+    // The main menu, its offline notice and the menus' hooks to later parts.
+    Menus& menus() { return *menus_; }
 
   private:
     platform::Engine& engine_;
@@ -92,4 +95,5 @@ class Game final : public PlayContext {
     std::unique_ptr<MeldHint> meldHint_;
     std::unique_ptr<Buttons_Manager_Playing> buttonsManagerPlaying_;
     std::unique_ptr<class PlayControls> playControls_;
+    std::unique_ptr<Menus> menus_;
 };
