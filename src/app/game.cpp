@@ -3,6 +3,7 @@
 #include "ai/ai.h"
 #include "ai/ai_player.h"
 #include "app/scenes.h"
+#include "menus/menus.h"
 #include "platform/engine.h"
 #include "playscreen/buttons_manager_playing.h"
 #include "playscreen/flip_top_pile_card.h"
@@ -71,6 +72,7 @@ Game::Game(platform::Engine& engine, GameOptions options)
     playControls_ = std::make_unique<PlayControls>(*this);
     ai_->SetControls(playControls_.get());
     aiPlayer_->SetControls(playControls_.get());
+    menus_ = std::make_unique<Menus>(*this);
     RegisterScenes(*this);
     MakeServices();
 }
@@ -83,6 +85,12 @@ void Game::MakeServices() {
         std::make_unique<LeaderBoardManager>(engine_, settings_.get(), events_, *web_, config);
     leaderboardPanel_ = std::make_unique<LeaderboardPanel>(*this, leaderBoardManager_->client());
     leaderBoardManager_->openLeaderboardScreen = [this] { leaderboardPanel_->Show(); };
+    // What the menus ask of the services.
+    MenuHooks& hooks = menus_->hooks;
+    hooks.ShowStoreButton = [this] { return usage_->ShowStoreButton; };
+    hooks.IsSignedIn = [this] { return leaderBoardManager_->IsConnected(); };
+    hooks.ShowLeaderboard = [this] { leaderBoardManager_->ShowLeaderboard(); };
+    hooks.LiveLog = [this](const std::string& note) { usage_->LiveLog(note); };
     // The services' developer scene: the leaderboard screen, signing in first if need be.
     scenes_->AddBuilder(GameScene::_10_Test_Services_, [this]() -> std::shared_ptr<void> {
         leaderBoardManager_->ShowLeaderboard();

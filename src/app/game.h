@@ -16,6 +16,7 @@
 #include "table/table_events.h"
 
 struct SceneData;
+class Menus;
 class Usage;
 class LeaderBoardManager;
 class LeaderboardPanel;
@@ -68,6 +69,8 @@ class Game final : public PlayContext {
 
     // What each scene sets on its objects (timings, developer switches); read at each load.
     SceneData& sceneData() { return *sceneData_; }
+    // The main menu, its offline notice and the menus' hooks to later parts.
+    Menus& menus() { return *menus_; }
 
     Usage& usage() { return *usage_; }
     LeaderBoardManager& leaderBoardManager() { return *leaderBoardManager_; }
@@ -108,6 +111,7 @@ class Game final : public PlayContext {
     std::unique_ptr<MeldHint> meldHint_;
     std::unique_ptr<Buttons_Manager_Playing> buttonsManagerPlaying_;
     std::unique_ptr<class PlayControls> playControls_;
+    std::unique_ptr<Menus> menus_;
     // The web worker first: the services hand it their requests, and it is stopped first.
     std::unique_ptr<services::WebWorker> web_;
     std::unique_ptr<Usage> usage_;

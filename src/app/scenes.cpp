@@ -3,7 +3,12 @@
 #include <memory>
 
 #include "app/game.h"
-#include "menus/main_menu_flying_deck.h"
+#include "menus/buttons_manager_main_menu.h"
+#include "menus/hostess.h"
+#include "menus/menu_buttons_choreographer.h"
+#include "menus/menus.h"
+#include "platform/engine.h"
+#include "playscreen/buttons_manager_playing.h"
 #include "playscreen/flip_top_pile_card.h"
 #include "playscreen/pile_counter.h"
 #include "playscreen/play_scene.h"
@@ -12,14 +17,10 @@
 #include "playscreen/winderr.h"
 #include "settings/scene_manager.h"
 #include "settings/splash.h"
+#include "settings/wall.h"
 #include "table/setup.h"
 
 namespace {
-
-// A scene whose objects come with a later part of the game: it loads and shows the table.
-Scene_Manager::Builder Empty() {
-    return [] { return std::shared_ptr<void>(); };
-}
 
 // The widgets beside the table live the whole run; each scene that shows the table starts
 // with them hidden and parked.
@@ -30,6 +31,27 @@ Scene_Manager::Builder ResetTableWidgets(Game& game) {
         game.winderr().Hide();
         game.pileCounter().OnSceneStart();
         game.flipTopPileCard().OnSceneStart();
+        return std::shared_ptr<void>();
+    };
+}
+
+// The menus' screens keep the deck flying between four walls round the view.
+Scene_Manager::Builder Walls(Game& game) {
+    return [&game] {
+        BuildWalls(game, game.engine().sceneRoot().AddChild("Walls"));
+        return std::shared_ptr<void>();
+    };
+}
+
+// In a game, Escape is the exit button: the first press arms it, the second leaves.
+Scene_Manager::Builder EscapeLeavesTheGame(Game& game) {
+    return [&game] {
+        platform::Node& keys = game.engine().sceneRoot().AddChild("EscapeToExit");
+        game.engine().keys.Listen(keys, [&game](platform::GameKey key) {
+            if (key != platform::GameKey::Escape) return false;
+            game.buttonsManagerPlaying().OnExitGame();
+            return true;
+        });
         return std::shared_ptr<void>();
     };
 }
@@ -51,23 +73,35 @@ void RegisterScenes(Game& game) {
         return std::shared_ptr<void>(setup);
     });
 
-    // Until the menus are built, the main menu sets the deck flying between four walls.
+    scenes.AddBuilder(GameScene::_03_Main_Menu_, ResetTableWidgets(game));
+    scenes.AddBuilder(GameScene::_03_Main_Menu_, Walls(game));
     scenes.AddBuilder(GameScene::_03_Main_Menu_, [&game] {
-        auto menu = std::make_shared<MainMenuFlyingDeck>(game);
+        game.menus().mainMenu().OnMenuScene();
+        return std::shared_ptr<void>();
+    });
+
+    scenes.AddBuilder(GameScene::_04_Misc_Menu_, Walls(game));
+    scenes.AddBuilder(GameScene::_04_Misc_Menu_, [&game] {
+        auto menu = std::make_shared<MenuButtonsChoreographer>(game, game.menus(),
+                                                               game.sceneData().miscMenu);
         menu->Start();
         return std::shared_ptr<void>(menu);
     });
 
-    scenes.AddBuilder(GameScene::_03_Main_Menu_, ResetTableWidgets(game));
+    scenes.AddBuilder(GameScene::_05_Hostess_, Walls(game));
+    scenes.AddBuilder(GameScene::_05_Hostess_, [&game] {
+        auto hostess = std::make_shared<Hostess>(game, game.menus());
+        hostess->Start();
+        return std::shared_ptr<void>(hostess);
+    });
+
     scenes.AddBuilder(GameScene::_08_Playing_, ResetTableWidgets(game));
+    scenes.AddBuilder(GameScene::_08_Playing_, EscapeLeavesTheGame(game));
     scenes.AddBuilder(GameScene::_08_Playing_, [&game] {
         auto play = std::make_shared<PlayScene>(game, game.sceneData().play);
         play->Start();
         return std::shared_ptr<void>(play);
     });
-
-    for (GameScene later : {GameScene::_04_Misc_Menu_, GameScene::_05_Hostess_,
-                            GameScene::_06_Lobby_, GameScene::_07_Server_}) {
-        scenes.AddBuilder(later, Empty());
-    }
+    // The online screens (_06_Lobby_, _07_Server_) are registered by the online layer; until
+    // then the game-choice screen answers an online choice with the NO_ONLINE dialog.
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The game's scene list: which builders make each scene's own objects, and what each scene
 // sets on them. Everything that lives the whole run is made by Game instead.
+#include "menus/menu_buttons_choreographer.h"
 #include "playscreen/play_scene.h"
 #include "settings/splash.h"
 #include "table/setup.h"
@@ -12,6 +13,7 @@ class Game;
 struct SceneData {
     SplashFields splash;
     SetupFields setup;
+    MiscMenuFields miscMenu;
     GameStartFields play;
 };
 

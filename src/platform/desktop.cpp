@@ -35,6 +35,11 @@ std::string RecordingDesktop::TempFolder() {
     return ec ? std::string("/tmp") : p.string();
 }
 
+bool RecordingDesktop::SavePictureAsPng(const std::string&, const std::string& pngPath, int) {
+    savedPictures.push_back(pngPath);
+    return false;
+}
+
 bool RecordingDesktop::HasNetwork() {
     return network ? *network : HasUsableNetworkInterface();
 }

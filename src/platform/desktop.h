@@ -27,10 +27,15 @@ class Desktop {
     virtual std::string TempFolder() = 0;
     // True when the machine has a usable network interface (up, not loopback, addressed).
     virtual bool HasNetwork() = 0;
+    // Draws a picture file (SVG or PNG) `height` pixels tall and writes it as a PNG. False
+    // when it cannot be read or written.
+    virtual bool SavePictureAsPng(const std::string& pictureFile, const std::string& pngPath,
+                                  int height) = 0;
 };
 
 // Records every request. Text is measured by a rough rule (0.55 of the line height a
-// character) since this layer has no fonts; the front ends measure with the real ones.
+// character) and pictures are not written, since this layer has neither fonts nor a
+// rasteriser; the front ends' desktops do both for real.
 class RecordingDesktop : public Desktop {
   public:
     float TextWidth(std::string_view utf8, float lineHeight, bool bold) override;
@@ -39,10 +44,13 @@ class RecordingDesktop : public Desktop {
     void SetClipboardText(const std::string& text) override { clipboard = text; }
     std::string TempFolder() override;
     bool HasNetwork() override;
+    bool SavePictureAsPng(const std::string& pictureFile, const std::string& pngPath,
+                          int height) override;
 
     Cursor cursor = Cursor::Arrow;
     std::vector<std::string> openedURLs;
     std::string clipboard;
+    std::vector<std::string> savedPictures;  // the PNG paths asked for
     // Set by tests: the folder handed out (empty: the system's) and the network's presence
     // (unset: the machine's own answer).
     std::string tempFolder;

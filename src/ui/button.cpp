@@ -14,8 +14,15 @@ Button::Button(SettingsContext& game, platform::Node& parent, const std::string&
         face_.sprite = platform::Sprite{.picture = look.picture, .size = look.size};
     }
     if (!look.label.empty()) {
-        label_ = &face_.AddChild("Label");
-        label_->localPosition = look.labelAt;
+        platform::Node* under = &face_;
+        if (!look.labelPlate.empty()) {
+            under = &face_.AddChild("LabelPlate");
+            under->localPosition = look.labelAt;
+            under->sprite =
+                platform::Sprite{.picture = look.labelPlate, .size = look.labelPlateSize};
+        }
+        label_ = &under->AddChild("Label");
+        label_->localPosition = under == &face_ ? look.labelAt : platform::Vec3{0, 0, -0.01f};
         label_->text = platform::Text{.text = "", .color = look.labelColor, .bold = look.bold};
         SetLabel(look.label);
     }

@@ -22,6 +22,8 @@ struct ButtonLook {
     std::string label;                     // a word key or plain text; empty: no label
     TextBox labelBox{1.8f, 0.6f, 0.5f};    // where the label must fit
     platform::Vec3 labelAt{0, 0, -0.01f};  // the label's place on the face
+    std::string labelPlate;                // a picture behind the label (reads over cards)
+    platform::Vec3 labelPlateSize{2, 0.7f, 0};
     platform::Color labelColor = platform::Color::FromHex(0x2B2420);
     bool bold = true;
 };

@@ -2,6 +2,8 @@
 // reaching GameFinished inside its setter, turns changed only during a turn, and the ways into
 // and out of the play scene.
 #include "app/scenes.h"
+#include "menus/buttons_manager_main_menu.h"
+#include "menus/menus.h"
 #include "phases_fixture.h"
 
 namespace {
@@ -92,15 +94,19 @@ TEST_F(PhasesTest, LeavingIsIgnoredWhileTheCardsAreDealt) {
     EXPECT_EQ(game.scenes().CurrentScene(), GameScene::_08_Playing_);
 }
 
-TEST_F(PhasesTest, TheStandInPlayButtonOfTheMainMenuStartsALocalGame) {
+TEST_F(PhasesTest, ThePlayButtonAndTheLocalChoiceStartALocalGame) {
     game.scenes().LoadScene(GameScene::_03_Main_Menu_);
-    Run(0.5f);
-    platform::Node* button = engine.sceneRoot().Find("MainMenu")->Find("TemporaryPlayButton");
-    ASSERT_NE(button, nullptr);
-    const platform::Vec3 at = button->WorldPosition();
-    engine.touch.PointerDown(at);
-    engine.touch.PointerUp(at);
-    Run(1);
+    Run(0.75f);
+    auto tap = [this](const platform::Node& button) {
+        const platform::Vec3 at = button.WorldPosition();
+        engine.touch.PointerDown(at);
+        engine.touch.PointerUp(at);
+    };
+    tap(game.menus().mainMenu().PlayButton_().node());
+    Run(0.75f);
+    ASSERT_EQ(game.scenes().CurrentScene(), GameScene::_05_Hostess_);
+    tap(*engine.sceneRoot().Find("Hostess")->Find("PlayLocalButton"));
+    Run(1.5f);
     EXPECT_EQ(game.scenes().CurrentScene(), GameScene::_08_Playing_);
     EXPECT_EQ(gm.gameLocation, GameLocation::Local);
     ASSERT_TRUE(RunUntilState(GameState::Swapping));

@@ -133,7 +133,7 @@ TEST(Scenes, LoadingEmptiesTheSceneRootButKeepsTheWholeRunObjects) {
     h.game.Start();
     EXPECT_FALSE(h.engine.sceneRoot().children().empty());
     const size_t lasting = h.engine.root().children().size();
-    h.game.scenes().LoadScene(GameScene::_04_Misc_Menu_);
+    h.game.scenes().LoadScene(GameScene::_09_Test_Animations_);  // a scene of no objects
     EXPECT_TRUE(h.engine.sceneRoot().children().empty());
     EXPECT_EQ(h.engine.root().children().size(), lasting);
 }

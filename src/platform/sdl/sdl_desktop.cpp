@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include "platform/log.h"
-#include "platform/sdl/fonts.h"
 
 namespace platform {
 
@@ -14,14 +13,9 @@ SdlDesktop::~SdlDesktop() {
     if (arrow_) SDL_FreeCursor(arrow_);
 }
 
-float SdlDesktop::TextWidth(std::string_view utf8, float lineHeight, bool bold) {
-    if (!measure_) measure_ = std::make_unique<TextMeasure>();
-    return measure_->Width(utf8, lineHeight, bold);
-}
-
 void SdlDesktop::SetCursor(Cursor c) {
     if (c == cursor && (hand_ || arrow_)) return;
-    RecordingDesktop::SetCursor(c);
+    FontDesktop::SetCursor(c);
     SDL_Cursor*& shape = c == Cursor::Hand ? hand_ : arrow_;
     if (!shape) {
         shape = SDL_CreateSystemCursor(c == Cursor::Hand ? SDL_SYSTEM_CURSOR_HAND
@@ -31,14 +25,14 @@ void SdlDesktop::SetCursor(Cursor c) {
 }
 
 bool SdlDesktop::OpenURL(const std::string& url) {
-    RecordingDesktop::OpenURL(url);
+    FontDesktop::OpenURL(url);
     if (SDL_OpenURL(url.c_str()) == 0) return true;
     if (log_) log_->Line("TARABEL515: Cannot open " + url + ": " + SDL_GetError());
     return false;
 }
 
 void SdlDesktop::SetClipboardText(const std::string& text) {
-    RecordingDesktop::SetClipboardText(text);
+    FontDesktop::SetClipboardText(text);
     if (SDL_SetClipboardText(text.c_str()) != 0) {
         if (log_)
             log_->Line(std::string("TARABEL515: Cannot set the clipboard: ") + SDL_GetError());
