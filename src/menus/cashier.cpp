@@ -32,9 +32,11 @@ void Cashier::ShowOfflineMessage() {
                       {width, 2.2f, 0.55f, true});
     text_.localScale = {1, 1, 1};
     root_->SetActive(true);
-    game_.engine().tweens.Scale(text_, 1.1f, 4.5f).SetDelay(0.5f).OnComplete([this] {
-        TakeAway();
-    });
+    game_.engine()
+        .tweens.Scale(text_, 1.1f, 4.5f)
+        .SetEase(platform::Ease::Linear)
+        .SetDelay(0.5f)
+        .OnComplete([this] { TakeAway(); });
 }
 
 void Cashier::TakeAway() {

@@ -58,7 +58,7 @@ platform::Node* Journey::Find(const std::string& path) {
 }
 
 void Journey::Shot(const std::string& name) {
-    char number[8];
+    char number[16];
     std::snprintf(number, sizeof number, "%02d-", ++shot_);
     const std::string path = prefix_ + number + name + ".png";
     if (!frontend_.SaveScreenshot(engine_, path)) {
