@@ -33,6 +33,7 @@ std::string Usage::CommonQuery() const {
 }
 
 void Usage::Start() {
+    started_ = true;
     ThisVersion = versions_.ThisVersion;
     // A desktop reaches the network through a local one; it has no carrier data.
     if (engine_.desktop().HasNetwork()) NetworkType = "Wifi";
@@ -70,6 +71,7 @@ void Usage::LiveLog(const std::string& message) {
     const std::string address =
         LogPage + CommonQuery() + "&message=" + services::EscapeQueryValue(LogMessage);
     engine_.log.Line("TARABEL515: " + address);
+    if (!started_) return;
     services::WebRequest request;
     request.url = address + "&passkey=" + services::EscapeQueryValue(passKey_);
     request.maxBytes = 256;  // the answer is not examined

@@ -38,7 +38,8 @@ class Usage {
 
     // Once a run: fills Platform, NetworkType and ThisVersion, then sends the call-home.
     void Start();
-    // Stores the note in LogMessage and sends it to the log page.
+    // Stores the note in LogMessage and sends it to the log page (once Start has run: a game
+    // whose services were never started, as in most tests, only logs it).
     void LiveLog(const std::string& message);
     // The new-version notice's button: after 0.75 s opens the game's store page.
     void AppStoreOpenPlus();
@@ -66,5 +67,6 @@ class Usage {
     services::WebWorker& web_;
     Versions& versions_;
     std::string passKey_;
+    bool started_ = false;
     platform::OwnedNode node_;  // owner of the store page's delay
 };

@@ -75,7 +75,8 @@ TEST_F(MiscMenuTest, RateOpensTheRatingPageWellAfterOk) {
     EXPECT_TRUE(desktop.openedURLs.empty());
     Run(0.1f);
     EXPECT_EQ(LastURL(), game.config().ratePage);
-    EXPECT_TRUE(engine.log.Contains("Open Rate"));
+    // The event note's address, as the call-home's log sends it (its values escaped).
+    EXPECT_TRUE(engine.log.Contains("message=Open%20Rate"));
     EXPECT_TRUE(engine.log.Contains(std::string("Platform ") + platform::PlatformLabel()));
 }
 

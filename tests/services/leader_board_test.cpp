@@ -2,6 +2,7 @@
 // the post after a result, and what happens signed out or without network.
 #include <gtest/gtest.h>
 
+#include "menus/menus.h"
 #include "services/leaderboard_panel.h"
 #include "services_fixture.h"
 #include "settings/game_settings.h"
@@ -45,6 +46,7 @@ TEST_F(LeaderBoardTest, SignInAdoptsTheServiceNameAndTheSecretStaysInThePreferen
     h.game.settings().SetUserName("Ana");
     ASSERT_TRUE(SignIn(h)) << server->Output();
     EXPECT_TRUE(h.game.leaderBoardManager().IsConnected());
+    EXPECT_TRUE(h.game.menus().hooks.IsSignedIn()) << "the leaderboard button comes in";
     EXPECT_EQ(h.engine.prefs.GetString("AlreadyAuthenticated"), "1");
     EXPECT_TRUE(h.engine.log.Contains("TARABEL515: Signing In to Game Services"));
     EXPECT_TRUE(h.engine.log.Contains("TARABEL515: Play Games connected: Ana"));

@@ -5,6 +5,8 @@
 
 #include "app/scenes.h"
 #include "app/selfplay.h"
+#include "menus/buttons_manager_main_menu.h"
+#include "menus/menus.h"
 #include "services_fixture.h"
 #include "settings/scene_manager.h"
 #include "table/game_manager.h"
@@ -50,6 +52,11 @@ TEST_F(UsageTest, AnMxAnswerOnVersion200GivesTheCountryTheStoreButtonAndTheNotic
     EXPECT_TRUE(h.desktop.openedURLs.empty());
     h.Run(0.1f);
     EXPECT_EQ(h.desktop.openedURLs, std::vector<std::string>{h.game.config().storePage});
+
+    // The main menu offers the store button.
+    h.game.scenes().LoadScene(GameScene::_03_Main_Menu_);
+    h.Run(1);
+    EXPECT_TRUE(h.game.menus().mainMenu().StoreButton().Shown());
 }
 
 TEST_F(UsageTest, FieldTwoFalseGivesNoStoreButton) {
@@ -64,6 +71,9 @@ TEST_F(UsageTest, FieldTwoFalseGivesNoStoreButton) {
     EXPECT_EQ(h.game.usage().LocalPlayerCountryIsoCode, "MX");
     EXPECT_FALSE(h.game.usage().ShowStoreButton);
     EXPECT_FALSE(h.game.versions().NewVersionPublished());
+    h.game.scenes().LoadScene(GameScene::_03_Main_Menu_);
+    h.Run(1);
+    EXPECT_FALSE(h.game.menus().mainMenu().StoreButton().Shown());
 }
 
 TEST_F(UsageTest, WithNoServiceTheGameStartsAndPlaysWithNoNoticeAndNoStoreButton) {
@@ -115,6 +125,7 @@ TEST_F(UsageTest, NotesArriveWhateverTheyHoldAndThePassKeyIsNeverLogged) {
         s.LogPassKey = key;
         return s;
     }());
+    keyed.Start();
     keyed.ThisVersion = "2.0 beta&x=1";
     keyed.LiveLog("Open Rate");
     keyed.LiveLog("A&B c");
