@@ -77,6 +77,9 @@ void Buttons_Manager_Main_Menu::OnMenuScene() {
     const bool tablet = game_.table().SCREEN_TYPE == felt::Table::ScreenType::Tablet;
     ScaleNormal = tablet ? 0.75f : 1;
     ScalePush = tablet ? 0.9f : 1.2f;
+    // The labels were written in the language of their time; it may have changed since.
+    play_->SetLabel("_PLAY_");
+    store_->SetLabel("_MENU_STORE_");
     Deck& deck = game_.deck();
     if (deck.DeckState != CardState::Flying) {
         game_.sound().PlayAudioWithDelay(Audio::PopLevel1, 0);

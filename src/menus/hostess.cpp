@@ -22,9 +22,9 @@ ui::ButtonLook BigButton(const char* picture, const char* label) {
     look.size = {3, 3, 0};
     look.label = label;
     look.labelPlate = "PlayScreen/PileCounterCapsule";
-    look.labelPlateSize = {4.2f, 0.8f, 0};
+    look.labelPlateSize = {4.6f, 0.8f, 0};
     look.labelAt = {0, -2.0f, -0.01f};
-    look.labelBox = {3.8f, 0.56f, 0.46f};
+    look.labelBox = {3.9f, 0.56f, 0.46f};
     look.labelColor = kCream;
     return look;
 }
@@ -58,7 +58,7 @@ Hostess::Hostess(PlayContext& game, Menus& menus)
     wifiText.localPosition = {0, 0, -0.01f};
     wifiText.text = platform::Text{.text = "", .color = kCream, .bold = false};
     ui::SetFittedText(wifiText, game.languageManager().GetWord("_WIFI_IS_BETTER_"),
-                      {4.9f, 0.48f, 0.36f});
+                      {4.8f, 0.48f, 0.36f});
     online_->ScalePush = local_->ScalePush = ScalePush;
     online_->onClick = [this] { GoToLobby(); };
     local_->onClick = [this] { StartLocalGame(); };

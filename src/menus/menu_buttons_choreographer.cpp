@@ -13,9 +13,9 @@ namespace {
 
 const platform::Color kCream = platform::Color::FromHex(0xFBF6E9);
 constexpr float kButtonSize = 1.7f;
-// Columns 250 reference pixels in from the sides, rows 2.3 world units apart.
+// Columns 250 reference pixels in from the sides, rows 2.6 world units apart.
 constexpr float kSide = 250;
-constexpr float kRow = 2.3f;
+constexpr float kRow = 2.6f;
 
 ui::ButtonLook MenuLook(const char* picture, const char* label) {
     ui::ButtonLook look;
@@ -23,7 +23,7 @@ ui::ButtonLook MenuLook(const char* picture, const char* label) {
     look.size = {kButtonSize, kButtonSize, 0};
     look.label = label;
     look.labelPlate = "PlayScreen/PileCounterCapsule";
-    look.labelPlateSize = {2.9f, 0.62f, 0};
+    look.labelPlateSize = {3.1f, 0.62f, 0};
     look.labelAt = {0, -kButtonSize / 2 - 0.38f, -0.01f};
     look.labelBox = {2.55f, 0.44f, 0.38f};
     look.labelColor = kCream;
@@ -75,7 +75,7 @@ MenuButtonsChoreographer::MenuButtonsChoreographer(PlayContext& game, Menus& men
 
     // In the middle, where no button rests.
     notice_.localPosition = {0, 0, -3};
-    const float noticeWidth = 2 * game.engine().camera.HalfWidth() - 6.5f;
+    const float noticeWidth = 2 * game.engine().camera.HalfWidth() - 7.5f;
     notice_.sprite = platform::Sprite{.picture = "PlayScreen/PileCounterCapsule",
                                       .size = {noticeWidth, 1.1f, 0}};
     platform::Node& text = notice_.AddChild("Text");

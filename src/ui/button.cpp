@@ -1,5 +1,7 @@
 #include "ui/button.h"
 
+#include <algorithm>
+
 #include "platform/engine.h"
 #include "settings/language_manager.h"
 #include "settings/settings_context.h"
@@ -10,6 +12,11 @@ namespace ui {
 Button::Button(SettingsContext& game, platform::Node& parent, const std::string& name,
                const ButtonLook& look)
     : game_(game), node_(parent, name), face_(node_->AddChild("Face")), labelBox_(look.labelBox) {
+    if (!look.labelPlate.empty()) {
+        // The plate's round ends are no place for letters.
+        const float inside = look.labelPlateSize.x - 0.9f * look.labelPlateSize.y;
+        labelBox_.width = std::min(labelBox_.width, inside);
+    }
     if (!look.picture.empty()) {
         face_.sprite = platform::Sprite{.picture = look.picture, .size = look.size};
     }
