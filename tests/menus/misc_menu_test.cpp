@@ -133,7 +133,11 @@ TEST_F(MiscMenuTest, ShareWritesThePictureAndPutsTheTextOnTheClipboard) {
     EXPECT_TRUE(std::filesystem::file_size(dir / "shared img.png") > 1000);
     const std::string text = desktop.clipboard;
     EXPECT_EQ(text, links::ShareText("es", game.config().downloadAddress));
-    EXPECT_TRUE(Find("MenuButtonsChoreographer/ShareNotice")->active());
+    const platform::Node& notice = *Find("MenuButtonsChoreographer/ShareNotice");
+    EXPECT_TRUE(notice.active());
+    const platform::Text& said = *notice.Find("Text")->text;
+    EXPECT_EQ(said.text, game.languageManager().GetWord("_SHARE_NOTICE_"));
+    EXPECT_LE(desktop.TextWidth(said.text, said.height, said.bold), notice.sprite->size.x);
     EXPECT_TRUE(engine.log.Contains("NativeShare"));
     Run(3.1f);
     EXPECT_FALSE(Find("MenuButtonsChoreographer/ShareNotice")->active());
