@@ -46,7 +46,8 @@ struct TouchArea {
     std::function<void()> onDown, onUp, onClick;  // a button: down, up, up inside
     // A mouse resting over the area (true) or leaving it (false); no finger hovers.
     std::function<void(bool over)> onHover;
-    bool handCursor = false;  // the mouse cursor shows a hand while over the area
+    // The mouse cursor shows a hand while over the area (always over one with onClick).
+    bool handCursor = false;
 };
 
 class Node {

@@ -130,7 +130,8 @@ void Touch::UpdateHover() {
     if (now == hovered_) return;
     Node* old = hovered_;
     hovered_ = now;
-    const bool hand = now && now->touch->handCursor;
+    // Every button shows the hand, and any area that asks for it.
+    const bool hand = now && (now->touch->handCursor || now->touch->onClick);
     engine_.desktop().SetCursor(hand ? Cursor::Hand : Cursor::Arrow);
     if (old && old->touch && old->touch->onHover) {
         watch_ = now;

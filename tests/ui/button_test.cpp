@@ -83,6 +83,23 @@ TEST_F(ButtonTest, AButtonThatSlidesAwayFromAStillMouseDropsTheHand) {
     EXPECT_EQ(desktop.cursor, platform::Cursor::Arrow);
 }
 
+TEST_F(ButtonTest, AnyAreaWithAClickShowsTheHandButACardOrABlockerDoesNot) {
+    platform::Node& plain = Scene().AddChild("PlainButton");
+    plain.localPosition = {-4, -2, -10};
+    platform::TouchArea area;
+    area.onClick = [] {};
+    plain.touch = area;
+    platform::Node& card = Scene().AddChild("Card");
+    card.localPosition = {4, -2, -10};
+    platform::TouchArea drag;
+    drag.draggable = true;
+    card.touch = drag;
+    Hover(plain);
+    EXPECT_EQ(desktop.cursor, platform::Cursor::Hand);
+    Hover(card);
+    EXPECT_EQ(desktop.cursor, platform::Cursor::Arrow);
+}
+
 TEST(ButtonGone, AHoveredButtonThatIsDestroyedLeavesTheArrow) {
     support::HeadlessGame h;
     auto button =
