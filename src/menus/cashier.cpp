@@ -12,6 +12,7 @@ Cashier::Cashier(PlayContext& game, Menus& menus)
     : game_(game),
       menus_(menus),
       root_(game.engine().root(), "Cashier"),
+      blocker_(game, *root_, 0),
       sign_(root_->AddChild("StopSign")),
       text_(root_->AddChild("OfflineText")) {
     root_->localPosition = {0, 0, kBaizeFront - 0.5f};
@@ -32,6 +33,7 @@ void Cashier::ShowOfflineMessage() {
                       {width, 2.2f, 0.55f, true});
     text_.localScale = {1, 1, 1};
     root_->SetActive(true);
+    blocker_.Block(true);
     game_.engine()
         .tweens.Scale(text_, 1.1f, 4.5f)
         .SetEase(platform::Ease::Linear)
@@ -42,6 +44,7 @@ void Cashier::ShowOfflineMessage() {
 void Cashier::TakeAway() {
     game_.table().node().localPosition.z = felt::Table::kDepth;
     root_->SetActive(false);
+    blocker_.Block(false);
     showing_ = false;
     menus_.mainMenu().ShowButtons();
 }

@@ -3,6 +3,7 @@
 // offline words appear, the words grow a little for 4.5 s, then all goes and the main menu's
 // buttons come back. Lives the whole run.
 #include "platform/owned_node.h"
+#include "ui/blocker.h"
 
 class PlayContext;
 class Menus;
@@ -26,6 +27,8 @@ class Cashier {
     PlayContext& game_;
     Menus& menus_;
     platform::OwnedNode root_;
+    // The cards fly on unseen behind the baize: nobody may pick one up meanwhile.
+    ui::Blocker blocker_;
     platform::Node& sign_;
     platform::Node& text_;
     bool showing_ = false;

@@ -1,7 +1,7 @@
 #pragma once
-// One engine per game: its clock, random source, tweens, routines, physics, touch layer,
-// resources, preference store, log, sound output and the node tree. Nothing here is global,
-// so two complete games can run in one process.
+// One engine per game: its clock, random source, tweens, routines, physics, touch layer, keys,
+// resources, preference store, log, sound output, desktop and the node tree. Nothing here is
+// global, so two complete games can run in one process.
 //
 // A frame (Step(dt)): first the clock advances by dt, then queued main-thread work (room
 // notices, web answers), tweens, routines, the touch layer's drags, per-frame updates,

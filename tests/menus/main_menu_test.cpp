@@ -71,7 +71,8 @@ TEST_F(MainMenuTest, TheOfflineNoticeCoversTheTableThenGivesTheButtonsBack) {
     cashier.ShowOfflineMessage();
     EXPECT_TRUE(cashier.Showing());
     EXPECT_FLOAT_EQ(game.table().node().localPosition.z, Cashier::kBaizeFront);
-    std::string shown = cashier.message().text->text;  // wrapped to the screen's width
+    EXPECT_EQ(engine.touch.HitTest({3, 2, 0})->name(), "Blocker");  // no card to be grabbed
+    std::string shown = cashier.message().text->text;               // wrapped to the screen's width
     std::replace(shown.begin(), shown.end(), '\n', ' ');
     EXPECT_EQ(shown, game.languageManager().GetWord("_ONLINE_MESSAGE_"));
     Run(2.75f);  // half-way through its growth
