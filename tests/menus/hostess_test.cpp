@@ -46,6 +46,7 @@ TEST_F(HostessTest, TheLocalChoiceStartsAGameAgainstTheComputer) {
 }
 
 TEST_F(HostessTest, OnlineWithoutTheLobbyInThisBuildSaysSoWithOneCentredOk) {
+    if (game.scenes().HasScene(GameScene::_06_Lobby_)) GTEST_SKIP() << "this build has a lobby";
     ToHostess();
     Tap(Online());
     Run(0.8f);

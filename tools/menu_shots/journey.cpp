@@ -67,6 +67,17 @@ void Journey::Shot(const std::string& name) {
     }
 }
 
+void Journey::ShowDialog(const std::string& id, const std::string& shot) {
+    // Over the present screen, as a screen of the online layer opens it.
+    ui::DialogBox dialog(game_, engine_.sceneRoot());
+    dialog.DialogID = id;
+    dialog.ShowDialog(0);
+    Run(1);
+    Shot(shot);
+    dialog.HideDialog();
+    Run(1);
+}
+
 void Journey::Walk() {
     game_.Start();
     for (int i = 0; i < 60 * 20 && game_.scenes().CurrentScene() != GameScene::_03_Main_Menu_;
@@ -100,22 +111,17 @@ void Journey::Walk() {
     Run(1.2f);
     Shot("game-choice");
     desktop_.network = true;
-    Tap(Find("Hostess/PlayOnlineButton"), "online button");
-    Run(1);
-    Shot("dialog-no-online");
-    Press(platform::GameKey::Enter);
-    Run(1.5f);
-    {
-        // The online screens show WAIT while they work; this build has none, so the walk
-        // opens one over the game-choice screen as they would.
-        ui::DialogBox wait(game_, engine_.sceneRoot());
-        wait.DialogID = "WAIT";
-        wait.ShowDialog(0);
+    if (!game_.scenes().HasScene(GameScene::_06_Lobby_)) {
+        Tap(Find("Hostess/PlayOnlineButton"), "online button");
         Run(1);
-        Shot("dialog-wait");
-        wait.HideDialog();
-        Run(1);
+        Shot("dialog-no-online");
+        Press(platform::GameKey::Enter);
+        Run(1.5f);
+    } else {
+        ShowDialog("NO_ONLINE", "dialog-no-online");  // with a lobby, the online screens say it
     }
+    // The online screens show WAIT while they work.
+    ShowDialog("WAIT", "dialog-wait");
 
     desktop_.network = false;
     Press(platform::GameKey::Escape);  // back to the main menu, and in again with no network

@@ -23,6 +23,8 @@ class Journey {
     bool Tap(const platform::Node* node, const char* what);
     void Press(platform::GameKey key) { engine_.keys.Press(key); }
     void Shot(const std::string& name);
+    // Opens a dialog by identifier over the present screen, shoots it and closes it.
+    void ShowDialog(const std::string& id, const std::string& shot);
     // A node under the scene root by its path of names ("Hostess/PlayLocalButton").
     platform::Node* Find(const std::string& path);
 
