@@ -51,14 +51,14 @@ Hostess::Hostess(PlayContext& game, Menus& menus)
                                           BigButton("Online/ButtonPlayLocal", "_PLAY_LOCAL_"));
     // On a plate of its own under the online button, so it reads over the flying cards.
     wifi_ = &online_->node().AddChild("WifiIsBetter");
-    wifi_->localPosition = {0, -2.85f, -0.01f};
+    wifi_->localPosition = {0, -2.95f, -0.01f};
     wifi_->sprite =
-        platform::Sprite{.picture = "PlayScreen/PileCounterCapsule", .size = {5.4f, 0.66f, 0}};
+        platform::Sprite{.picture = "PlayScreen/PileCounterCapsule", .size = {5.6f, 0.95f, 0}};
     platform::Node& wifiText = wifi_->AddChild("Text");
     wifiText.localPosition = {0, 0, -0.01f};
     wifiText.text = platform::Text{.text = "", .color = kCream, .bold = false};
     ui::SetFittedText(wifiText, game.languageManager().GetWord("_WIFI_IS_BETTER_"),
-                      {4.8f, 0.48f, 0.36f});
+                      {4.7f, 0.82f, 0.34f, true});
     online_->ScalePush = local_->ScalePush = ScalePush;
     online_->onClick = [this] { GoToLobby(); };
     local_->onClick = [this] { StartLocalGame(); };
