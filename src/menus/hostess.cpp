@@ -111,6 +111,7 @@ void Hostess::GoToLobby() {
     TouchAreas(false);
     game_.gameManager().gameLocation = GameLocation::OnLine;
     online_->Push([this] {
+        if (leaving_) return;  // Escape was quicker than the push
         if (!game_.engine().desktop().HasNetwork()) {
             leaving_ = true;
             menus_.cashier().ShowOfflineMessage();
