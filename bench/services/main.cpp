@@ -135,7 +135,7 @@ bool BenchTop(int players, int reads, double budgetMs) {
         return false;
     }
     auto fill = Clock::now();
-    if (!FillBoard(store, players)) return false;
+    if (!FillBoard(store, players) || !store.RecountScores(error)) return false;
     std::printf("top: %lld players filled in %.1f s\n", static_cast<long long>(store.PlayerCount()),
                 Micros(fill) / 1e6);
     std::string plan = store.TopQueryPlan(services::Board::Wins);
@@ -150,6 +150,16 @@ bool BenchTop(int players, int reads, double budgetMs) {
         times.push_back(Micros(t));
         if (rows.size() != 10) return false;
     }
+    // A player's own rank counts the index entries above its score: the lowest costs most.
+    std::vector<double> rankTimes;
+    for (int i = 0; i < 200; ++i) {
+        auto t = Clock::now();
+        store.RankOf(services::Board::Wins, i % 2 == 0 ? 0 : i);
+        rankTimes.push_back(Micros(t));
+    }
+    Spread r = SpreadOf(rankTimes);
+    std::printf("top: 200 rank reads (half of them for a score of 0): p50 %.1f us, p99 %.1f us\n",
+                r.p50, r.p99);
     Spread s = SpreadOf(times);
     std::printf(
         "top: %d top-10 reads: mean %.1f us, p50 %.1f us, p99 %.1f us, max %.1f us "

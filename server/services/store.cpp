@@ -25,7 +25,23 @@ constexpr const char* kMigrations[] = {
     "CREATE INDEX players_wins ON players (wins DESC, id);"
     "CREATE INDEX players_losses ON players (losses DESC, id);"
     "CREATE INDEX players_ties ON players (ties DESC, id)",
+    // 3: how many players hold each score of each board, so a rank is a sum over the few
+    // scores above it rather than a count of every player above it.
+    "CREATE TABLE score_counts ("
+    " board INTEGER NOT NULL,"
+    " score INTEGER NOT NULL,"
+    " players INTEGER NOT NULL,"
+    " PRIMARY KEY (board, score)) WITHOUT ROWID;"
+    "INSERT INTO score_counts SELECT 0, wins, count(*) FROM players GROUP BY wins;"
+    "INSERT INTO score_counts SELECT 1, losses, count(*) FROM players GROUP BY losses;"
+    "INSERT INTO score_counts SELECT 2, ties, count(*) FROM players GROUP BY ties",
 };
+
+constexpr const char* kRecount =
+    "DELETE FROM score_counts;"
+    "INSERT INTO score_counts SELECT 0, wins, count(*) FROM players GROUP BY wins;"
+    "INSERT INTO score_counts SELECT 1, losses, count(*) FROM players GROUP BY losses;"
+    "INSERT INTO score_counts SELECT 2, ties, count(*) FROM players GROUP BY ties";
 
 std::string_view Blob(const SecretHash& hash) {
     return {reinterpret_cast<const char*>(hash.data()), hash.size()};
@@ -98,11 +114,16 @@ void Store::PrepareStatements() {
         "INSERT INTO players (secret_hash, name, credit, credit_at, created_at) "
         "VALUES (?, ?, ?, ?, ?)");
     rename_ = db_.Prepare("UPDATE players SET name=? WHERE id=?");
+    count_ = db_.Prepare(
+        "INSERT INTO score_counts (board, score, players) VALUES (?, ?, ?) "
+        "ON CONFLICT (board, score) DO UPDATE SET players = players + excluded.players");
     for (int i = 0; i < kBoards; ++i) {
         std::string c = kColumns[i];
         top_[i] = db_.Prepare("SELECT id, name, " + c + " FROM players ORDER BY " + c +
                               " DESC, id LIMIT ?");
-        rank_[i] = db_.Prepare("SELECT count(*) FROM players WHERE " + c + " > ?");
+        rank_[i] = db_.Prepare(
+            "SELECT coalesce(sum(players), 0) FROM score_counts WHERE board=" +
+            std::to_string(i) + " AND score > ?");
         update_[i] =
             db_.Prepare("UPDATE players SET " + c + "=?, credit=?, credit_at=? WHERE id=?");
     }
@@ -138,6 +159,8 @@ std::optional<Player> Store::SignIn(const SecretHash& hash, const std::optional<
         rename_.Reset();
         rename_.Bind(1, std::string_view(player->name)).Bind(2, player->id);
         if (rename_.Step() || !rename_.Done()) return std::nullopt;
+        for (int b = 0; b < kBoards; ++b)
+            if (!Count(b, 0, 1)) return std::nullopt;
     } else if (name && *name != player->name) {
         rename_.Reset();
         rename_.Bind(1, std::string_view(*name)).Bind(2, player->id);
@@ -167,7 +190,8 @@ PostResult Store::Post(const SecretHash& hash, Board board, int64_t score, doubl
             auto& update = update_[b];
             update.Reset();
             update.Bind(1, score).Bind(2, decision.credit).Bind(3, now).Bind(4, id);
-            if (update.Step() || !update.Done() || !tx.Commit()) {
+            bool moved = score == stored || (Count(b, stored, -1) && Count(b, score, 1));
+            if (update.Step() || !update.Done() || !moved || !tx.Commit()) {
                 result.stored = false;
                 return result;
             }
@@ -206,6 +230,17 @@ int64_t Store::RankOf(Board board, int64_t score) {
     int64_t above = rank.Step() ? rank.Int(0) : -1;
     rank.Reset();
     return above + 1;
+}
+
+bool Store::Count(int board, int64_t score, int64_t players) {
+    count_.Reset();
+    count_.Bind(1, static_cast<int64_t>(board)).Bind(2, score).Bind(3, players);
+    return !count_.Step() && count_.Done();
+}
+
+bool Store::RecountScores(std::string& error) {
+    Transaction tx(db_);
+    return tx.ok() && db_.Exec(kRecount, error) && tx.Commit();
 }
 
 int64_t Store::PlayerCount() {

@@ -59,6 +59,8 @@ class Store {
     std::vector<Row> Top(Board board, int count);
     int64_t RankOf(Board board, int64_t score);
     int64_t PlayerCount();
+    // Counts every board's scores again from the players (after a bulk load).
+    bool RecountScores(std::string& error);
 
     // For benchmarks: how SQLite runs the top-N read.
     std::string TopQueryPlan(Board board);
@@ -67,10 +69,11 @@ class Store {
   private:
     bool Migrate(std::string& error);
     void PrepareStatements();
+    bool Count(int board, int64_t score, int64_t players);  // adds to a score's player count
 
     Database db_;
     ScoreRule rule_;
-    Statement find_, insert_, rename_, credit_;
+    Statement find_, insert_, rename_, count_;
     std::array<Statement, kBoards> top_, rank_, update_;
 };
 

@@ -53,6 +53,15 @@ void LeaderboardPanel::Say(platform::Node& text, const std::string& keyOrText) {
 void LeaderboardPanel::Show() {
     frame_.node().SetActive(true);
     blocker_.Block(true);
+    // Listening anew makes the panel the newest listener: Escape closes it before the screen
+    // under it hears the key.
+    platform::Keys& keys = game_.engine().keys;
+    keys.StopListening(frame_.node());
+    keys.Listen(frame_.node(), [this](platform::GameKey key) {
+        if (key != platform::GameKey::Escape) return false;
+        Hide();
+        return true;
+    });
     Say(*title_, "_LEADERBOARDS_");
     request_ = std::make_shared<int>(0);
     std::weak_ptr<int> asked = request_;

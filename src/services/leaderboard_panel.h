@@ -1,6 +1,7 @@
 #pragma once
 // The leaderboard screen: the top ten of the wins, losses and ties boards side by side, with
-// the player's own row and rank under each, on a framed panel with a close button. It is
+// the player's own row and rank under each, on a framed panel with a close button (or
+// Escape). It is
 // filled as the answers arrive; a board that cannot be read says so. Lives the whole run (a
 // child of the engine's root), shown over whatever scene is up and hidden again by its close
 // button.

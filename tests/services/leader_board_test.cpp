@@ -6,6 +6,7 @@
 #include "services/leaderboard_panel.h"
 #include "services_fixture.h"
 #include "settings/game_settings.h"
+#include "settings/scene_manager.h"
 #include "table/game_manager.h"
 
 namespace servicestest {
@@ -165,7 +166,15 @@ TEST_F(LeaderBoardTest, TheScreenShowsTheTopTenAndThePlayersOwnRowAndCloses) {
     h.game.settings().SetUserName("Ana");
     h.game.settings().SetSelectedLanguage("en");
     ASSERT_TRUE(SignIn(h));
-    h.game.leaderBoardManager().ShowLeaderboard();
+    // The secondary menu's leaderboard button, now that the player is signed in.
+    h.game.scenes().LoadScene(GameScene::_04_Misc_Menu_);
+    h.Run(2);
+    platform::Node* button =
+        h.engine.sceneRoot().Find("MenuButtonsChoreographer")->Find("buttonLeaderboard");
+    ASSERT_NE(button, nullptr);
+    h.engine.touch.PointerDown(button->WorldPosition());
+    h.engine.touch.PointerUp(button->WorldPosition());
+    h.Run(0.6f);
     LeaderboardPanel& panel = h.game.leaderboardPanel();
     ASSERT_TRUE(panel.Showing());
     platform::Node& frame = panel.frame().node();
@@ -190,6 +199,11 @@ TEST_F(LeaderBoardTest, TheScreenShowsTheTopTenAndThePlayersOwnRowAndCloses) {
     EXPECT_TRUE(panel.Showing());
     EXPECT_EQ(TextOf(frame.Find("wins_1")), "The service cannot be reached");
     EXPECT_EQ(TextOf(frame.Find("wins_own")), "");
+    EXPECT_TRUE(h.engine.keys.Press(platform::GameKey::Escape));
+    EXPECT_FALSE(panel.Showing());
+    h.Run(0.5f);
+    EXPECT_EQ(h.game.scenes().CurrentScene(), GameScene::_04_Misc_Menu_)
+        << "Escape closed the panel, not the menu under it";
 }
 
 }  // namespace

@@ -24,14 +24,14 @@ TEST(Store, MigratesOnceAndKeepsEverythingAcrossReopening) {
         Store store;
         std::string error;
         ASSERT_TRUE(store.Open(dir.path(), kLoose, error)) << error;
-        EXPECT_EQ(store.SchemaVersion(), 2);
+        EXPECT_EQ(store.SchemaVersion(), 3);
         ASSERT_TRUE(store.SignIn(HashOf(1), std::string("Ana"), 0));
         EXPECT_EQ(store.Post(HashOf(1), Board::Ties, 4, 10).verdict, ScoreVerdict::Accepted);
     }
     Store again;
     std::string error;
     ASSERT_TRUE(again.Open(dir.path(), kLoose, error)) << error;
-    EXPECT_EQ(again.SchemaVersion(), 2);
+    EXPECT_EQ(again.SchemaVersion(), 3);
     auto row = again.PlayerRow(HashOf(1), Board::Ties);
     ASSERT_TRUE(row);
     EXPECT_EQ(row->name, "Ana");
@@ -40,6 +40,32 @@ TEST(Store, MigratesOnceAndKeepsEverythingAcrossReopening) {
     EXPECT_EQ(again.SignIn(HashOf(1), std::nullopt, 20)->scores[2], 4);
     EXPECT_EQ(again.SignIn(HashOf(1), std::string("Bea"), 20)->name, "Bea");
     EXPECT_EQ(again.PlayerCount(), 1);
+}
+
+TEST(Store, AnOlderDatabaseIsMigratedAndKeepsItsRanks) {
+    servicestest::TempDir dir;
+    std::string error;
+    {
+        Store store;
+        ASSERT_TRUE(store.Open(dir.path(), kLoose, error));
+        for (int i = 0; i < 4; ++i) {
+            ASSERT_TRUE(store.SignIn(HashOf(i), std::nullopt, 0));
+            store.Post(HashOf(i), Board::Wins, i * 2, 1);
+        }
+        // Back to how a server of schema version 2 left it.
+        ASSERT_TRUE(store.database().Exec("DROP TABLE score_counts; PRAGMA user_version=2", error))
+            << error;
+    }
+    Store store;
+    ASSERT_TRUE(store.Open(dir.path(), kLoose, error)) << error;
+    EXPECT_EQ(store.SchemaVersion(), 3);
+    EXPECT_EQ(store.PlayerRow(HashOf(3), Board::Wins)->rank, 1);
+    EXPECT_EQ(store.PlayerRow(HashOf(0), Board::Wins)->rank, 4);
+    EXPECT_EQ(store.PlayerRow(HashOf(0), Board::Ties)->rank, 1);
+    // And the counts go on from there.
+    store.Post(HashOf(0), Board::Wins, 9, 2);
+    EXPECT_EQ(store.PlayerRow(HashOf(0), Board::Wins)->rank, 1);
+    EXPECT_EQ(store.PlayerRow(HashOf(3), Board::Wins)->rank, 2);
 }
 
 TEST(Store, ADatabaseFromANewerServerIsNotTouched) {
