@@ -79,7 +79,7 @@ TEST_F(LeaderBoardTest, TheBoardWinsOnlyWhenHigher) {
     settings.SetWinCount(0);
     settings.SetLoseCount(5);  // more than the board: pushed up
     settings.SetDrawCount(0);  // equal to the board: posted, changes nothing
-    lbm.GetLeaderBoard();
+    h.game.scenes().LoadScene(GameScene::_02_Setup_);  // the set-up screen fetches the boards
     ASSERT_TRUE(Idle(h));
     EXPECT_EQ(settings.WinCount(), 6);
     EXPECT_EQ(settings.LoseCount(), 5);
@@ -201,6 +201,13 @@ TEST_F(LeaderBoardTest, TheScreenShowsTheTopTenAndThePlayersOwnRowAndCloses) {
     EXPECT_EQ(TextOf(frame.Find("wins_own")), "");
     EXPECT_TRUE(h.engine.keys.Press(platform::GameKey::Escape));
     EXPECT_FALSE(panel.Showing());
+    // Still signed in, the counters' refresh logs each board it could not load.
+    h.game.leaderBoardManager().GetLeaderBoard();
+    ASSERT_TRUE(Idle(h));
+    for (const char* board : {"Victorias", "Derrotas", "Tablas"})
+        EXPECT_TRUE(h.engine.log.Contains(std::string("TARABEL515: Failed to load ") + board +
+                                          " leaderboard (Android)"))
+            << board;
     h.Run(0.5f);
     EXPECT_EQ(h.game.scenes().CurrentScene(), GameScene::_04_Misc_Menu_)
         << "Escape closed the panel, not the menu under it";
