@@ -10,12 +10,6 @@ namespace services {
 
 namespace {
 
-bool IsMappedV4(const Address& a) {
-    for (int i = 0; i < 10; ++i)
-        if (a[i] != 0) return false;
-    return a[10] == 0xff && a[11] == 0xff;
-}
-
 GeoIP* OpenDatabase(const std::string& file) {
     if (file.empty() || !std::filesystem::exists(file)) return nullptr;
     return GeoIP_open(file.c_str(), GEOIP_MEMORY_CACHE | GEOIP_SILENCE);
@@ -27,6 +21,12 @@ bool TwoLetters(const char* code) {
 }
 
 }  // namespace
+
+bool IsMappedV4(const Address& a) {
+    for (int i = 0; i < 10; ++i)
+        if (a[i] != 0) return false;
+    return a[10] == 0xff && a[11] == 0xff;
+}
 
 bool IsLocalAddress(const Address& a) {
     if (IsMappedV4(a)) {

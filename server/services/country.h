@@ -9,6 +9,8 @@ namespace services {
 
 using Address = std::array<unsigned char, 16>;  // IPv6, IPv4 as v4-mapped
 
+// An IPv4 address in its v4-mapped form.
+bool IsMappedV4(const Address& address);
 // Loopback, private, carrier-grade NAT, link-local or unique-local.
 bool IsLocalAddress(const Address& address);
 std::string AddressText(const Address& address);

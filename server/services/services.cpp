@@ -8,9 +8,6 @@ namespace services {
 
 namespace {
 
-// Addresses remembered for the rate limit before idle ones are forgotten.
-constexpr std::size_t kBucketsKept = 4096;
-
 std::string_view PathOf(std::string_view target) {
     return target.substr(0, target.find('?'));
 }
@@ -67,13 +64,18 @@ bool Services::Handles(std::string_view path) {
 }
 
 bool Services::TakeToken(const Address& from, Clock::time_point now) {
-    std::string key(reinterpret_cast<const char*>(from.data()), from.size());
+    // One IPv6 host commonly holds a whole /64: it is one caller.
+    const bool v4 = IsMappedV4(from);
+    std::string key(reinterpret_cast<const char*>(from.data()), v4 ? from.size() : 8);
     if (buckets_.size() >= kBucketsKept && !buckets_.count(key)) {
         // Forget addresses whose bucket has refilled: they lose nothing by it.
         double refill = config_.requestBurst / config_.requestsPerSecond;
         std::erase_if(buckets_, [&](const auto& entry) {
             return std::chrono::duration<double>(now - entry.second.last).count() > refill;
         });
+        // Still full of callers in the middle of their bursts: a newcomer waits its turn
+        // rather than the table growing without bound.
+        if (buckets_.size() >= kBucketsKept) return false;
     }
     auto [it, fresh] = buckets_.try_emplace(key);
     Bucket& b = it->second;

@@ -46,6 +46,10 @@ struct Reply {
 
 class Services {
   public:
+    // Callers remembered by the rate limit; beyond it idle ones are forgotten, and while none
+    // is idle a new caller is refused.
+    static constexpr std::size_t kBucketsKept = 4096;
+
     explicit Services(ServicesConfig config);
     ~Services();
 

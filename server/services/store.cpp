@@ -121,9 +121,8 @@ void Store::PrepareStatements() {
         std::string c = kColumns[i];
         top_[i] = db_.Prepare("SELECT id, name, " + c + " FROM players ORDER BY " + c +
                               " DESC, id LIMIT ?");
-        rank_[i] = db_.Prepare(
-            "SELECT coalesce(sum(players), 0) FROM score_counts WHERE board=" +
-            std::to_string(i) + " AND score > ?");
+        rank_[i] = db_.Prepare("SELECT coalesce(sum(players), 0) FROM score_counts WHERE board=" +
+                               std::to_string(i) + " AND score > ?");
         update_[i] =
             db_.Prepare("UPDATE players SET " + c + "=?, credit=?, credit_at=? WHERE id=?");
     }

@@ -5,6 +5,7 @@
 #include "country.h"
 #include "query.h"
 #include "score_rule.h"
+#include "services.h"
 
 namespace services {
 namespace {
@@ -83,6 +84,42 @@ TEST(Country, LocalCallersGetTheDefaultAndOthersTheirCountry) {
     CountryLookup none("/nonexistent/GeoIP.dat", "", "FR");
     EXPECT_FALSE(none.Ready());
     EXPECT_EQ(none.CountryOf(V4("8.8.8.8")), "FR");
+}
+
+}  // namespace
+}  // namespace services
+
+namespace services {
+namespace {
+
+Reply Call(Services& s, const Address& from) {
+    Request r;
+    r.method = "GET";
+    r.target = "/usage";
+    r.from = from;
+    return s.Answer(r);
+}
+
+TEST(RateLimit, ACallerIsAnIPv4AddressOrAnIPv6SlashSixtyFourAndTheTableIsBounded) {
+    ServicesConfig config;
+    config.requestBurst = 1;
+    config.requestsPerSecond = 1e-6;  // nothing refills within the test
+    Services s(config);
+    std::string error;
+    ASSERT_TRUE(s.Open(error)) << error;
+    EXPECT_EQ(Call(s, V4("203.0.113.7")).status, 200);
+    EXPECT_EQ(Call(s, V4("203.0.113.7")).status, 429);
+    EXPECT_EQ(Call(s, V4("203.0.113.8")).status, 200) << "another address";
+    EXPECT_EQ(Call(s, V6("2001:db8:1:2::1")).status, 200);
+    EXPECT_EQ(Call(s, V6("2001:db8:1:2::ffff")).status, 429) << "the same /64";
+    EXPECT_EQ(Call(s, V6("2001:db8:1:3::1")).status, 200) << "the next /64";
+
+    // Thousands of callers in mid-burst: the table stops growing and the next newcomer waits.
+    for (std::size_t i = 4;
+         Call(s, V6(("2001:db8:2:" + std::to_string(i) + "::1").c_str())).status == 200; ++i) {
+        ASSERT_LE(i, Services::kBucketsKept + 4);
+    }
+    EXPECT_EQ(Call(s, V4("198.51.100.1")).status, 429);
 }
 
 }  // namespace
