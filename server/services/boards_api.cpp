@@ -143,8 +143,8 @@ Reply Services::Page(const Request& request) {
     return Ok({{"board", BoardName(*board)}, {"rows", json::array({RowJson(*row)})}});
 }
 
-Reply Services::Top(std::string_view target) {
-    auto parsed = ParseTarget(target);
+Reply Services::Top(const Request& request) {
+    auto parsed = ParseTarget(request.target);
     if (!parsed) return Error(400, "bad_query");
     auto board = BoardNamed(parsed->Get("board"));
     if (!board) return Error(400, "bad_board");

@@ -96,24 +96,30 @@ Reply Services::Answer(const Request& request) {
         ++counters_.rateLimited;
         return Error(429, "too_many_requests");
     }
-    std::string_view path = PathOf(request.target);
-    const bool get = request.method == "GET" || request.method == "HEAD";
+    struct Route {
+        std::string_view path;
+        bool post;  // else GET (and HEAD)
+        Reply (Services::*answer)(const Request&);
+    };
+    static constexpr Route kRoutes[] = {
+        {"/usage", false, &Services::Usage},
+        {"/log", false, &Services::Log},
+        {"/services/top", false, &Services::Top},
+        {"/services/signin", true, &Services::SignIn},
+        {"/services/score", true, &Services::PostScore},
+        {"/services/page", true, &Services::Page},
+    };
+    const std::string_view path = PathOf(request.target);
     const bool post = request.method == "POST";
-    Reply reply;
-    if (path == "/usage" && get) return Usage(request);
-    if (path == "/log" && get) return Log(request.target);
-    if (path == "/services/top" && get) return Top(request.target);
-    if (path == "/services/signin" && post) return SignIn(request);
-    if (path == "/services/score" && post) return PostScore(request);
-    if (path == "/services/page" && post) return Page(request);
-    bool known = path == "/usage" || path == "/log" || path == "/services/top" ||
-                 path == "/services/signin" || path == "/services/score" ||
-                 path == "/services/page";
-    if (!known) return Error(404, "not_found");
-    reply = Error(405, "method_not_allowed");
-    reply.allow =
-        path == "/usage" || path == "/log" || path == "/services/top" ? "GET, HEAD" : "POST";
-    return reply;
+    const bool get = request.method == "GET" || request.method == "HEAD";
+    for (const Route& route : kRoutes) {
+        if (route.path != path) continue;
+        if (route.post ? post : get) return (this->*route.answer)(request);
+        Reply reply = Error(405, "method_not_allowed");
+        reply.allow = route.post ? "POST" : "GET, HEAD";
+        return reply;
+    }
+    return Error(404, "not_found");
 }
 
 Reply Services::Error(int status, std::string_view code) {

@@ -76,9 +76,9 @@ class Services {
     Reply SignIn(const Request& request);
     Reply PostScore(const Request& request);
     Reply Page(const Request& request);
-    Reply Top(std::string_view target);
+    Reply Top(const Request& request);
     Reply Usage(const Request& request);
-    Reply Log(std::string_view target);
+    Reply Log(const Request& request);
     Reply Error(int status, std::string_view code);
 
     ServicesConfig config_;

@@ -39,8 +39,8 @@ Reply Services::Usage(const Request& request) {
     return Text(200, answer);
 }
 
-Reply Services::Log(std::string_view target) {
-    auto parsed = ParseTarget(target);
+Reply Services::Log(const Request& request) {
+    auto parsed = ParseTarget(request.target);
     if (!parsed) return Error(400, "bad_query");
     if (parsed->Get("passkey") != config_.logPassKey) {
         ++counters_.logRefused;
