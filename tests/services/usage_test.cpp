@@ -16,6 +16,13 @@ namespace {
 
 using support::HeadlessGame;
 
+// A finger's tap where the node is drawn.
+void Tap(HeadlessGame& h, const platform::Node* node) {
+    ASSERT_NE(node, nullptr);
+    h.engine.touch.PointerDown(node->WorldPosition());
+    h.engine.touch.PointerUp(node->WorldPosition());
+}
+
 class UsageTest : public ServicesTest {};
 
 TEST_F(UsageTest, AnMxAnswerOnVersion200GivesTheCountryTheStoreButtonAndTheNotice) {
@@ -42,12 +49,9 @@ TEST_F(UsageTest, AnMxAnswerOnVersion200GivesTheCountryTheStoreButtonAndTheNotic
 
     // The notice's store badge, once the notice is in, opens the store page 0.75 s later.
     h.Run(1.5f);
-    platform::Node* badge =
-        h.engine.sceneRoot().Find("Splash")->Find("NewVersionDialogBox")->Find("GoogleStoreBadge");
-    ASSERT_NE(badge, nullptr);
     h.desktop.openedURLs.clear();
-    h.engine.touch.PointerDown(badge->WorldPosition());
-    h.engine.touch.PointerUp(badge->WorldPosition());
+    Tap(h,
+        h.engine.sceneRoot().Find("Splash")->Find("NewVersionDialogBox")->Find("GoogleStoreBadge"));
     h.Run(0.7f);
     EXPECT_TRUE(h.desktop.openedURLs.empty());
     h.Run(0.1f);
@@ -105,9 +109,10 @@ TEST_F(UsageTest, WithNoServiceTheGameStartsAndPlaysWithNoNoticeAndNoStoreButton
 }
 
 TEST_F(UsageTest, NotesArriveWhateverTheyHoldAndThePassKeyIsNeverLogged) {
-    const std::string key = "Pq3Rs5Tu7Vw9Xy1Z";
-    auto server = StartServer({"--log-passkey", key});
     HeadlessGame h;
+    const std::string key = h.game.config().logPassKey;  // the shipped one
+    ASSERT_EQ(key.size(), 16u);
+    auto server = StartServer({"--log-passkey", key});
     PointAt(h, Base(*server));
     // Unescaped, a space or "&" in a value would cut the address or start a new key.
     h.game.versions().ThisVersion = "2.0 beta&x=1";
@@ -116,36 +121,31 @@ TEST_F(UsageTest, NotesArriveWhateverTheyHoldAndThePassKeyIsNeverLogged) {
     usage.onAnswered = [&] { answered = true; };
     h.game.StartServices();
     ASSERT_TRUE(Pump(h, [&] { return answered; }));
+    usage.LiveLog("A&B c");
+    EXPECT_EQ(usage.LogMessage, "A&B c");
 
-    // The pass key comes from the settings file; this one is the test's.
-    Usage keyed(h.engine, h.game.web(), h.game.versions(), [&] {
-        ServicesSettings s;
-        s.NetworkType = "Wifi";
-        s.LogPage = Base(*server) + "/log";
-        s.LogPassKey = key;
-        return s;
-    }());
-    keyed.Start();
-    keyed.ThisVersion = "2.0 beta&x=1";
-    keyed.LiveLog("Open Rate");
-    keyed.LiveLog("A&B c");
-    keyed.LiveLog("NativeShare");
-    EXPECT_EQ(keyed.LogMessage, "NativeShare");
+    // The notes the menus send as the player meets them: a local game from the game choice,
+    // then the rating page from the secondary menu.
+    h.game.scenes().LoadScene(GameScene::_05_Hostess_);
+    h.Run(1);
+    Tap(h, h.engine.sceneRoot().Find("Hostess")->Find("PlayLocalButton"));
+    h.Run(0.5f);
+    h.game.menus().LiveLog(usage_notes::OpenRate);
     ASSERT_TRUE(Pump(h, [&] { return h.game.web().Pending() == 0; }));
 
     std::string metrics = HttpGet(server->Url("/metrics")).body;
     for (const char* counted :
-         {"{message=\"Open Rate\"} 1", "{message=\"A&B c\"} 1", "{message=\"NativeShare\"} 1"})
+         {"{message=\"A&B c\"} 1", "{message=\"StartLocalGame\"} 1", "{message=\"Open Rate\"} 1"})
         EXPECT_NE(metrics.find(counted), std::string::npos) << counted << "\n" << metrics;
     EXPECT_NE(metrics.find("tarabel_services_log_refused_total 0"), std::string::npos);
     EXPECT_TRUE(h.engine.log.Contains(
         "TARABEL515: " + Base(*server) +
         "/log?network=Wifi&platform=" + std::string(platform::PlatformLabel()) +
-        "&version=2.0%20beta%26x%"
-        "3D1&build=1&message=A%26B%20c"));
+        "&version=2.0%20beta%26x%3D1&build=1&message=A%26B%20c"));
     for (const std::string& line : h.engine.log.Recent())
         EXPECT_EQ(line.find(key), std::string::npos) << line;
     EXPECT_FALSE(h.engine.log.Contains("passkey"));
+    EXPECT_EQ(server->Output().find(key), std::string::npos);
 }
 
 }  // namespace
