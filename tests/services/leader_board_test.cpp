@@ -27,8 +27,14 @@ class LeaderBoardTest : public ServicesTest {
         h.game.leaderBoardManager().SignInToGameServices([&](bool ok) { done = ok; });
         return Pump(h, [&] { return done.has_value(); }) && *done;
     }
+    // Until no request is left, counting those the answers' handlers send in turn.
     static bool Idle(HeadlessGame& h) {
-        return Pump(h, [&] { return h.game.web().Pending() == 0; }) && (h.Run(0.05f), true);
+        for (int wave = 0; wave < 10; ++wave) {
+            if (!Pump(h, [&] { return h.game.web().Pending() == 0; })) return false;
+            h.Run(0.05f);
+            if (h.game.web().Pending() == 0) return true;
+        }
+        return false;
     }
     // What the board holds for this game's install.
     int64_t BoardScore(HeadlessGame& h, const std::string& board) {
@@ -37,6 +43,14 @@ class LeaderBoardTest : public ServicesTest {
             board, [&](bool valid, bool, int64_t s) { score = valid ? s : -1; });
         Pump(h, [&] { return score.has_value(); });
         return score.value_or(-2);
+    }
+
+    // Score posts the server has taken so far.
+    int64_t PostsAccepted() {
+        const std::string name = "tarabel_services_scores_accepted_total ";
+        std::string metrics = HttpGet(server->Url("/metrics")).body;
+        auto at = metrics.find("\n" + name);
+        return at == std::string::npos ? -1 : std::atoll(metrics.c_str() + at + 1 + name.size());
     }
 
     std::unique_ptr<ServerProcess> server;
@@ -79,8 +93,10 @@ TEST_F(LeaderBoardTest, TheBoardWinsOnlyWhenHigher) {
     settings.SetWinCount(0);
     settings.SetLoseCount(5);  // more than the board: pushed up
     settings.SetDrawCount(0);  // equal to the board: posted, changes nothing
+    const int64_t postsBefore = PostsAccepted();
     h.game.scenes().LoadScene(GameScene::_02_Setup_);  // the set-up screen fetches the boards
     ASSERT_TRUE(Idle(h));
+    EXPECT_EQ(PostsAccepted() - postsBefore, 2) << "losses and ties posted, wins not";
     EXPECT_EQ(settings.WinCount(), 6);
     EXPECT_EQ(settings.LoseCount(), 5);
     EXPECT_EQ(BoardScore(h, "wins"), 6);
