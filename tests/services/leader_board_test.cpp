@@ -194,7 +194,6 @@ TEST_F(LeaderBoardTest, TheScreenShowsTheTopTenAndThePlayersOwnRowAndCloses) {
     LeaderboardPanel& panel = h.game.leaderboardPanel();
     ASSERT_TRUE(panel.Showing());
     platform::Node& frame = panel.frame().node();
-    EXPECT_EQ(TextOf(frame.Find("wins_1")), "Loading…");
     ASSERT_TRUE(Idle(h));
     EXPECT_EQ(TextOf(frame.Find("Title")), "Leaderboards");
     EXPECT_EQ(TextOf(frame.Find("Board_wins")), "Wins");
@@ -211,6 +210,8 @@ TEST_F(LeaderBoardTest, TheScreenShowsTheTopTenAndThePlayersOwnRowAndCloses) {
     // A service that has gone away: the screen says it cannot reach it.
     server->Stop();
     h.game.leaderBoardManager().ShowLeaderboard();
+    EXPECT_EQ(TextOf(frame.Find("wins_1")), "Loading…") << "until the answers come";
+    EXPECT_EQ(TextOf(frame.Find("wins_2")), "");
     ASSERT_TRUE(Idle(h));
     EXPECT_TRUE(panel.Showing());
     EXPECT_EQ(TextOf(frame.Find("wins_1")), "The service cannot be reached");
