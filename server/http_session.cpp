@@ -1,5 +1,6 @@
 // Plain HTTP on the service port: GET /healthz, GET /metrics, the game services (services/),
-// and the WebSocket upgrade at /rooms. With TLS configured the same runs behind a TLS handshake (https and wss).
+// and the WebSocket upgrade at /rooms. With TLS configured the same runs behind a TLS
+// handshake (https and wss).
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
