@@ -124,3 +124,46 @@ TEST(RateLimit, ACallerIsAnIPv4AddressOrAnIPv6SlashSixtyFourAndTheTableIsBounded
 
 }  // namespace
 }  // namespace services
+
+namespace services {
+namespace {
+
+TEST(Routes, EachPageAnswersItsOwnMethodOnly) {
+    ServicesConfig config;
+    config.requestBurst = 1000;
+    Services s(config);
+    std::string error;
+    ASSERT_TRUE(s.Open(error)) << error;
+    struct Case {
+        const char* method;
+        const char* target;
+        int status;
+        const char* allow;
+    } cases[] = {
+        {"GET", "/usage?network=Wifi", 200, ""},
+        {"HEAD", "/usage", 200, ""},
+        {"POST", "/usage", 405, "GET, HEAD"},
+        {"GET", "/log", 403, ""},  // no pass key
+        {"GET", "/services/top?board=ties", 200, ""},
+        {"GET", "/services/top?board=ties&n=101", 400, ""},
+        {"GET", "/services/top?board=chess", 400, ""},
+        {"GET", "/services/signin", 405, "POST"},
+        {"PUT", "/services/score", 405, "POST"},
+        {"POST", "/services/page", 400, ""},  // no body
+        {"GET", "/services/", 404, ""},
+        {"GET", "/services/topx", 404, ""},
+        {"GET", "/usage/more", 404, ""},
+    };
+    for (const Case& c : cases) {
+        Request r;
+        r.method = c.method;
+        r.target = c.target;
+        r.from = V4("127.0.0.1");
+        Reply reply = s.Answer(r);
+        EXPECT_EQ(reply.status, c.status) << c.method << " " << c.target;
+        EXPECT_EQ(reply.allow, c.allow) << c.method << " " << c.target;
+    }
+}
+
+}  // namespace
+}  // namespace services
