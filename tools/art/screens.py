@@ -78,7 +78,7 @@ def mini_card(doc, suit, rank, style, x, y, scale, rot=0.0):
 
 
 def mini_back(doc, x, y, scale, rot=0.0):
-    embed(doc, furniture.card_back(), f"translate({x},{y}) rotate({rot}) scale({scale}) translate(-130,-200)")
+    embed(doc, furniture.card_back(*furniture.BACKS["Green"][1:]), f"translate({x},{y}) rotate({rot}) scale({scale}) translate(-130,-200)")
 
 
 # --- splash -----------------------------------------------------------------------------------
