@@ -1,0 +1,138 @@
+#include "menus/panels/how_to_play_panel.h"
+
+#include <fmt/format.h>
+
+#include "menus/panels/panel_host.h"
+#include "menus/panels/panel_nodes.h"
+#include "platform/engine.h"
+#include "settings/game_settings.h"
+#include "settings/language_manager.h"
+#include "table/card_identity.h"
+#include "table/deck.h"
+#include "table/table_context.h"
+
+using platform::Ease;
+using platform::Node;
+
+namespace {
+
+constexpr platform::Vec3 kPanelSize{10.2f, 6.8f, 0};
+constexpr float kPanelY = -0.2f;
+constexpr float kCardScale = 0.4f;  // of a card's 2.6 x 4 on the table
+constexpr float kTextWidth = 9.0f;
+constexpr float kTextHeight = 0.32f;
+constexpr int kTextLines = 3;
+constexpr float kRowY = -2.65f;
+constexpr platform::Vec3 kPageButton{2.0f, 0.75f, 0};
+
+Node& Worded(Node& button) {
+    panels::Label(button, "Word", {0, 0, -0.01f}, 0.32f, panels::kCream, true);
+    return button;
+}
+
+}  // namespace
+
+HowToPlayPanel::HowToPlayPanel(TableContext& game, const PanelHost& host, Node& parent)
+    : root(parent.AddChild("HowToPlayPanel")),
+      Blocker(panels::Blocker(root, game.engine().camera.HalfWidth(),
+                              game.engine().camera.HalfHeight(), panels::kPanelDepth + 1)),
+      panel(panels::Picture(root, "Panel", "Menus/SettingsPanel", kPanelSize,
+                            {0, kPanelY, panels::kPanelDepth})),
+      title(panels::Label(panel, "Title", {0, 2.6f, -0.02f}, 0.42f, panels::kGold, true)),
+      picture(panel.AddChild("Picture")),
+      text(panels::Label(panel, "Text", {0, -1.15f, -0.02f}, kTextHeight, panels::kCream)),
+      pageCounter(
+          panels::Label(panel, "PageCounter", {-1.35f, kRowY, -0.02f}, 0.3f, panels::kCream)),
+      buttonBack(
+          Worded(panels::Button(game, panel, "buttonBack", "Menus/DialogButtonCancel", kPageButton,
+                                {-3.7f, kRowY, -0.02f}, [this] { PreviousPage(); }))),
+      buttonNext(
+          Worded(panels::Button(game, panel, "buttonNext", "Menus/DialogButtonOk", kPageButton,
+                                {3.7f, kRowY, -0.02f}, [this] { NextPage(); }))),
+      buttonVideo(Worded(panels::Button(game, panel, "buttonVideo", "Menus/DialogButtonOk",
+                                        {2.7f, 0.75f, 0}, {0.95f, kRowY, -0.02f},
+                                        [this] {
+                                            if (host_.openHelpVideo) host_.openHelpVideo();
+                                        }))),
+      closeButton(panels::Button(game, root, "buttonExitHowToPlay", "Menus/ButtonClose",
+                                 {1.1f, 1.1f, 0},
+                                 {kPanelSize.x / 2 - 0.25f, kPanelY + kPanelSize.y / 2 - 0.25f,
+                                  panels::kPanelDepth - 0.1f},
+                                 [this] { HidePanel(0); })),
+      game_(game),
+      host_(host) {
+    picture.localPosition = {0, 0.85f, -0.03f};
+    buttonVideo.sprite->tint = platform::Color::FromHex(0xC9A14A);
+    root.SetActive(false);
+}
+
+void HowToPlayPanel::ShowPage(int index) {
+    if (index < 0 || index >= kPages) return;
+    page = index;
+    Language_Manager& words = game_.languageManager();
+    panels::FitText(host_, title, words.GetWord(fmt::format("_HOWTO_{}_TITLE_", page + 1)), 0.42f,
+                    kPanelSize.x - 2.2f);
+    panels::WrapText(host_, text, words.GetWord(fmt::format("_HOWTO_{}_TEXT_", page + 1)),
+                     kTextHeight, kTextWidth, kTextLines);
+    pageCounter.text->text = fmt::format("{} / {}", page + 1, kPages);
+    panels::FitText(host_, *buttonBack.Find("Word"), words.GetWord("_HOWTO_BACK_"), 0.32f,
+                    kPageButton.x - 0.3f);
+    panels::FitText(host_, *buttonNext.Find("Word"), words.GetWord("_HOWTO_NEXT_"), 0.32f,
+                    kPageButton.x - 0.3f);
+    panels::FitText(host_, *buttonVideo.Find("Word"), words.GetWord("_HOWTO_VIDEO_"), 0.32f, 2.4f);
+    buttonBack.SetActive(page > 0);
+    buttonNext.SetActive(page < kPages - 1);
+
+    picture.DestroyChildren();
+    const std::string style = Name(game_.settings().DeckStyleInForce());
+    const auto& suits = game_.deck().myDeckStyles.at(style);
+    int n = 0;
+    for (const HowToCard& c : HowToPicture(page)) {
+        Node& node = picture.AddChild(fmt::format("Card{}", n));
+        // Later cards lie over earlier ones, as in a fanned hand.
+        node.localPosition = {c.x, c.y, -0.01f * float(n++)};
+        node.localEuler = {0, 0, c.tilt};
+        if (c.id == 0) {
+            node.text =
+                platform::Text{.text = "→", .height = 1.0f, .color = panels::kGold, .bold = true};
+            continue;
+        }
+        const std::string path =
+            c.faceDown
+                ? kCardBackPicture
+                : CardPicturePath(style, suits[SuitPositionOfCardId(c.id)], RankOfCardId(c.id));
+        node.sprite =
+            platform::Sprite{.picture = path, .size = {2.6f * kCardScale, 4 * kCardScale, 0}};
+    }
+}
+
+void HowToPlayPanel::ShowPanel(float delay) {
+    if (NowShowing) return;
+    NowShowing = true;
+    platform::Tweens& tweens = game_.engine().tweens;
+    ShowPage(0);
+    root.SetActive(true);
+    Blocker.touch->enabled = true;
+    panel.localScale = {2, 2, 1};
+    tweens.Scale(panel, 1, 0.5f).SetDelay(delay).OnComplete([this] {
+        Blocker.touch->enabled = false;
+    });
+    tweens.DelayedCall(root, delay + 0.4f, [this] {
+        if (host_.hideMenuButtons) host_.hideMenuButtons(0);
+    });
+    closeButton.localScale = {0, 0, 1};
+    tweens.Scale(closeButton, 1, 0.25f).SetEase(Ease::OutBack).SetDelay(delay + 0.75f);
+}
+
+void HowToPlayPanel::HidePanel(float delay) {
+    if (!NowShowing) return;
+    platform::Tweens& tweens = game_.engine().tweens;
+    Blocker.touch->enabled = true;
+    tweens.Scale(closeButton, 0, 0.25f).SetEase(Ease::InBack).SetDelay(delay);
+    tweens.Scale(panel, 2, 0.75f).SetEase(Ease::InExpo).SetDelay(delay).OnComplete([this] {
+        root.SetActive(false);
+        Blocker.touch->enabled = false;
+        NowShowing = false;
+    });
+    if (host_.showMenuButtons) host_.showMenuButtons(delay + 0.75f);
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The "How to play" panel, opened by the help button of the secondary menu: the rules in six
+// short pages (the goal, sets and runs, taking the offered card, the centre, forcing a card,
+// the win), each with a small picture laid out from the game's own cards in the chosen deck
+// style, and the link to the help video.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+class Node;
+}
+class TableContext;
+struct PanelHost;
+
+class HowToPlayPanel {
+  public:
+    static constexpr int kPages = 6;
+
+    HowToPlayPanel(TableContext& game, const PanelHost& host, platform::Node& parent);
+
+    bool NowShowing = false;
+    int page = 0;  // 0 .. kPages - 1
+    platform::Node& root;
+    platform::Node& Blocker;
+    platform::Node& panel;
+    platform::Node& title;
+    platform::Node& picture;  // the cards of the present page
+    platform::Node& text;
+    platform::Node& pageCounter;
+    platform::Node& buttonBack;
+    platform::Node& buttonNext;
+    platform::Node& buttonVideo;
+    platform::Node& closeButton;
+
+    void ShowPanel(float delay);
+    void HidePanel(float delay);
+    void ShowPage(int index);
+    void NextPage() { ShowPage(page + 1); }
+    void PreviousPage() { ShowPage(page - 1); }
+
+  private:
+    TableContext& game_;
+    const PanelHost& host_;
+};
+
+// One card of a page's picture: its id, where it stands on the picture, and whether it lies
+// face down; an id of 0 is an arrow.
+struct HowToCard {
+    int32_t id = 0;  // 0: an arrow
+    float x = 0, y = 0;
+    float tilt = 0;
+    bool faceDown = false;
+};
+std::vector<HowToCard> HowToPicture(int page);
