@@ -175,16 +175,11 @@ class SelfPlay {
         auto armed = [&buttons] {
             return buttons.ExitButtonPlace() == Buttons_Manager_Playing::ExitPlace::Armed;
         };
-        if (!armed() && buttons.RematchDialogOffered()) {
-            // The play-again dialog has taken the exit button's place: its no leaves.
-            buttons.PlayerDoNotWantRematch();
-        } else if (!armed()) {
+        if (!armed()) {
             buttons.OnExitGame();
             StepUntil(armed, kLongestWait);
-            buttons.OnExitGame();
-        } else {
-            buttons.OnExitGame();
         }
+        buttons.OnExitGame();
         if (StepUntil([this] { return OnMainMenu(); }, kLongestWait)) return;
         if (problem_.empty()) problem_ = "the exit button did not lead to the main menu";
         game_.ai().Abort();

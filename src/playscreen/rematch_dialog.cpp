@@ -25,6 +25,7 @@ constexpr Vec3 kSwordSize{0.6f, 2.25f, 0};
 // waiting unseen at -4, both in the band between the title and the buttons.
 constexpr Vec3 kSwordsPlace{1.05f, 0.3f, -0.01f};
 constexpr float kAway = 5;  // the dialog leaves to this far beyond the right edge
+constexpr float kExitBelowDialogY = -3.3f;
 
 const platform::Color kInk = platform::Color::FromHex(0x2B2420);
 
@@ -79,12 +80,13 @@ void Buttons_Manager_Playing::OfferRematchDialog(bool local) {
     remotePlayerPleaseWaitSpinImage.sprite->visible = false;
     rematchOffered_ = true;
     engine_.tweens.Kill(RematchDialogBox);
-    engine_.tweens.DelayedCall(RematchDialogBox, 5, [this] {
-        // The dialog takes the exit button's place: its no is the way out.
-        HideExitHint();
-        SlideX(RematchDialogBox, worldScreenWidth - 2.425f).OnComplete([this] {
-            PutExit(ExitPlace::Hidden);
+    engine_.tweens.DelayedCall(RematchDialogBox, 5, [this, local] {
+        SlideX(RematchDialogBox, worldScreenWidth - 2.425f).OnComplete([this, local] {
+            if (!local) PutExit(ExitPlace::Hidden);
         });
+        // Locally the armed exit stays, moved down out of the dialog's way to where the
+        // player's sort button stood: one tap still leaves.
+        if (local) engine_.tweens.LocalMoveY(ButtonExitGame, kExitBelowDialogY, 0.5f);
     });
 }
 

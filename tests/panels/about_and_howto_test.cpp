@@ -28,6 +28,7 @@ TEST_F(AboutPanelTest, ThePagesFanOutWithTheirTextsAndLabels) {
     settings().SetSelectedLanguage(LanguagesID::es);
     settings().SetSelectedTableColor(TableColor::Red);
     AboutPanel& about = panels->about;
+    const double start = Now();
     about.ShowPanel(0);
     about.ShowPanel(0);
     Run(1.5f);
@@ -39,11 +40,14 @@ TEST_F(AboutPanelTest, ThePagesFanOutWithTheirTextsAndLabels) {
     EXPECT_EQ(about.versionLabel.text->text, "Versión " + h->game.versions().ThisVersion);
     EXPECT_EQ(about.buildLabel.text->text, "Build 515-test");
     EXPECT_EQ(about.page1.sprite->tint, platform::Color::FromHex(0x7A1F2A));
-    EXPECT_EQ(calls, std::vector<std::string>{"hide 0.00"});
+    ASSERT_EQ(menu.size(), 1u);
+    ExpectMenu(0, "out", start, 0.4);
+    const double closed = Now();
     Tap(about.closeButton);
     Run(1.5f);
-    EXPECT_FALSE(about.NowShowing);
-    EXPECT_EQ(calls.back(), "show 1.00");
+    EXPECT_FALSE(about.NowShowing());
+    ASSERT_EQ(menu.size(), 2u);
+    ExpectMenu(1, "back", closed, kPush + 1);
 }
 
 using HowToPlay = PanelsTest;
@@ -53,14 +57,14 @@ TEST_F(HowToPlay, NextAndBackTurnThePagesAndTheVideoLinkStaysOnThePanel) {
     how.ShowPanel(0);
     Run(1.5f);
     EXPECT_EQ(how.page, 0);
-    EXPECT_FALSE(how.buttonBack.active());
+    EXPECT_FALSE(how.buttonBack.Shown());
     for (int i = 1; i < HowToPlayPanel::kPages; ++i) {
         Tap(how.buttonNext);
         Run(0.3f);
         EXPECT_EQ(how.page, i);
         EXPECT_EQ(how.pageCounter.text->text, std::to_string(i + 1) + " / 6");
     }
-    EXPECT_FALSE(how.buttonNext.active());
+    EXPECT_FALSE(how.buttonNext.Shown());
     Tap(how.buttonBack);
     Run(0.3f);
     EXPECT_EQ(how.page, 4);

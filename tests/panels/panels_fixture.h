@@ -13,31 +13,40 @@
 #include "settings/language_manager.h"
 #include "support/headless_game.h"
 
+// A button's push (up and back, 0.1 s each way) comes before its action.
+inline constexpr double kPush = 0.2;
+
 struct PanelsTest : ::testing::Test {
     explicit PanelsTest(support::HeadlessSetup setup = {})
         : h(std::make_unique<support::HeadlessGame>(setup)) {
         h->game.settings().SetSelectedLanguage(LanguagesID::en);
         PanelHost host;
-        host.hideMenuButtons = [this](float delay) { calls.push_back("hide " + Seconds(delay)); };
-        host.showMenuButtons = [this](float delay) { calls.push_back("show " + Seconds(delay)); };
         host.onLanguageChanged = [this] { calls.push_back("language"); };
         host.openHelpVideo = [this] { calls.push_back("video"); };
-        host.makersDeviceId = "0123456789abcdef0123456789abcdef";
         host.buildVersion = "515-test";
         panels = std::make_unique<MenuPanels>(h->game, host, h->engine.sceneRoot());
+        // The menu's buttons leave and come back: when, on the game clock.
+        for (ui::MenuPanel* p : panels->All()) {
+            p->moveMenuButtonsOut = [this] { menu.push_back({"out", Now()}); };
+            p->bringMenuButtonsBack = [this] { menu.push_back({"back", Now()}); };
+        }
     }
 
-    static std::string Seconds(float s) {
-        char out[16];
-        std::snprintf(out, sizeof out, "%.2f", s);
-        return out;
-    }
+    double Now() const { return h->engine.clock.Now(); }
     void Run(float seconds) { h->Run(seconds); }
     // A finger down and up again on the middle of the node.
     void Tap(platform::Node& node) {
         const platform::Vec3 at = node.WorldPosition();
         h->engine.touch.PointerDown(at);
         h->engine.touch.PointerUp(at);
+    }
+    void Tap(ui::Button& button) { Tap(button.node()); }
+    // The menu's buttons were asked to leave or come back `after` seconds from `start`,
+    // to the frame.
+    void ExpectMenu(size_t index, const char* what, double start, double after) const {
+        ASSERT_LT(index, menu.size());
+        EXPECT_EQ(menu[index].first, what);
+        EXPECT_NEAR(menu[index].second - start, after, 1 / 60.0 + 1e-6) << what;
     }
     Game_Settings& settings() { return h->game.settings(); }
     Language_Manager& words() { return h->game.languageManager(); }
@@ -49,6 +58,7 @@ struct PanelsTest : ::testing::Test {
     }
 
     std::unique_ptr<support::HeadlessGame> h;
-    std::vector<std::string> calls;
+    std::vector<std::string> calls;                    // the language changes and the help video
+    std::vector<std::pair<std::string, double>> menu;  // "out" and "back", with the time
     std::unique_ptr<MenuPanels> panels;
 };

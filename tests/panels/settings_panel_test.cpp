@@ -8,7 +8,7 @@ struct SettingsPanelTest : PanelsTest {
     SettingsPanelTest() {
         panel().ShowPanel(0);
         Run(1.5f);  // zoomed in, the bar has dropped, the close button has come
-        calls.clear();
+        menu.clear();
         h->engine.log.ClearRecent();
     }
     SettingsPanel& panel() { return panels->settings; }
@@ -140,20 +140,25 @@ TEST_F(SettingsPanelTest, TheToggleSlidesTheBarOutAndBackIn) {
 TEST_F(SettingsPanelTest, ShowingTwiceIsIgnoredAndHidingBringsTheMenuButtonsBack) {
     panel().ShowPanel(0);
     Run(1);
-    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(menu.empty());
+    const double closed = Now();
     Tap(panel().closeButton);
     Run(0.3f);
     // The blocker swallows every touch while the panel zooms out.
-    EXPECT_TRUE(panel().Blocker.touch->enabled);
-    EXPECT_EQ(h->engine.touch.HitTest({-7, -4.5f, 0}), &panel().Blocker);
+    EXPECT_TRUE(panel().blocker.Blocking());
+    EXPECT_EQ(h->engine.touch.HitTest({-7, -4.5f, 0}), &panel().blocker.node());
     Run(1);
-    EXPECT_FALSE(panel().NowShowing);
+    EXPECT_FALSE(panel().NowShowing());
     EXPECT_FALSE(panel().root.active());
-    EXPECT_EQ(calls, std::vector<std::string>{"show 0.75"});
+    EXPECT_FALSE(panel().blocker.Blocking());
+    ASSERT_EQ(menu.size(), 1u);
+    ExpectMenu(0, "back", closed, kPush + 0.75);
+    const double opened = Now();
     panel().ShowPanel(0.25f);
     Run(1.5f);
-    EXPECT_TRUE(panel().NowShowing);
-    EXPECT_EQ(calls.back(), "hide 0.00");
+    EXPECT_TRUE(panel().NowShowing());
+    ASSERT_EQ(menu.size(), 2u);
+    ExpectMenu(1, "out", opened, 0.65);
 }
 
 }  // namespace

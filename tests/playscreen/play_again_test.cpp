@@ -29,7 +29,7 @@ class PlayAgain : public ::testing::Test {
     PlayScreen t{GameOptions{.autoplay = true}};
 };
 
-TEST_F(PlayAgain, TheResultIsSaidInWordsAndTheDialogTakesTheExitsPlace) {
+TEST_F(PlayAgain, TheResultIsSaidInWordsBesideTheArmedExit) {
     Game_Settings& s = t.game.settings();
     const char* want = s.WinCount() ? "_YOU_WIN_" : s.LoseCount() ? "_YOU_LOSE_" : "_TIE_";
     EXPECT_STREQ(b().ResultKey(), want);
@@ -40,7 +40,10 @@ TEST_F(PlayAgain, TheResultIsSaidInWordsAndTheDialogTakesTheExitsPlace) {
 
     t.Run(5);
     EXPECT_FLOAT_EQ(DialogX(), t.W() - 2.425f);
-    EXPECT_EQ(b().ExitButtonPlace(), Buttons_Manager_Playing::ExitPlace::Hidden);
+    // The exit stays armed, below the dialog.
+    EXPECT_EQ(b().ExitButtonPlace(), Buttons_Manager_Playing::ExitPlace::Armed);
+    EXPECT_LT(b().ButtonExitGame.localPosition.y + 0.6f,
+              b().RematchDialogBox.localPosition.y - 2.24f);
     Language_Manager& words = t.game.languageManager();
     EXPECT_EQ(b().RematchTitleText.text->text, words.GetWord(want));
     EXPECT_NE(b().RematchTitleText.text->text, words.GetWord("_REMATCH_"));
@@ -74,14 +77,20 @@ TEST_F(PlayAgain, NoReturnsToTheMainMenu) {
     EXPECT_GT(DialogX(), t.W() + 4);
 }
 
-TEST_F(PlayAgain, TheArmedExitBeforeTheDialogLeavesAndTheDialogNeverComes) {
-    t.Run(1);
-    t.Tap(b().ButtonExitGame);
-    t.Run(8);
-    EXPECT_EQ(t.State(), GameState::Idle);
-    EXPECT_EQ(t.game.scenes().CurrentScene(), GameScene::_03_Main_Menu_);
-    EXPECT_GT(DialogX(), t.W());
-    EXPECT_FALSE(b().RematchDialogOffered());
+TEST_F(PlayAgain, TheArmedExitLeavesBeforeTheDialogAndBesideIt) {
+    for (float wait : {1.f, 7.f}) {
+        SCOPED_TRACE(wait);
+        t.Run(wait);
+        t.Tap(b().ButtonExitGame);
+        t.Run(8);
+        EXPECT_EQ(t.State(), GameState::Idle);
+        EXPECT_EQ(t.game.scenes().CurrentScene(), GameScene::_03_Main_Menu_);
+        EXPECT_GT(DialogX(), t.W());
+        EXPECT_FALSE(b().RematchDialogOffered());
+        // The next game.
+        t.game.scenes().GoToSceneWithDelay(GameScene::_08_Playing_, 0);
+        ASSERT_TRUE(StepUntil([this] { return t.State() == GameState::GameFinished; }, 600));
+    }
 }
 
 }  // namespace

@@ -60,31 +60,29 @@ std::string RecordText(TableContext& game) {
 
 AboutPanel::AboutPanel(TableContext& game, const PanelHost& host, Node& parent)
     : root(parent.AddChild("AboutPanel")),
-      Blocker(panels::Blocker(root, game.engine().camera.HalfWidth(),
-                              game.engine().camera.HalfHeight(), panels::kPanelDepth + 1)),
+      blocker(game, root, panels::kPanelDepth + 1),
       page1(panels::Picture(root, "Page1", "Menus/AboutPage", kPageSize,
                             {-kSpreadX, kPageY, panels::kPanelDepth})),
       page2(panels::Picture(root, "Page2", "Menus/AboutPage", kPageSize,
                             {kSpreadX, kPageY, panels::kPanelDepth - 0.2f})),
-      closeButton(
-          panels::Button(game, root, "buttonExitAbout", "Menus/ButtonClose", {1.1f, 1.1f, 0},
-                         {game.engine().camera.HalfWidth() - 0.9f,
-                          game.engine().camera.HalfHeight() - 0.9f, panels::kPanelDepth - 0.5f},
-                         [this] { HidePanel(0); })),
-      versionLabel(
-          panels::Label(page2, "VersionLabel", {0, -1.75f, -0.01f}, 0.3f, panels::kGold, true)),
-      buildLabel(panels::Label(page2, "BuildLabel", {0, -2.2f, -0.01f}, 0.24f, panels::kCream)),
-      recordTitle(
-          panels::Label(page1, "RecordTitle", {0, -0.75f, -0.01f}, 0.3f, panels::kGold, true)),
-      record(panels::Label(page1, "Record", {0, -1.75f, -0.01f}, 0.27f, panels::kCream)),
+      closeButton(game, root, "buttonExitAbout",
+                  panels::Look("Menus/ButtonClose", {1.1f, 1.1f, 0})),
+      versionLabel(panels::Label(page2, "VersionLabel", {0, -1.75f, -0.01f}, panels::kGold, true)),
+      buildLabel(panels::Label(page2, "BuildLabel", {0, -2.2f, -0.01f})),
+      recordTitle(panels::Label(page1, "RecordTitle", {0, -0.75f, -0.01f}, panels::kGold, true)),
+      record(panels::Label(page1, "Record", {0, -1.75f, -0.01f})),
       game_(game),
       host_(host) {
+    closeButton.node().localPosition = {game.engine().camera.HalfWidth() - 0.9f,
+                                        game.engine().camera.HalfHeight() - 0.9f,
+                                        panels::kPanelDepth - 0.5f};
+    panels::OnPress(closeButton, [this] { HidePanel(0); });
     for (int i = 0; i < 6; ++i) {
         Node& page = i < 3 ? page1 : page2;
         const bool title = i % 3 == 0;
-        texts.push_back(&panels::Label(
-            page, std::string("Text") + std::to_string(i + 1), {0, kTextY[i % 3], -0.01f},
-            title ? kTitleHeight : kTextHeight, title ? panels::kGold : panels::kCream, title));
+        texts.push_back(&panels::Label(page, "Text" + std::to_string(i + 1),
+                                       {0, kTextY[i % 3], -0.01f},
+                                       title ? panels::kGold : panels::kCream, title));
     }
     root.SetActive(false);
 }
@@ -92,33 +90,29 @@ AboutPanel::AboutPanel(TableContext& game, const PanelHost& host, Node& parent)
 void AboutPanel::Relabel() {
     Language_Manager& words = game_.languageManager();
     for (int i = 0; i < 6; ++i) {
-        if (i % 3 == 0) {
-            panels::FitText(host_, *texts[i], words.GetWord(kTextKeys[i]), kTitleHeight,
-                            kTextWidth);
-        } else {
-            panels::WrapText(host_, *texts[i], words.GetWord(kTextKeys[i]), kTextHeight, kTextWidth,
-                             kParagraphLines);
-        }
+        const ui::TextBox box = i % 3 == 0
+                                    ? panels::Line(kTextWidth, kTitleHeight)
+                                    : panels::Lines(kTextWidth, kTextHeight, kParagraphLines);
+        ui::SetFittedText(*texts[i], words.GetWord(kTextKeys[i]), box);
     }
-    panels::FitText(host_, versionLabel,
-                    words.GetWord("_VERSION_") + " " + game_.versions().ThisVersion, 0.3f,
-                    kTextWidth);
+    ui::SetFittedText(versionLabel, words.GetWord("_VERSION_") + " " + game_.versions().ThisVersion,
+                      panels::Line(kTextWidth, 0.3f));
     const std::string build =
         host_.buildVersion.empty() ? game_.versions().ThisVersion : host_.buildVersion;
-    panels::FitText(host_, buildLabel, "Build " + build, 0.24f, kTextWidth);
-    panels::FitText(host_, recordTitle, words.GetWord("_RECORD_TITLE_"), 0.3f, kTextWidth);
-    panels::FitText(host_, record, RecordText(game_), 0.27f, kTextWidth);
+    ui::SetFittedText(buildLabel, "Build " + build, panels::Line(kTextWidth, 0.24f));
+    ui::SetFittedText(recordTitle, words.GetWord("_RECORD_TITLE_"), panels::Line(kTextWidth, 0.3f));
+    ui::SetFittedText(record, RecordText(game_), {kTextWidth, 4 * 0.3f, 0.27f, false});
 }
 
 void AboutPanel::ShowPanel(float delay) {
-    if (NowShowing) return;
-    NowShowing = true;
+    if (showing_) return;
+    showing_ = true;
     platform::Tweens& tweens = game_.engine().tweens;
     Relabel();
     const platform::Color colour = PageColour(game_.settings().TableColorInForce());
     for (Node* page : {&page1, &page2}) page->sprite->tint = colour;
     root.SetActive(true);
-    Blocker.touch->enabled = true;
+    blocker.Block(true);
     const float H = game_.engine().camera.HalfHeight();
     int side = -1;
     for (Node* page : {&page1, &page2}) {
@@ -133,27 +127,29 @@ void AboutPanel::ShowPanel(float delay) {
         tweens.LocalRotate(*page, {0, 0, -side * kTilt}, 0.4f)
             .SetEase(Ease::OutBack)
             .SetDelay(delay + 0.5f)
-            .OnComplete([this] { Blocker.touch->enabled = false; });
+            .OnComplete([this] { blocker.Block(false); });
         side = 1;
     }
     tweens.DelayedCall(root, delay + 0.4f, [this] {
-        if (host_.hideMenuButtons) host_.hideMenuButtons(0);
+        if (moveMenuButtonsOut) moveMenuButtonsOut();
     });
-    closeButton.localScale = {0, 0, 1};
-    tweens.Scale(closeButton, 1, 0.25f).SetEase(Ease::OutBack).SetDelay(delay + 0.75f);
+    closeButton.node().localScale = {0, 0, 1};
+    tweens.Scale(closeButton.node(), 1, 0.25f).SetEase(Ease::OutBack).SetDelay(delay + 0.75f);
 }
 
 void AboutPanel::HidePanel(float delay) {
-    if (!NowShowing) return;
+    if (!showing_) return;
     platform::Tweens& tweens = game_.engine().tweens;
-    Blocker.touch->enabled = true;
+    blocker.Block(true);
     const float away = game_.engine().camera.HalfWidth() + kPageSize.x;
-    tweens.Scale(closeButton, 0, 0.25f).SetEase(Ease::InBack).SetDelay(delay);
+    tweens.Scale(closeButton.node(), 0, 0.25f).SetEase(Ease::InBack).SetDelay(delay);
     tweens.LocalMoveX(page1, -away, 1).SetEase(Ease::InBack).SetDelay(delay);
     tweens.LocalMoveX(page2, away, 1).SetEase(Ease::InBack).SetDelay(delay).OnComplete([this] {
         root.SetActive(false);
-        Blocker.touch->enabled = false;
-        NowShowing = false;
+        blocker.Block(false);
+        showing_ = false;
     });
-    if (host_.showMenuButtons) host_.showMenuButtons(delay + 1);
+    tweens.DelayedCall(root, delay + 1, [this] {
+        if (bringMenuButtonsBack) bringMenuButtonsBack();
+    });
 }

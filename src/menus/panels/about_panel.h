@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "ui/blocker.h"
+#include "ui/button.h"
+#include "ui/menu_panel.h"
+
 namespace platform {
 class Node;
 }
@@ -14,27 +18,29 @@ struct PanelHost;
 // The record as shown: one line a counter, then the win rate ("-" before the first game).
 std::string RecordText(TableContext& game);
 
-class AboutPanel {
+class AboutPanel : public ui::MenuPanel {
   public:
     AboutPanel(TableContext& game, const PanelHost& host, platform::Node& parent);
 
-    bool NowShowing = false;
+    void ShowPanel(float delay) override;
+    void HidePanel(float delay) override;
+    bool NowShowing() const override { return showing_; }
+
     platform::Node& root;
-    platform::Node& Blocker;
+    ui::Blocker blocker;
     platform::Node& page1;
     platform::Node& page2;
-    platform::Node& closeButton;         // buttonExitAbout
+    ui::Button closeButton;              // buttonExitAbout
     std::vector<platform::Node*> texts;  // the six texts, page by page
     platform::Node& versionLabel;
     platform::Node& buildLabel;
     platform::Node& recordTitle;
     platform::Node& record;
 
-    void ShowPanel(float delay);
-    void HidePanel(float delay);
     void Relabel();
 
   private:
     TableContext& game_;
     const PanelHost& host_;
+    bool showing_ = false;
 };

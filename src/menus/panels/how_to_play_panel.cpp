@@ -24,45 +24,43 @@ constexpr float kTextHeight = 0.32f;
 constexpr int kTextLines = 3;
 constexpr float kRowY = -2.65f;
 constexpr platform::Vec3 kPageButton{2.0f, 0.75f, 0};
-
-Node& Worded(Node& button) {
-    panels::Label(button, "Word", {0, 0, -0.01f}, 0.32f, panels::kCream, true);
-    return button;
-}
+constexpr platform::Vec3 kVideoButton{2.7f, 0.75f, 0};
 
 }  // namespace
 
 HowToPlayPanel::HowToPlayPanel(TableContext& game, const PanelHost& host, Node& parent)
     : root(parent.AddChild("HowToPlayPanel")),
-      Blocker(panels::Blocker(root, game.engine().camera.HalfWidth(),
-                              game.engine().camera.HalfHeight(), panels::kPanelDepth + 1)),
+      blocker(game, root, panels::kPanelDepth + 1),
       panel(panels::Picture(root, "Panel", "Menus/SettingsPanel", kPanelSize,
                             {0, kPanelY, panels::kPanelDepth})),
-      title(panels::Label(panel, "Title", {0, 2.6f, -0.02f}, 0.42f, panels::kGold, true)),
+      title(panels::Label(panel, "Title", {0, 2.6f, -0.02f}, panels::kGold, true)),
       picture(panel.AddChild("Picture")),
-      text(panels::Label(panel, "Text", {0, -1.15f, -0.02f}, kTextHeight, panels::kCream)),
-      pageCounter(
-          panels::Label(panel, "PageCounter", {-1.35f, kRowY, -0.02f}, 0.3f, panels::kCream)),
-      buttonBack(
-          Worded(panels::Button(game, panel, "buttonBack", "Menus/DialogButtonCancel", kPageButton,
-                                {-3.7f, kRowY, -0.02f}, [this] { PreviousPage(); }))),
-      buttonNext(
-          Worded(panels::Button(game, panel, "buttonNext", "Menus/DialogButtonOk", kPageButton,
-                                {3.7f, kRowY, -0.02f}, [this] { NextPage(); }))),
-      buttonVideo(Worded(panels::Button(game, panel, "buttonVideo", "Menus/DialogButtonOk",
-                                        {2.7f, 0.75f, 0}, {0.95f, kRowY, -0.02f},
-                                        [this] {
-                                            if (host_.openHelpVideo) host_.openHelpVideo();
-                                        }))),
-      closeButton(panels::Button(game, root, "buttonExitHowToPlay", "Menus/ButtonClose",
-                                 {1.1f, 1.1f, 0},
-                                 {kPanelSize.x / 2 - 0.25f, kPanelY + kPanelSize.y / 2 - 0.25f,
-                                  panels::kPanelDepth - 0.1f},
-                                 [this] { HidePanel(0); })),
+      text(panels::Label(panel, "Text", {0, -1.15f, -0.02f})),
+      pageCounter(panels::Label(panel, "PageCounter", {-1.35f, kRowY, -0.02f})),
+      buttonBack(game, panel, "buttonBack",
+                 panels::Look("Menus/DialogButtonCancel", kPageButton, "_HOWTO_BACK_")),
+      buttonNext(game, panel, "buttonNext",
+                 panels::Look("Menus/DialogButtonOk", kPageButton, "_HOWTO_NEXT_")),
+      buttonVideo(game, panel, "buttonVideo",
+                  panels::Look("Menus/DialogButtonOk", kVideoButton, "_HOWTO_VIDEO_")),
+      closeButton(game, root, "buttonExitHowToPlay",
+                  panels::Look("Menus/ButtonClose", {1.1f, 1.1f, 0})),
       game_(game),
       host_(host) {
     picture.localPosition = {0, 0.85f, -0.03f};
-    buttonVideo.sprite->tint = platform::Color::FromHex(0xC9A14A);
+    text.text->height = kTextHeight;
+    buttonBack.node().localPosition = {-3.7f, kRowY, -0.02f};
+    buttonNext.node().localPosition = {3.7f, kRowY, -0.02f};
+    buttonVideo.node().localPosition = {0.95f, kRowY, -0.02f};
+    buttonVideo.face().sprite->tint = platform::Color::FromHex(0xC9A14A);
+    closeButton.node().localPosition = {
+        kPanelSize.x / 2 - 0.25f, kPanelY + kPanelSize.y / 2 - 0.25f, panels::kPanelDepth - 0.1f};
+    panels::OnPress(buttonBack, [this] { PreviousPage(); });
+    panels::OnPress(buttonNext, [this] { NextPage(); });
+    panels::OnPress(buttonVideo, [this] {
+        if (host_.openHelpVideo) host_.openHelpVideo();
+    });
+    panels::OnPress(closeButton, [this] { HidePanel(0); });
     root.SetActive(false);
 }
 
@@ -70,18 +68,17 @@ void HowToPlayPanel::ShowPage(int index) {
     if (index < 0 || index >= kPages) return;
     page = index;
     Language_Manager& words = game_.languageManager();
-    panels::FitText(host_, title, words.GetWord(fmt::format("_HOWTO_{}_TITLE_", page + 1)), 0.42f,
-                    kPanelSize.x - 2.2f);
-    panels::WrapText(host_, text, words.GetWord(fmt::format("_HOWTO_{}_TEXT_", page + 1)),
-                     kTextHeight, kTextWidth, kTextLines);
-    pageCounter.text->text = fmt::format("{} / {}", page + 1, kPages);
-    panels::FitText(host_, *buttonBack.Find("Word"), words.GetWord("_HOWTO_BACK_"), 0.32f,
-                    kPageButton.x - 0.3f);
-    panels::FitText(host_, *buttonNext.Find("Word"), words.GetWord("_HOWTO_NEXT_"), 0.32f,
-                    kPageButton.x - 0.3f);
-    panels::FitText(host_, *buttonVideo.Find("Word"), words.GetWord("_HOWTO_VIDEO_"), 0.32f, 2.4f);
-    buttonBack.SetActive(page > 0);
-    buttonNext.SetActive(page < kPages - 1);
+    ui::SetFittedText(title, words.GetWord(fmt::format("_HOWTO_{}_TITLE_", page + 1)),
+                      panels::Line(kPanelSize.x - 2.2f, 0.42f));
+    ui::SetFittedText(text, words.GetWord(fmt::format("_HOWTO_{}_TEXT_", page + 1)),
+                      panels::Lines(kTextWidth, kTextHeight, kTextLines));
+    ui::SetFittedText(pageCounter, fmt::format("{} / {}", page + 1, kPages),
+                      panels::Line(1.5f, 0.3f));
+    buttonBack.SetLabel("_HOWTO_BACK_");
+    buttonNext.SetLabel("_HOWTO_NEXT_");
+    buttonVideo.SetLabel("_HOWTO_VIDEO_");
+    buttonBack.SetShown(page > 0);
+    buttonNext.SetShown(page < kPages - 1);
 
     picture.DestroyChildren();
     const std::string style = Name(game_.settings().DeckStyleInForce());
@@ -107,32 +104,32 @@ void HowToPlayPanel::ShowPage(int index) {
 }
 
 void HowToPlayPanel::ShowPanel(float delay) {
-    if (NowShowing) return;
-    NowShowing = true;
+    if (showing_) return;
+    showing_ = true;
     platform::Tweens& tweens = game_.engine().tweens;
     ShowPage(0);
     root.SetActive(true);
-    Blocker.touch->enabled = true;
+    blocker.Block(true);
     panel.localScale = {2, 2, 1};
-    tweens.Scale(panel, 1, 0.5f).SetDelay(delay).OnComplete([this] {
-        Blocker.touch->enabled = false;
-    });
+    tweens.Scale(panel, 1, 0.5f).SetDelay(delay).OnComplete([this] { blocker.Block(false); });
     tweens.DelayedCall(root, delay + 0.4f, [this] {
-        if (host_.hideMenuButtons) host_.hideMenuButtons(0);
+        if (moveMenuButtonsOut) moveMenuButtonsOut();
     });
-    closeButton.localScale = {0, 0, 1};
-    tweens.Scale(closeButton, 1, 0.25f).SetEase(Ease::OutBack).SetDelay(delay + 0.75f);
+    closeButton.node().localScale = {0, 0, 1};
+    tweens.Scale(closeButton.node(), 1, 0.25f).SetEase(Ease::OutBack).SetDelay(delay + 0.75f);
 }
 
 void HowToPlayPanel::HidePanel(float delay) {
-    if (!NowShowing) return;
+    if (!showing_) return;
     platform::Tweens& tweens = game_.engine().tweens;
-    Blocker.touch->enabled = true;
-    tweens.Scale(closeButton, 0, 0.25f).SetEase(Ease::InBack).SetDelay(delay);
+    blocker.Block(true);
+    tweens.Scale(closeButton.node(), 0, 0.25f).SetEase(Ease::InBack).SetDelay(delay);
     tweens.Scale(panel, 2, 0.75f).SetEase(Ease::InExpo).SetDelay(delay).OnComplete([this] {
         root.SetActive(false);
-        Blocker.touch->enabled = false;
-        NowShowing = false;
+        blocker.Block(false);
+        showing_ = false;
     });
-    if (host_.showMenuButtons) host_.showMenuButtons(delay + 0.75f);
+    tweens.DelayedCall(root, delay + 0.75f, [this] {
+        if (bringMenuButtonsBack) bringMenuButtonsBack();
+    });
 }

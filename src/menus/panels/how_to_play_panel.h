@@ -7,34 +7,39 @@
 #include <string>
 #include <vector>
 
+#include "ui/blocker.h"
+#include "ui/button.h"
+#include "ui/menu_panel.h"
+
 namespace platform {
 class Node;
 }
 class TableContext;
 struct PanelHost;
 
-class HowToPlayPanel {
+class HowToPlayPanel : public ui::MenuPanel {
   public:
     static constexpr int kPages = 6;
 
     HowToPlayPanel(TableContext& game, const PanelHost& host, platform::Node& parent);
 
-    bool NowShowing = false;
+    void ShowPanel(float delay) override;
+    void HidePanel(float delay) override;
+    bool NowShowing() const override { return showing_; }
+
     int page = 0;  // 0 .. kPages - 1
     platform::Node& root;
-    platform::Node& Blocker;
+    ui::Blocker blocker;
     platform::Node& panel;
     platform::Node& title;
     platform::Node& picture;  // the cards of the present page
     platform::Node& text;
     platform::Node& pageCounter;
-    platform::Node& buttonBack;
-    platform::Node& buttonNext;
-    platform::Node& buttonVideo;
-    platform::Node& closeButton;
+    ui::Button buttonBack;
+    ui::Button buttonNext;
+    ui::Button buttonVideo;  // the help video stays reachable from here
+    ui::Button closeButton;
 
-    void ShowPanel(float delay);
-    void HidePanel(float delay);
     void ShowPage(int index);
     void NextPage() { ShowPage(page + 1); }
     void PreviousPage() { ShowPage(page - 1); }
@@ -42,6 +47,7 @@ class HowToPlayPanel {
   private:
     TableContext& game_;
     const PanelHost& host_;
+    bool showing_ = false;
 };
 
 // One card of a page's picture: its id, where it stands on the picture, and whether it lies

@@ -30,6 +30,7 @@ ChangeLanguage::ChangeLanguage(TableContext& game, Node& b, std::string code, No
     platform::TouchArea touch;
     touch.shape = platform::TouchArea::Shape::Circle;
     touch.radius = kFlag / 2;
+    touch.handCursor = true;
     touch.onClick = [this] { DoOnClick(); };
     button.touch = touch;
 }
@@ -59,6 +60,7 @@ OpenCloseLanguagesBar::OpenCloseLanguagesBar(TableContext& game, Node& bar, Node
     platform::TouchArea touch;
     touch.shape = platform::TouchArea::Shape::Circle;
     touch.radius = kToggle / 2;
+    touch.handCursor = true;
     touch.onClick = [this] { OpenCloseBar(); };
     me.touch = touch;
 }

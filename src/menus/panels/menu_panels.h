@@ -1,7 +1,10 @@
 #pragma once
 // The three panels of the secondary menu, built together under the menu screen's node: the
 // settings panel (settings button), the about panel (about button) and the how-to-play panel
-// (help button). The menu screen gives what the panels ask of it in a PanelHost.
+// (help button). Each is a ui::MenuPanel; the menu screen sets their button callbacks and
+// gives what else they ask of it in a PanelHost.
+#include <array>
+
 #include "menus/panels/about_panel.h"
 #include "menus/panels/how_to_play_panel.h"
 #include "menus/panels/panel_host.h"
@@ -21,19 +24,21 @@ class MenuPanels {
     AboutPanel about;
     HowToPlayPanel howToPlay;
 
-    bool AnyShowing() const {
-        return settings.NowShowing || about.NowShowing || howToPlay.NowShowing;
+    std::array<ui::MenuPanel*, 3> All() { return {&settings, &about, &howToPlay}; }
+    bool AnyShowing() {
+        for (ui::MenuPanel* panel : All()) {
+            if (panel->NowShowing()) return true;
+        }
+        return false;
     }
     // Closes whichever panel is open (Escape); false when none was.
     bool HideShowing() {
-        if (settings.NowShowing)
-            settings.HidePanel(0);
-        else if (about.NowShowing)
-            about.HidePanel(0);
-        else if (howToPlay.NowShowing)
-            howToPlay.HidePanel(0);
-        else
-            return false;
-        return true;
+        for (ui::MenuPanel* panel : All()) {
+            if (panel->NowShowing()) {
+                panel->HidePanel(0);
+                return true;
+            }
+        }
+        return false;
     }
 };

@@ -1,6 +1,5 @@
 #include "menus/panels/settings_flip_option.h"
 
-#include "menus/panels/panel_host.h"
 #include "menus/panels/panel_nodes.h"
 #include "platform/engine.h"
 #include "settings/game_settings.h"
@@ -18,17 +17,17 @@ constexpr float kFaceWordWidth = 2.1f;
 
 }  // namespace
 
-SettingsFlipOption::SettingsFlipOption(TableContext& game, const PanelHost& host,
-                                       platform::Node& parent, std::string name, float x, float y)
+SettingsFlipOption::SettingsFlipOption(TableContext& game, platform::Node& parent, std::string name,
+                                       float x, float y)
     : optionName(std::move(name)),
       tile(panels::Picture(parent, "Tile" + optionName, "", {kTileSize, kTileSize, 0},
                            {x, y, -0.02f})),
       faceLabel(panels::Label(parent, "TileWord" + optionName, {x, y - 1.25f, -0.02f},
-                              kFaceWordHeight, panels::kGold, true)),
-      game_(game),
-      host_(host) {
+                              panels::kGold, true)),
+      game_(game) {
     platform::TouchArea touch;
     touch.halfExtents = {kTileSize / 2, kTileSize / 2, 0};
+    touch.handCursor = true;
     touch.onClick = [this] { OnTap(); };
     tile.touch = touch;
     ShowFace();
@@ -63,8 +62,8 @@ void SettingsFlipOption::ChangeOption() {
 
 void SettingsFlipOption::ShowFace() {
     tile.sprite->picture = FacePicture();
-    panels::FitText(host_, faceLabel, game_.languageManager().GetWord(FaceWord()), kFaceWordHeight,
-                    kFaceWordWidth);
+    ui::SetFittedText(faceLabel, game_.languageManager().GetWord(FaceWord()),
+                      panels::Line(kFaceWordWidth, kFaceWordHeight));
 }
 
 std::string SettingsFlipOption::FacePicture() {

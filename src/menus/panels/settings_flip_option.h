@@ -9,12 +9,11 @@ namespace platform {
 class Node;
 }
 class TableContext;
-struct PanelHost;
 
 class SettingsFlipOption {
   public:
-    SettingsFlipOption(TableContext& game, const PanelHost& host, platform::Node& parent,
-                       std::string optionName, float x, float y);
+    SettingsFlipOption(TableContext& game, platform::Node& parent, std::string optionName, float x,
+                       float y);
 
     const std::string optionName;
     platform::Node& tile;       // the face picture and the touch area
@@ -30,5 +29,4 @@ class SettingsFlipOption {
     void ChangeOption();
 
     TableContext& game_;
-    const PanelHost& host_;
 };

@@ -3,6 +3,7 @@
 #include "menus/panels/panel_host.h"
 #include "menus/panels/panel_nodes.h"
 #include "platform/engine.h"
+#include "settings/game_config.h"
 #include "settings/game_settings.h"
 #include "settings/language_manager.h"
 #include "table/table_context.h"
@@ -34,49 +35,48 @@ Node& Field(Node& panel) {
     field.text = platform::Text{.text = "", .height = 0.4f, .color = panels::kCream};
     platform::TouchArea touch;
     touch.halfExtents = {kFieldSize.x / 2, kFieldSize.y / 2, 0};
+    touch.handCursor = true;
     field.touch = touch;
     return field;
+}
+
+platform::Vec3 CloseButtonPlace() {
+    return {kPanelSize.x / 2 - 0.25f, kPanelY + kPanelSize.y / 2 - 0.25f,
+            panels::kPanelDepth - 0.1f};
 }
 
 }  // namespace
 
 SettingsPanel::SettingsPanel(TableContext& game, const PanelHost& host, Node& parent)
     : root(parent.AddChild("SettingsPanel")),
-      Blocker(panels::Blocker(root, game.engine().camera.HalfWidth(),
-                              game.engine().camera.HalfHeight(), panels::kPanelDepth + 1)),
+      blocker(game, root, panels::kPanelDepth + 1),
       panel(panels::Picture(root, "Panel", "Menus/SettingsPanel", kPanelSize,
                             {0, kPanelY, panels::kPanelDepth})),
-      closeButton(panels::Button(game, root, "buttonExitSettings", "Menus/ButtonClose",
-                                 {1.1f, 1.1f, 0},
-                                 {kPanelSize.x / 2 - 0.25f, kPanelY + kPanelSize.y / 2 - 0.25f,
-                                  panels::kPanelDepth - 0.1f},
-                                 [this] { HidePanel(0); })),
+      closeButton(game, root, "buttonExitSettings",
+                  panels::Look("Menus/ButtonClose", {1.1f, 1.1f, 0})),
       languageBar(game, root),
-      nameLabel(panels::Label(panel, "LabelName", {-3.35f, kNameY, -0.02f}, kLabelHeight,
-                              panels::kCream, true)),
-      nameHint(
-          panels::Label(panel, "NameHint", {0.75f, kNameY - 0.75f, -0.02f}, 0.27f, panels::kCream)),
+      nameLabel(panels::Label(panel, "LabelName", {-3.35f, kNameY, -0.02f}, panels::kCream, true)),
+      nameHint(panels::Label(panel, "NameHint", {0.75f, kNameY - 0.75f, -0.02f})),
       nameField(Field(panel)),
-      nameOK(panels::Button(game, panel, "buttonOK", "Menus/DialogButtonOk", kOKSize,
-                            {3.85f, kNameY, -0.02f},
-                            [this] {
-                                userNameInput.SubmitUserName();
-                                game_.settings().DebugPrintSettings();
-                            })),
-      userNameInput(game, nameField, nameOK, host.makersDeviceId, MachineId()),
+      nameOK(game, panel, "buttonOK", panels::Look("Menus/DialogButtonOk", kOKSize, "_OK_", 0.36f)),
+      userNameInput(game, nameField, nameOK.node(), game.config().reservedNameDevice, MachineId()),
       game_(game),
       host_(host) {
+    closeButton.node().localPosition = CloseButtonPlace();
+    panels::OnPress(closeButton, [this] { HidePanel(0); });
+    nameOK.node().localPosition = {3.85f, kNameY, -0.02f};
+    panels::OnPress(nameOK, [this] {
+        userNameInput.SubmitUserName();
+        game_.settings().DebugPrintSettings();
+    });
     for (int i = 0; i < 4; ++i) {
         const float x = (i - 1.5f) * kColumn;
         labels.push_back(&panels::Label(panel, std::string("Label") + kOptions[i],
-                                        {x, kLabelY, -0.02f}, kLabelHeight, panels::kCream, true));
-        tiles.push_back(
-            std::make_unique<SettingsFlipOption>(game, host, panel, kOptions[i], x, kTileY));
+                                        {x, kLabelY, -0.02f}, panels::kCream, true));
+        tiles.push_back(std::make_unique<SettingsFlipOption>(game, panel, kOptions[i], x, kTileY));
     }
-    Node& bar = languageBar.Bar;
-    labels.push_back(
-        &panels::Label(bar, "LabelLanguage", {0, -0.95f, -0.01f}, 0.3f, panels::kCream, true));
-    panels::Label(nameOK, "Word", {0, 0, -0.01f}, 0.36f, panels::kCream, true);
+    labels.push_back(&panels::Label(languageBar.Bar, "LabelLanguage", {0, -0.95f, -0.01f},
+                                    panels::kCream, true));
     for (auto& b : languageBar.buttons) b->onPressedAgain = [this] { OnLanguageChanged(); };
     root.SetActive(false);
 }
@@ -93,52 +93,53 @@ SettingsFlipOption* SettingsPanel::Tile(const std::string& optionName) {
 void SettingsPanel::Relabel() {
     Language_Manager& words = game_.languageManager();
     for (int i = 0; i < 4; ++i) {
-        panels::FitText(host_, *labels[i], words.GetWord(kOptionLabels[i]), kLabelHeight,
-                        kLabelWidth);
+        ui::SetFittedText(*labels[i], words.GetWord(kOptionLabels[i]),
+                          panels::Line(kLabelWidth, kLabelHeight));
     }
-    panels::FitText(host_, *labels[4], words.GetWord("_CONF_LANG_"), 0.3f, 3);
-    panels::FitText(host_, nameLabel, words.GetWord("_CONF_NAME_"), kLabelHeight, 2.6f);
-    panels::FitText(host_, nameHint, words.GetWord("_CONF_NAME_HINT_"), 0.27f, kFieldSize.x + 1);
-    panels::FitText(host_, *nameOK.Find("Word"), words.GetWord("_OK_"), 0.36f, kOKSize.x - 0.3f);
+    ui::SetFittedText(*labels[4], words.GetWord("_CONF_LANG_"), panels::Line(3, 0.3f));
+    ui::SetFittedText(nameLabel, words.GetWord("_CONF_NAME_"), panels::Line(2.6f, kLabelHeight));
+    ui::SetFittedText(nameHint, words.GetWord("_CONF_NAME_HINT_"),
+                      panels::Line(kFieldSize.x + 1, 0.27f));
+    nameOK.SetLabel("_OK_");
     for (auto& t : tiles) t->ShowFace();
     languageBar.FrameOnSelected();
     userNameInput.ShowStoredName();
 }
 
 void SettingsPanel::ShowPanel(float delay) {
-    if (NowShowing) return;
-    NowShowing = true;
+    if (showing_) return;
+    showing_ = true;
     platform::Tweens& tweens = game_.engine().tweens;
     Relabel();
     root.SetActive(true);
-    Blocker.touch->enabled = true;
+    blocker.Block(true);
     panel.localScale = {2, 2, 1};
-    tweens.Scale(panel, 1, 0.5f).SetDelay(delay).OnComplete([this] {
-        Blocker.touch->enabled = false;
-    });
+    tweens.Scale(panel, 1, 0.5f).SetDelay(delay).OnComplete([this] { blocker.Block(false); });
     languageBar.DropIn(0.5f);
-    closeButton.localScale = {0, 0, 1};
+    closeButton.node().localScale = {0, 0, 1};
     tweens.DelayedCall(root, delay + 0.4f, [this] {
-        if (host_.hideMenuButtons) host_.hideMenuButtons(0);
+        if (moveMenuButtonsOut) moveMenuButtonsOut();
     });
-    tweens.Scale(closeButton, 1, 0.25f).SetEase(Ease::OutBack).SetDelay(delay + 0.75f);
+    tweens.Scale(closeButton.node(), 1, 0.25f).SetEase(Ease::OutBack).SetDelay(delay + 0.75f);
 }
 
 void SettingsPanel::HidePanel(float delay) {
-    if (!NowShowing) return;
+    if (!showing_) return;
     platform::Tweens& tweens = game_.engine().tweens;
-    Blocker.touch->enabled = true;
+    blocker.Block(true);
     userNameInput.SetFocus(false);
     tweens.Scale(panel, 2, 0.75f).SetEase(Ease::InExpo).SetDelay(delay).OnComplete([this] {
         root.SetActive(false);
-        Blocker.touch->enabled = false;
-        NowShowing = false;
+        blocker.Block(false);
+        showing_ = false;
     });
     tweens.DelayedCall(root, delay + 0.4f, [this] {
-        game_.engine().tweens.Scale(closeButton, 0, 0.25f).SetEase(Ease::InBack);
+        game_.engine().tweens.Scale(closeButton.node(), 0, 0.25f).SetEase(Ease::InBack);
         languageBar.Lift(0.35f);
     });
-    if (host_.showMenuButtons) host_.showMenuButtons(delay + 0.75f);
+    tweens.DelayedCall(root, delay + 0.75f, [this] {
+        if (bringMenuButtonsBack) bringMenuButtonsBack();
+    });
 }
 
 void SettingsPanel::OnLanguageChanged() {

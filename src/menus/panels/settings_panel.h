@@ -9,6 +9,9 @@
 #include "menus/panels/language_bar.h"
 #include "menus/panels/settings_flip_option.h"
 #include "menus/panels/user_name_input.h"
+#include "ui/blocker.h"
+#include "ui/button.h"
+#include "ui/menu_panel.h"
 
 namespace platform {
 class Node;
@@ -16,16 +19,19 @@ class Node;
 class TableContext;
 struct PanelHost;
 
-class SettingsPanel {
+class SettingsPanel : public ui::MenuPanel {
   public:
     SettingsPanel(TableContext& game, const PanelHost& host, platform::Node& parent);
-    ~SettingsPanel();
+    ~SettingsPanel() override;
 
-    bool NowShowing = false;
+    void ShowPanel(float delay) override;
+    void HidePanel(float delay) override;
+    bool NowShowing() const override { return showing_; }
+
     platform::Node& root;  // the blocker, the panel and the bar
-    platform::Node& Blocker;
+    ui::Blocker blocker;
     platform::Node& panel;
-    platform::Node& closeButton;  // buttonExitSettings
+    ui::Button closeButton;  // buttonExitSettings
     // The five labels: deck, hand size, table, sounds, language.
     std::vector<platform::Node*> labels;
     std::vector<std::unique_ptr<SettingsFlipOption>> tiles;
@@ -33,11 +39,9 @@ class SettingsPanel {
     platform::Node& nameLabel;
     platform::Node& nameHint;
     platform::Node& nameField;
-    platform::Node& nameOK;
+    ui::Button nameOK;
     UserNameInput userNameInput;
 
-    void ShowPanel(float delay);
-    void HidePanel(float delay);
     // Looks every text of the panel up again (after a language change).
     void Relabel();
     SettingsFlipOption* Tile(const std::string& optionName);
@@ -46,4 +50,5 @@ class SettingsPanel {
     void OnLanguageChanged();
     TableContext& game_;
     const PanelHost& host_;
+    bool showing_ = false;
 };
