@@ -17,6 +17,7 @@
 #include "platform/tween.h"
 #include "playscreen/playscreen_nodes.h"
 #include "table/table_events.h"
+#include "ui/fitted_text.h"
 
 namespace platform {
 class Node;
@@ -89,6 +90,9 @@ class Buttons_Manager_Playing {
     void GameFinishedShowButtons();
     // The word key of the last game's result ("_YOU_WIN_", "_YOU_LOSE_" or "_TIE_").
     const char* ResultKey() const;
+    // Where the dialog's title and question must fit.
+    static ui::TextBox RematchTitleBox();
+    static ui::TextBox PlayAgainBox();
     // The dialog stands on the screen, or is on its way in.
     bool RematchDialogOffered() const { return rematchOffered_; }
 

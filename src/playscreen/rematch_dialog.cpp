@@ -13,6 +13,7 @@
 #include "settings/sound_manager.h"
 #include "table/dealer.h"
 #include "table/game_manager.h"
+#include "ui/fitted_text.h"
 
 using platform::Ease;
 using platform::Node;
@@ -35,6 +36,14 @@ void Sword(Node& sword, const char* picture, float x) {
 }
 
 }  // namespace
+
+// The red title band of the dialog, and the line where the swords stand online.
+ui::TextBox Buttons_Manager_Playing::RematchTitleBox() {
+    return {3.3f, 0.42f, 0.42f, false};
+}
+ui::TextBox Buttons_Manager_Playing::PlayAgainBox() {
+    return {3.3f, 0.36f, 0.36f, false};
+}
 
 void Buttons_Manager_Playing::BuildRematchDialog() {
     RematchDialogBox.localPosition.x = worldScreenWidth + kAway;
@@ -64,8 +73,9 @@ const char* Buttons_Manager_Playing::ResultKey() const {
 
 void Buttons_Manager_Playing::OfferRematchDialog(bool local) {
     Language_Manager& words = game_.languageManager();
-    RematchTitleText.text->text = words.GetWord(local ? ResultKey() : "_REMATCH_");
-    PlayAgainText.text->text = words.GetWord("_PLAY_AGAIN_");
+    ui::SetFittedText(RematchTitleText, words.GetWord(local ? ResultKey() : "_REMATCH_"),
+                      RematchTitleBox());
+    ui::SetFittedText(PlayAgainText, words.GetWord("_PLAY_AGAIN_"), PlayAgainBox());
     PlayAgainText.text->visible = local;
     RematchDialogBox.Find("Swords")->SetActive(!local);
     for (Node* sword : {&RematchPlayerSword, &RematchEnemySword}) engine_.tweens.Kill(*sword);

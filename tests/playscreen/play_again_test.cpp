@@ -93,4 +93,25 @@ TEST_F(PlayAgain, TheArmedExitLeavesBeforeTheDialogAndBesideIt) {
     }
 }
 
+// The result words and the question, measured as they are drawn, fit the dialog in every
+// language.
+TEST(PlayAgainWords, FitTheDialogInEveryLanguage) {
+    PlayScreen t;
+    platform::Desktop& desktop = t.engine.desktop();
+    Language_Manager& words = t.game.languageManager();
+    for (int language = 0; language < kLanguageCount; ++language) {
+        t.game.settings().SetSelectedLanguage(LanguagesID(language));
+        for (const char* key : {"_YOU_WIN_", "_YOU_LOSE_", "_TIE_", "_REMATCH_", "_PLAY_AGAIN_"}) {
+            const bool title = std::string(key) != "_PLAY_AGAIN_";
+            const ui::TextBox box = title ? Buttons_Manager_Playing::RematchTitleBox()
+                                          : Buttons_Manager_Playing::PlayAgainBox();
+            const std::string word = words.GetWord(key);
+            SCOPED_TRACE(word);
+            EXPECT_NE(word, "NOT_FOUND");
+            // At the wanted size, so no shrinking is needed on the phone.
+            EXPECT_LE(desktop.TextWidth(word, box.lineHeight, title), box.width);
+        }
+    }
+}
+
 }  // namespace

@@ -26,7 +26,7 @@ constexpr float kTextWidth = 3.5f;
 constexpr float kTitleHeight = 0.36f;
 constexpr float kTextHeight = 0.27f;
 // Where the texts stand on a page, top to bottom: a title and two paragraphs.
-constexpr float kTextY[] = {2.3f, 1.45f, 0.35f};
+constexpr float kTextY[] = {1.75f, 0.95f, -0.05f};
 constexpr int kParagraphLines = 3;
 
 const char* const kTextKeys[] = {"_ABOUT_TXT1_1_", "_ABOUT_TXT1_2_", "_ABOUT_TXT1_3_",
@@ -69,8 +69,8 @@ AboutPanel::AboutPanel(TableContext& game, const PanelHost& host, Node& parent)
                   panels::Look("Menus/ButtonClose", {1.1f, 1.1f, 0})),
       versionLabel(panels::Label(page2, "VersionLabel", {0, -1.75f, -0.01f}, panels::kGold, true)),
       buildLabel(panels::Label(page2, "BuildLabel", {0, -2.2f, -0.01f})),
-      recordTitle(panels::Label(page1, "RecordTitle", {0, -0.75f, -0.01f}, panels::kGold, true)),
-      record(panels::Label(page1, "Record", {0, -1.75f, -0.01f})),
+      recordTitle(panels::Label(page1, "RecordTitle", {0, -0.9f, -0.01f}, panels::kGold, true)),
+      record(panels::Label(page1, "Record", {0, -1.85f, -0.01f})),
       game_(game),
       host_(host) {
     closeButton.node().localPosition = {game.engine().camera.HalfWidth() - 0.9f,
@@ -93,15 +93,15 @@ void AboutPanel::Relabel() {
         const ui::TextBox box = i % 3 == 0
                                     ? panels::Line(kTextWidth, kTitleHeight)
                                     : panels::Lines(kTextWidth, kTextHeight, kParagraphLines);
-        ui::SetFittedText(*texts[i], words.GetWord(kTextKeys[i]), box);
+        fitted.Set(*texts[i], words.GetWord(kTextKeys[i]), box);
     }
-    ui::SetFittedText(versionLabel, words.GetWord("_VERSION_") + " " + game_.versions().ThisVersion,
-                      panels::Line(kTextWidth, 0.3f));
+    fitted.Set(versionLabel, words.GetWord("_VERSION_") + " " + game_.versions().ThisVersion,
+               panels::Line(kTextWidth, 0.3f));
     const std::string build =
         host_.buildVersion.empty() ? game_.versions().ThisVersion : host_.buildVersion;
-    ui::SetFittedText(buildLabel, "Build " + build, panels::Line(kTextWidth, 0.24f));
-    ui::SetFittedText(recordTitle, words.GetWord("_RECORD_TITLE_"), panels::Line(kTextWidth, 0.3f));
-    ui::SetFittedText(record, RecordText(game_), {kTextWidth, 4 * 0.3f, 0.27f, false});
+    fitted.Set(buildLabel, "Build " + build, panels::Line(kTextWidth, 0.24f));
+    fitted.Set(recordTitle, words.GetWord("_RECORD_TITLE_"), panels::Line(kTextWidth, 0.3f));
+    fitted.Set(record, RecordText(game_), {kTextWidth, 4 * 0.3f, 0.27f, false});
 }
 
 void AboutPanel::ShowPanel(float delay) {

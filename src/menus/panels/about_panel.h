@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "menus/panels/panel_nodes.h"
 #include "ui/blocker.h"
 #include "ui/button.h"
 #include "ui/menu_panel.h"
@@ -38,6 +39,9 @@ class AboutPanel : public ui::MenuPanel {
     platform::Node& record;
 
     void Relabel();
+
+    // Every text of the panel with its box.
+    panels::FittedTexts fitted;
 
   private:
     TableContext& game_;

@@ -68,15 +68,17 @@ void HowToPlayPanel::ShowPage(int index) {
     if (index < 0 || index >= kPages) return;
     page = index;
     Language_Manager& words = game_.languageManager();
-    ui::SetFittedText(title, words.GetWord(fmt::format("_HOWTO_{}_TITLE_", page + 1)),
-                      panels::Line(kPanelSize.x - 2.2f, 0.42f));
-    ui::SetFittedText(text, words.GetWord(fmt::format("_HOWTO_{}_TEXT_", page + 1)),
-                      panels::Lines(kTextWidth, kTextHeight, kTextLines));
-    ui::SetFittedText(pageCounter, fmt::format("{} / {}", page + 1, kPages),
-                      panels::Line(1.5f, 0.3f));
+    fitted.Set(title, words.GetWord(fmt::format("_HOWTO_{}_TITLE_", page + 1)),
+               panels::Line(kPanelSize.x - 2.2f, 0.42f));
+    fitted.Set(text, words.GetWord(fmt::format("_HOWTO_{}_TEXT_", page + 1)),
+               panels::Lines(kTextWidth, kTextHeight, kTextLines));
+    fitted.Set(pageCounter, fmt::format("{} / {}", page + 1, kPages), panels::Line(1.5f, 0.3f));
     buttonBack.SetLabel("_HOWTO_BACK_");
     buttonNext.SetLabel("_HOWTO_NEXT_");
     buttonVideo.SetLabel("_HOWTO_VIDEO_");
+    fitted.Remember(*buttonBack.label(), panels::LabelBox(kPageButton, 0.34f));
+    fitted.Remember(*buttonNext.label(), panels::LabelBox(kPageButton, 0.34f));
+    fitted.Remember(*buttonVideo.label(), panels::LabelBox(kVideoButton, 0.34f));
     buttonBack.SetShown(page > 0);
     buttonNext.SetShown(page < kPages - 1);
 

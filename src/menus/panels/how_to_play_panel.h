@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "menus/panels/panel_nodes.h"
 #include "ui/blocker.h"
 #include "ui/button.h"
 #include "ui/menu_panel.h"
@@ -43,6 +44,9 @@ class HowToPlayPanel : public ui::MenuPanel {
     void ShowPage(int index);
     void NextPage() { ShowPage(page + 1); }
     void PreviousPage() { ShowPage(page - 1); }
+
+    // Every text of the panel with its box.
+    panels::FittedTexts fitted;
 
   private:
     TableContext& game_;

@@ -27,9 +27,24 @@ ui::ButtonLook Look(const std::string& picture, platform::Vec3 size, const std::
     look.size = size;
     look.round = false;
     look.label = label;
-    look.labelBox = Line(size.x - 0.3f, labelHeight);
+    look.labelBox = LabelBox(size, labelHeight);
     look.labelColor = kCream;
     return look;
+}
+
+void FittedTexts::Set(Node& node, const std::string& text, const ui::TextBox& box) {
+    ui::SetFittedText(node, text, box);
+    Remember(node, box);
+}
+
+void FittedTexts::Remember(Node& node, const ui::TextBox& box) {
+    for (Entry& e : entries_) {
+        if (e.node == &node) {
+            e.box = box;
+            return;
+        }
+    }
+    entries_.push_back({&node, box});
 }
 
 void OnPress(ui::Button& button, std::function<void()> action) {

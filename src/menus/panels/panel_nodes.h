@@ -3,6 +3,7 @@
 // their boxes, and buttons that push (sound and pulse) before they act.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/math.h"
 #include "platform/node.h"
@@ -33,6 +34,28 @@ inline ui::TextBox Lines(float width, float lineHeight, int lines) {
     return {width, lineHeight * float(lines), lineHeight, true};
 }
 
+// The texts a panel fits to their boxes, remembered with their boxes so that each can be
+// checked against its own (every word of every language must fit where it is shown).
+class FittedTexts {
+  public:
+    struct Entry {
+        platform::Node* node;
+        ui::TextBox box;
+    };
+    // Fits the text to the box and remembers the pair.
+    void Set(platform::Node& node, const std::string& text, const ui::TextBox& box);
+    // A text fitted elsewhere (a button's label) to a known box.
+    void Remember(platform::Node& node, const ui::TextBox& box);
+    const std::vector<Entry>& entries() const { return entries_; }
+
+  private:
+    std::vector<Entry> entries_;
+};
+
+// Where a button's label must fit on a face of that size.
+inline ui::TextBox LabelBox(platform::Vec3 size, float labelHeight) {
+    return Line(size.x - 0.3f, labelHeight);
+}
 // A button of a picture (its box is the touch area) with an optional label.
 ui::ButtonLook Look(const std::string& picture, platform::Vec3 size, const std::string& label = "",
                     float labelHeight = 0.34f);

@@ -17,14 +17,15 @@ constexpr float kFaceWordWidth = 2.1f;
 
 }  // namespace
 
-SettingsFlipOption::SettingsFlipOption(TableContext& game, platform::Node& parent, std::string name,
-                                       float x, float y)
+SettingsFlipOption::SettingsFlipOption(TableContext& game, panels::FittedTexts& fitted,
+                                       platform::Node& parent, std::string name, float x, float y)
     : optionName(std::move(name)),
       tile(panels::Picture(parent, "Tile" + optionName, "", {kTileSize, kTileSize, 0},
                            {x, y, -0.02f})),
       faceLabel(panels::Label(parent, "TileWord" + optionName, {x, y - 1.25f, -0.02f},
                               panels::kGold, true)),
-      game_(game) {
+      game_(game),
+      fitted_(fitted) {
     platform::TouchArea touch;
     touch.halfExtents = {kTileSize / 2, kTileSize / 2, 0};
     touch.handCursor = true;
@@ -62,8 +63,8 @@ void SettingsFlipOption::ChangeOption() {
 
 void SettingsFlipOption::ShowFace() {
     tile.sprite->picture = FacePicture();
-    ui::SetFittedText(faceLabel, game_.languageManager().GetWord(FaceWord()),
-                      panels::Line(kFaceWordWidth, kFaceWordHeight));
+    fitted_.Set(faceLabel, game_.languageManager().GetWord(FaceWord()),
+                panels::Line(kFaceWordWidth, kFaceWordHeight));
 }
 
 std::string SettingsFlipOption::FacePicture() {

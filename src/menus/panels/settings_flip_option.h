@@ -9,11 +9,14 @@ namespace platform {
 class Node;
 }
 class TableContext;
+namespace panels {
+class FittedTexts;
+}
 
 class SettingsFlipOption {
   public:
-    SettingsFlipOption(TableContext& game, platform::Node& parent, std::string optionName, float x,
-                       float y);
+    SettingsFlipOption(TableContext& game, panels::FittedTexts& fitted, platform::Node& parent,
+                       std::string optionName, float x, float y);
 
     const std::string optionName;
     platform::Node& tile;       // the face picture and the touch area
@@ -29,4 +32,5 @@ class SettingsFlipOption {
     void ChangeOption();
 
     TableContext& game_;
+    panels::FittedTexts& fitted_;
 };

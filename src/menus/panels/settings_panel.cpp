@@ -73,9 +73,10 @@ SettingsPanel::SettingsPanel(TableContext& game, const PanelHost& host, Node& pa
         const float x = (i - 1.5f) * kColumn;
         labels.push_back(&panels::Label(panel, std::string("Label") + kOptions[i],
                                         {x, kLabelY, -0.02f}, panels::kCream, true));
-        tiles.push_back(std::make_unique<SettingsFlipOption>(game, panel, kOptions[i], x, kTileY));
+        tiles.push_back(
+            std::make_unique<SettingsFlipOption>(game, fitted, panel, kOptions[i], x, kTileY));
     }
-    labels.push_back(&panels::Label(languageBar.Bar, "LabelLanguage", {0, -0.95f, -0.01f},
+    labels.push_back(&panels::Label(languageBar.Bar, "LabelLanguage", {-1.5f, -0.58f, -0.01f},
                                     panels::kCream, true));
     for (auto& b : languageBar.buttons) b->onPressedAgain = [this] { OnLanguageChanged(); };
     root.SetActive(false);
@@ -93,14 +94,14 @@ SettingsFlipOption* SettingsPanel::Tile(const std::string& optionName) {
 void SettingsPanel::Relabel() {
     Language_Manager& words = game_.languageManager();
     for (int i = 0; i < 4; ++i) {
-        ui::SetFittedText(*labels[i], words.GetWord(kOptionLabels[i]),
-                          panels::Line(kLabelWidth, kLabelHeight));
+        fitted.Set(*labels[i], words.GetWord(kOptionLabels[i]),
+                   panels::Line(kLabelWidth, kLabelHeight));
     }
-    ui::SetFittedText(*labels[4], words.GetWord("_CONF_LANG_"), panels::Line(3, 0.3f));
-    ui::SetFittedText(nameLabel, words.GetWord("_CONF_NAME_"), panels::Line(2.6f, kLabelHeight));
-    ui::SetFittedText(nameHint, words.GetWord("_CONF_NAME_HINT_"),
-                      panels::Line(kFieldSize.x + 1, 0.27f));
+    fitted.Set(*labels[4], words.GetWord("_CONF_LANG_"), panels::Line(2.2f, 0.3f));
+    fitted.Set(nameLabel, words.GetWord("_CONF_NAME_"), panels::Line(2.6f, kLabelHeight));
+    fitted.Set(nameHint, words.GetWord("_CONF_NAME_HINT_"), panels::Line(kFieldSize.x + 1, 0.27f));
     nameOK.SetLabel("_OK_");
+    fitted.Remember(*nameOK.label(), panels::LabelBox(kOKSize, 0.36f));
     for (auto& t : tiles) t->ShowFace();
     languageBar.FrameOnSelected();
     userNameInput.ShowStoredName();

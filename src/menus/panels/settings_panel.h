@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "menus/panels/language_bar.h"
+#include "menus/panels/panel_nodes.h"
 #include "menus/panels/settings_flip_option.h"
 #include "menus/panels/user_name_input.h"
 #include "ui/blocker.h"
@@ -45,6 +46,9 @@ class SettingsPanel : public ui::MenuPanel {
     // Looks every text of the panel up again (after a language change).
     void Relabel();
     SettingsFlipOption* Tile(const std::string& optionName);
+
+    // Every text of the panel with its box.
+    panels::FittedTexts fitted;
 
   private:
     void OnLanguageChanged();
