@@ -4,17 +4,35 @@
 // one 1/60 s frame at a time.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "menus/panels/menu_panels.h"
+#include "menus/panels/about_panel.h"
+#include "menus/panels/how_to_play_panel.h"
+#include "menus/panels/panel_host.h"
+#include "menus/panels/settings_panel.h"
 #include "settings/game_settings.h"
 #include "settings/language_manager.h"
 #include "support/headless_game.h"
 
 // A button's push (up and back, 0.1 s each way) comes before its action.
 inline constexpr double kPush = 0.2;
+
+// The three panels of the secondary menu over the table, as the menu builds them.
+struct MenuPanels {
+    MenuPanels(TableContext& game, PanelHost h, platform::Node& parent)
+        : host(std::move(h)),
+          settings(game, host, parent),
+          about(game, host, parent),
+          howToPlay(game, host, parent) {}
+    const PanelHost host;  // first: the panels keep a reference to it
+    SettingsPanel settings;
+    AboutPanel about;
+    HowToPlayPanel howToPlay;
+    std::array<ui::MenuPanel*, 3> All() { return {&settings, &about, &howToPlay}; }
+};
 
 struct PanelsTest : ::testing::Test {
     explicit PanelsTest(support::HeadlessSetup setup = {})

@@ -77,21 +77,20 @@ TEST_F(PlayAgain, NoReturnsToTheMainMenu) {
     EXPECT_GT(DialogX(), t.W() + 4);
 }
 
-TEST_F(PlayAgain, TheArmedExitLeavesBeforeTheDialogAndBesideIt) {
-    for (float wait : {1.f, 7.f}) {
-        SCOPED_TRACE(wait);
-        t.Run(wait);
-        t.Tap(b().ButtonExitGame);
-        t.Run(8);
-        EXPECT_EQ(t.State(), GameState::Idle);
-        EXPECT_EQ(t.game.scenes().CurrentScene(), GameScene::_03_Main_Menu_);
-        EXPECT_GT(DialogX(), t.W());
-        EXPECT_FALSE(b().RematchDialogOffered());
-        // The next game.
-        t.game.scenes().GoToSceneWithDelay(GameScene::_08_Playing_, 0);
-        ASSERT_TRUE(StepUntil([this] { return t.State() == GameState::GameFinished; }, 600));
-    }
+// The armed exit leaves at once after the game and still once the dialog stands beside it.
+class PlayAgainExit : public PlayAgain, public ::testing::WithParamInterface<float> {};
+
+TEST_P(PlayAgainExit, TheArmedExitLeavesBeforeTheDialogAndBesideIt) {
+    t.Run(GetParam());
+    t.Tap(b().ButtonExitGame);
+    t.Run(8);
+    EXPECT_EQ(t.State(), GameState::Idle);
+    EXPECT_EQ(t.game.scenes().CurrentScene(), GameScene::_03_Main_Menu_);
+    EXPECT_GT(DialogX(), t.W());
+    EXPECT_FALSE(b().RematchDialogOffered());
 }
+
+INSTANTIATE_TEST_SUITE_P(Waits, PlayAgainExit, ::testing::Values(1.f, 7.f));
 
 // The result words and the question, measured as they are drawn, fit the dialog in every
 // language.
