@@ -1,14 +1,9 @@
 // Every text of the panels, in every language, measured with the fonts it is drawn with
-// against the box it is shown in: it fits, stays legible, and is a word, not a key. The
-// pictures of the panels in four languages at a phone's and a tablet's shape are left in the
-// temp folder to be looked at:
-//     build/tests/test_panels --gtest_also_run_disabled_tests --gtest_filter='PanelPictures*'
-// (left out of the suite for its time; it then prints the folder).
-#include <filesystem>
-#include <iostream>
+// against the box it is shown in: it fits, stays legible, and is a word, not a key. (The
+// panels' pictures come from the menu-shots tool, with the rest of the menus.)
+#include <algorithm>
 
 #include "panels_fixture.h"
-#include "platform/headless/headless_frontend.h"
 
 namespace {
 
@@ -60,44 +55,6 @@ TEST_F(Fitting, EveryPanelTextFitsItsBoxInEveryLanguage) {
                   panels->howToPlay.fitted);
         }
     }
-}
-
-TEST(PanelPictures, DISABLED_SettingsAboutAndHowToPlayInFourLanguages) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / "tarabel515-panels";
-    std::filesystem::create_directories(folder);
-    platform::HeadlessFrontend frontend;
-    for (auto [width, height] : {std::pair{1280, 720}, std::pair{1024, 768}}) {
-        for (const char* language : {"es", "ru", "zh", "ja"}) {
-            struct Shots : PanelsTest {
-                explicit Shots(int w, int ht) : PanelsTest({.width = w, .height = ht}) {}
-                void TestBody() override {}
-            } t(width, height);
-            t.settings().SetSelectedLanguage(std::string(language));
-            const std::string name = std::string(language) + "_" + std::to_string(width);
-            auto shot = [&](const std::string& what) {
-                const std::string path = (folder / (what + "_" + name + ".png")).string();
-                EXPECT_TRUE(frontend.SaveScreenshot(t.h->engine, path)) << path;
-            };
-            t.panels->settings.ShowPanel(0);
-            t.Run(1.5f);
-            shot("settings");
-            t.panels->settings.HidePanel(0);
-            t.Run(1.5f);
-            t.panels->about.ShowPanel(0);
-            t.Run(1.5f);
-            shot("about");
-            t.panels->about.HidePanel(0);
-            t.Run(1.5f);
-            t.panels->howToPlay.ShowPanel(0);
-            t.Run(1.5f);
-            for (int page = 0; page < HowToPlayPanel::kPages; ++page) {
-                t.panels->howToPlay.ShowPage(page);
-                shot("howto" + std::to_string(page + 1));
-            }
-        }
-    }
-    std::cout << "Panel pictures: " << folder.string() << "\n";
 }
 
 }  // namespace

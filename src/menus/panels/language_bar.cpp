@@ -93,10 +93,12 @@ void OpenCloseLanguagesBar::OpenCloseBar() {
 }
 
 LanguageBar::LanguageBar(TableContext& game, Node& parent)
-    : Bar(panels::Picture(parent, "LanguageBar", "Menus/LanguageBar", kBarSize, {0, 0, -0.05f})),
+    : Bar(panels::Picture(parent, "LanguageBar", "Menus/LanguageBar", kBarSize,
+                          {0, 0, panels::kPanelDepth - 0.5f})),
       SelectedFrame(panels::Picture(Bar, "SelectedFrame", "Menus/LanguageSelectedFrame",
                                     {kFrame, kFrame, 0}, {0, 0, -0.02f})),
-      Toggle(panels::Picture(parent, "LanguagesToggle", "", {kToggle, kToggle, 0}, {0, 0, -0.05f})),
+      Toggle(panels::Picture(parent, "LanguagesToggle", "", {kToggle, kToggle, 0},
+                             {0, 0, panels::kPanelDepth - 0.5f})),
       toggle(game, Bar, Toggle, SelectedFrame),
       game_(game) {
     float x = -kFlagStep * 4;

@@ -76,8 +76,9 @@ SettingsPanel::SettingsPanel(TableContext& game, const PanelHost& host, Node& pa
         tiles.push_back(
             std::make_unique<SettingsFlipOption>(game, fitted, panel, kOptions[i], x, kTileY));
     }
-    labels.push_back(&panels::Label(languageBar.Bar, "LabelLanguage", {-1.5f, -0.58f, -0.01f},
-                                    panels::kCream, true));
+    // The bar hangs over the flying cards; its label stands on the panel's top edge, under it.
+    labels.push_back(
+        &panels::Label(panel, "LabelLanguage", {0, kLabelY + 0.72f, -0.02f}, panels::kGold, true));
     for (auto& b : languageBar.buttons) b->onPressedAgain = [this] { OnLanguageChanged(); };
     root.SetActive(false);
 }
@@ -97,7 +98,7 @@ void SettingsPanel::Relabel() {
         fitted.Set(*labels[i], words.GetWord(kOptionLabels[i]),
                    panels::Line(kLabelWidth, kLabelHeight));
     }
-    fitted.Set(*labels[4], words.GetWord("_CONF_LANG_"), panels::Line(2.2f, 0.3f));
+    fitted.Set(*labels[4], words.GetWord("_CONF_LANG_"), panels::Line(4, 0.32f));
     fitted.Set(nameLabel, words.GetWord("_CONF_NAME_"), panels::Line(2.6f, kLabelHeight));
     fitted.Set(nameHint, words.GetWord("_CONF_NAME_HINT_"), panels::Line(kFieldSize.x + 1, 0.27f));
     nameOK.SetLabel("_OK_");
