@@ -84,14 +84,23 @@ TEST_F(UserName, TheFieldTakesKeysOnlyWithTheFocus) {
     EXPECT_FALSE(input().HasFocus());
     panels->settings.ShowPanel(0);
     Run(1.5f);
+    platform::Keys& keys = h->engine.keys;
+    EXPECT_FALSE(keys.Type({.typed = "x"}));  // nobody listens without the focus
     Tap(panels->settings.nameField);
     EXPECT_TRUE(input().HasFocus());
-    input().OnTextInput("triz");
+    EXPECT_TRUE(keys.Type({.typed = "trix"}));
+    EXPECT_TRUE(keys.Type({.backspace = true}));
+    EXPECT_TRUE(keys.Type({.typed = "z"}));
     EXPECT_EQ(input().inputFieldUserName.text->text, "Beatriz|");
-    Tap(panels->settings.nameOK);
-    Run(0.3f);
+    EXPECT_TRUE(keys.Press(platform::GameKey::Enter));
     EXPECT_EQ(settings().UserName(), "Beatriz");
     EXPECT_EQ(input().inputFieldUserName.text->text, "Beatriz");
+    // Once more with the OK button.
+    Tap(panels->settings.nameField);
+    keys.Type({.typed = " 2"});
+    Tap(panels->settings.nameOK);
+    Run(0.3f);
+    EXPECT_EQ(settings().UserName(), "Beatriz 2");
 }
 
 TEST(MachineIdentity, IsTheFirstLineOfTheMachineIdFile) {

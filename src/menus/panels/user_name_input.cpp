@@ -33,6 +33,22 @@ UserNameInput::UserNameInput(TableContext& game, platform::Node& field, platform
       game_(game),
       restX_(field.localPosition.x) {
     if (inputFieldUserName.touch) inputFieldUserName.touch->onClick = [this] { SetFocus(true); };
+    // The keyboard reaches the field while it has the focus; Enter is its OK.
+    platform::Keys& keys = game.engine().keys;
+    keys.ListenText(inputFieldUserName, [this](const platform::TextEdit& edit) {
+        if (!focused_) return false;
+        if (edit.backspace) {
+            OnBackspace();
+        } else {
+            OnTextInput(edit.typed);
+        }
+        return true;
+    });
+    keys.Listen(inputFieldUserName, [this](platform::GameKey key) {
+        if (!focused_ || key != platform::GameKey::Enter) return false;
+        SubmitUserName();
+        return true;
+    });
     ShowStoredName();
 }
 

@@ -28,7 +28,8 @@ class UserNameInput {
     const std::string makersDeviceId;
     const std::string deviceId;
 
-    // What the keyboard sends while the field has the focus (a tap on it gives the focus).
+    // What the keyboard sends while the field has the focus (a tap on it gives the focus);
+    // the engine's keys bring it there.
     void OnTextInput(const std::string& utf8);
     void OnBackspace();
     bool HasFocus() const { return focused_; }
