@@ -38,7 +38,8 @@ TEST_F(AboutPanelTest, ThePagesFanOutWithTheirTextsAndLabels) {
     EXPECT_GT(about.page2.localPosition.x, 0);
     EXPECT_EQ(about.texts[0]->text->text, "Acerca de Tarabel 515");
     EXPECT_EQ(about.versionLabel.text->text, "Versión " + h->game.versions().ThisVersion);
-    EXPECT_EQ(about.buildLabel.text->text, "Build 515-test");
+    EXPECT_EQ(about.buildLabel.text->text, "Build " + h->game.config().buildVersion);
+    EXPECT_FALSE(h->game.config().buildVersion.empty());
     EXPECT_EQ(about.page1.sprite->tint, platform::Color::FromHex(0x7A1F2A));
     ASSERT_EQ(menu.size(), 1u);
     ExpectMenu(0, "out", start, 0.4);

@@ -25,7 +25,7 @@ struct MenuPanels {
     MenuPanels(TableContext& game, PanelHost h, platform::Node& parent)
         : host(std::move(h)),
           settings(game, host, parent),
-          about(game, host, parent),
+          about(game, parent),
           howToPlay(game, host, parent) {}
     const PanelHost host;  // first: the panels keep a reference to it
     SettingsPanel settings;
@@ -41,7 +41,6 @@ struct PanelsTest : ::testing::Test {
         PanelHost host;
         host.onLanguageChanged = [this] { calls.push_back("language"); };
         host.openHelpVideo = [this] { calls.push_back("video"); };
-        host.buildVersion = "515-test";
         panels = std::make_unique<MenuPanels>(h->game, host, h->engine.sceneRoot());
         // The menu's buttons leave and come back: when, on the game clock.
         for (ui::MenuPanel* p : panels->All()) {

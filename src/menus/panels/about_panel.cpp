@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "menus/panels/panel_host.h"
 #include "menus/panels/panel_nodes.h"
 #include "platform/engine.h"
+#include "settings/game_config.h"
 #include "settings/game_settings.h"
 #include "settings/language_manager.h"
 #include "settings/versions.h"
@@ -58,7 +58,7 @@ std::string RecordText(TableContext& game) {
                        ties, words.GetWord("_RECORD_WIN_RATE_"), rate);
 }
 
-AboutPanel::AboutPanel(TableContext& game, const PanelHost& host, Node& parent)
+AboutPanel::AboutPanel(TableContext& game, Node& parent)
     : root(parent.AddChild("AboutPanel")),
       blocker(game, root, panels::kPanelDepth + 1),
       page1(panels::Picture(root, "Page1", "Menus/AboutPage", kPageSize,
@@ -71,8 +71,7 @@ AboutPanel::AboutPanel(TableContext& game, const PanelHost& host, Node& parent)
       buildLabel(panels::Label(page2, "BuildLabel", {0, -2.2f, -0.01f})),
       recordTitle(panels::Label(page1, "RecordTitle", {0, -0.9f, -0.01f}, panels::kGold, true)),
       record(panels::Label(page1, "Record", {0, -1.85f, -0.01f})),
-      game_(game),
-      host_(host) {
+      game_(game) {
     closeButton.node().localPosition = {game.engine().camera.HalfWidth() - 0.9f,
                                         game.engine().camera.HalfHeight() - 0.9f,
                                         panels::kPanelDepth - 0.5f};
@@ -97,8 +96,8 @@ void AboutPanel::Relabel() {
     }
     fitted.Set(versionLabel, words.GetWord("_VERSION_") + " " + game_.versions().ThisVersion,
                panels::Line(kTextWidth, 0.3f));
-    const std::string build =
-        host_.buildVersion.empty() ? game_.versions().ThisVersion : host_.buildVersion;
+    // The build label of the call-home, from the game's config.
+    const std::string& build = game_.config().buildVersion;
     fitted.Set(buildLabel, "Build " + build, panels::Line(kTextWidth, 0.24f));
     fitted.Set(recordTitle, words.GetWord("_RECORD_TITLE_"), panels::Line(kTextWidth, 0.3f));
     fitted.Set(record, RecordText(game_), {kTextWidth, 4 * 0.3f, 0.27f, false});

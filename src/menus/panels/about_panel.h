@@ -14,14 +14,13 @@ namespace platform {
 class Node;
 }
 class TableContext;
-struct PanelHost;
 
 // The record as shown: one line a counter, then the win rate ("-" before the first game).
 std::string RecordText(TableContext& game);
 
 class AboutPanel : public ui::MenuPanel {
   public:
-    AboutPanel(TableContext& game, const PanelHost& host, platform::Node& parent);
+    AboutPanel(TableContext& game, platform::Node& parent);
 
     void ShowPanel(float delay) override;
     void HidePanel(float delay) override;
@@ -45,6 +44,5 @@ class AboutPanel : public ui::MenuPanel {
 
   private:
     TableContext& game_;
-    const PanelHost& host_;
     bool showing_ = false;
 };

@@ -46,8 +46,7 @@ void InstallPanels(PlayContext& game, Menus& menus) {
         return std::unique_ptr<ui::MenuPanel>(std::move(panel));
     };
     hooks.makeAboutPanel = [&game, state](platform::Node& parent) {
-        return std::unique_ptr<ui::MenuPanel>(
-            std::make_unique<AboutPanel>(game, state->host, parent));
+        return std::unique_ptr<ui::MenuPanel>(std::make_unique<AboutPanel>(game, parent));
     };
     hooks.makeHowToPlayPanel = [&game, state](platform::Node& parent) {
         return std::unique_ptr<ui::MenuPanel>(

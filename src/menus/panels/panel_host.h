@@ -1,9 +1,7 @@
 #pragma once
 // What a panel of the secondary menu asks of the screen that holds it beyond what every menu
-// panel asks (ui::MenuPanel): what follows a language change, the help video, and the build
-// label to show.
+// panel asks (ui::MenuPanel): what follows a language change, and the help video.
 #include <functional>
-#include <string>
 
 struct PanelHost {
     // After a language button has been pressed and its frame has arrived; the menu screen
@@ -11,6 +9,4 @@ struct PanelHost {
     std::function<void()> onLanguageChanged;
     // Opens the help video for the chosen deck style and language.
     std::function<void()> openHelpVideo;
-    // The build label the about panel shows after "Build " (empty: the version).
-    std::string buildVersion;
 };
