@@ -58,6 +58,7 @@ TEST_F(Walk, ThroughTheSettingsInRussianIntoALocalGame) {
     game.Start();
     RunUntil(GameScene::_03_Main_Menu_, 20, 0.75f);
     ExpectNoKeysShown("main menu");
+    EXPECT_TRUE(Shows("Jugar"));
     Tap(mainMenu().MiscMenuButton_());
     RunUntil(GameScene::_04_Misc_Menu_, 1, 2);
     ExpectNoKeysShown("secondary menu");
@@ -81,9 +82,12 @@ TEST_F(Walk, ThroughTheSettingsInRussianIntoALocalGame) {
     Tap(Menu("buttonExit"));
     RunUntil(GameScene::_03_Main_Menu_, 2, 0.75f);
     ExpectNoKeysShown("main menu in Russian");
+    EXPECT_TRUE(Shows("Играть"));
+    EXPECT_FALSE(Shows("Jugar"));
     Tap(mainMenu().PlayButton_());
     RunUntil(GameScene::_05_Hostess_, 1, 0.5f);
     ExpectNoKeysShown("game choice");
+    EXPECT_TRUE(Shows("С компьютером"));
     Tap(*Find("Hostess/PlayLocalButton"));
     RunUntil(GameScene::_08_Playing_, 2, 0.5f);
 

@@ -26,8 +26,10 @@ struct PanelState {
 
 void InstallPanels(PlayContext& game, Menus& menus) {
     auto state = std::make_shared<PanelState>();
-    state->host.onLanguageChanged = [&game, state] {
-        state->reopenSettings = true;
+    // The host lives in the state: it points back at it without owning it.
+    PanelState* own = state.get();
+    state->host.onLanguageChanged = [&game, own] {
+        own->reopenSettings = true;
         game.scenes().GoToSceneWithDelay(GameScene::_04_Misc_Menu_, 0);
     };
     state->host.openHelpVideo = [&game] {
