@@ -4,6 +4,7 @@
 #include "ai/ai_player.h"
 #include "app/scenes.h"
 #include "menus/menus.h"
+#include "menus/panels/install_panels.h"
 #include "platform/engine.h"
 #include "playscreen/buttons_manager_playing.h"
 #include "playscreen/flip_top_pile_card.h"
@@ -73,6 +74,7 @@ Game::Game(platform::Engine& engine, GameOptions options)
     ai_->SetControls(playControls_.get());
     aiPlayer_->SetControls(playControls_.get());
     menus_ = std::make_unique<Menus>(*this);
+    InstallPanels(*this, *menus_);
     RegisterScenes(*this);
     MakeServices();
 }

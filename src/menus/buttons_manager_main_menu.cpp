@@ -74,6 +74,10 @@ float Buttons_Manager_Main_Menu::Away(bool right) const {
 }
 
 void Buttons_Manager_Main_Menu::OnMenuScene() {
+    // The menu lives the whole run; its words are looked up again at each visit, so a
+    // language chosen meanwhile shows.
+    play_->SetLabel("_PLAY_");
+    store_->SetLabel("_MENU_STORE_");
     const bool tablet = game_.table().SCREEN_TYPE == felt::Table::ScreenType::Tablet;
     ScaleNormal = tablet ? 0.75f : 1;
     ScalePush = tablet ? 0.9f : 1.2f;

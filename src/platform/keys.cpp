@@ -16,7 +16,19 @@ void Keys::StopListening(const Node& owner) {
     }
 }
 
+void Keys::ListenText(Node& owner, std::function<bool(const TextEdit&)> fn) {
+    listeners_.push_back({owner.LifeToken(), &owner, {}, std::move(fn)});
+}
+
 bool Keys::Press(GameKey key) {
+    return Offer([key](const Listener& l) { return l.fn && l.fn(key); });
+}
+
+bool Keys::Type(const TextEdit& edit) {
+    return Offer([&edit](const Listener& l) { return l.text && l.text(edit); });
+}
+
+bool Keys::Offer(const std::function<bool(const Listener&)>& ask) {
     std::erase_if(listeners_, [](const Listener& l) { return !l.owner || l.life.expired(); });
     // A copy: a listener may open a dialog (a new listener) or close one while it runs.
     const std::vector<Listener> now = listeners_;
@@ -26,7 +38,7 @@ bool Keys::Press(GameKey key) {
             std::any_of(listeners_.begin(), listeners_.end(),
                         [&](const Listener& l) { return l.owner == it->owner && l.owner; });
         if (!stillListening || !it->owner->ActiveInHierarchy()) continue;
-        if (it->fn(key)) return true;
+        if (ask(*it)) return true;
     }
     return false;
 }

@@ -5,6 +5,7 @@
 // A listener whose owner is inactive is skipped; one that is destroyed is gone.
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -12,6 +13,12 @@ namespace platform {
 class Node;
 
 enum class GameKey { Escape, Enter };
+
+// What the keyboard types into a text field: some text (UTF-8), or one character taken back.
+struct TextEdit {
+    std::string typed;
+    bool backspace = false;
+};
 
 class Keys {
   public:
@@ -22,12 +29,20 @@ class Keys {
     bool Press(GameKey key);
     void Forget(const Node& owner) { StopListening(owner); }
 
+    // Typing goes the same way, to text listeners only (a field that has the focus answers
+    // true).
+    void ListenText(Node& owner, std::function<bool(const TextEdit&)> fn);
+    bool Type(const TextEdit& edit);
+
   private:
     struct Listener {
         std::weak_ptr<void> life;
         const Node* owner;
         std::function<bool(GameKey)> fn;
+        std::function<bool(const TextEdit&)> text;
     };
+    // Offers to the listeners newest first until `ask` answers true for one.
+    bool Offer(const std::function<bool(const Listener&)>& ask);
     std::vector<Listener> listeners_;
 };
 

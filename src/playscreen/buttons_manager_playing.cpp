@@ -41,10 +41,8 @@ Node& MakeBubble(Node& parent, float W, float H) {
                                 kBubbleSize, {W - 2.2f, H + 2, kDialogDepth});
     Node& words = bubble.AddChild("Words");
     words.localPosition = {0, 0.1f, -0.01f};
-    words.text = platform::Text{.text = "Good game!\nBye!",
-                                .height = 0.42f,
-                                .color = platform::Color::FromHex(0x2B2420),
-                                .bold = true};
+    words.text = platform::Text{
+        .text = "", .height = 0.42f, .color = platform::Color::FromHex(0x2B2420), .bold = true};
     return bubble;
 }
 
@@ -67,6 +65,7 @@ Buttons_Manager_Playing::Buttons_Manager_Playing(PlayContext& game)
                                                "PlayScreen/RematchDialog", {3.84f, 4.48f, 0},
                                                {0, 0, kDialogDepth})),
       RematchTitleText(RematchDialogBox.AddChild("RematchTitleText")),
+      PlayAgainText(RematchDialogBox.AddChild("PlayAgainText")),
       RematchButtonYes(playscreen::RoundButton(RematchDialogBox, "RematchButtonYes",
                                                "PlayScreen/ButtonYes", 1.1f,
                                                {-0.9f, -1.45f, -0.02f})),
@@ -194,28 +193,14 @@ void Buttons_Manager_Playing::GameFinishedShowButtons() {
         engine_.tweens.Kill(ButtonExitGame);
         SlideExit(ExitPlace::Armed);
         ShowExitHint();
+        OfferRematchDialog(true);
         return;
     }
     HideChatButton();
     HideButtons(0, false);
     HideExitHint();
     // The online layer's rejection pop-up is moved out of the way here once it exists.
-    RematchTitleText.text->text = "Rematch?";  // the word "_REMATCH_" once words are loaded
-    for (Node* sword : {&RematchPlayerSword, &RematchEnemySword}) engine_.tweens.Kill(*sword);
-    RematchPlayerSword.localPosition.x = 0;
-    RematchPlayerSword.localEuler = {0, 0, 0};
-    RematchEnemySword.SetAlpha(0);
-    RematchEnemySword.localPosition.x = -4;
-    RematchEnemySword.localEuler = {0, 0, 0};
-    RematchButtonYes.SetAlpha(1);
-    RematchButtonYes.touch->enabled = true;
-    RematchButtonNo.touch->enabled = true;
-    remotePlayerPleaseWaitSpinImage.sprite->visible = false;
-    engine_.tweens.DelayedCall(RematchDialogBox, 5, [this] {
-        SlideX(RematchDialogBox, worldScreenWidth - 2.425f).OnComplete([this] {
-            PutExit(ExitPlace::Hidden);
-        });
-    });
+    OfferRematchDialog(false);
 }
 
 void Buttons_Manager_Playing::WatchTable() {
@@ -234,6 +219,9 @@ void Buttons_Manager_Playing::WatchTable() {
                                       [this](GameState) { HideButtons(0.125f, true); }));
     watch_.Add(events.Subscribe<FirstTurnBegun>(
         [this](const FirstTurnBegun&) { HideButtons(0.125f, true); }));
+    watch_.Add(
+        events.SubscribePhases({GameState::PlayerWins, GameState::EnemyWins, GameState::NoWinner},
+                               [this](GameState s) { result_ = s; }));
     watch_.Add(events.SubscribePhases({GameState::GameFinished},
                                       [this](GameState) { GameFinishedShowButtons(); }));
 }

@@ -17,6 +17,7 @@
 #include "platform/tween.h"
 #include "playscreen/playscreen_nodes.h"
 #include "table/table_events.h"
+#include "ui/fitted_text.h"
 
 namespace platform {
 class Node;
@@ -44,6 +45,7 @@ class Buttons_Manager_Playing {
     platform::Node& GoodGameByeMessageBubble;
     platform::Node& RematchDialogBox;
     platform::Node& RematchTitleText;
+    platform::Node& PlayAgainText;  // a local game's question, where the swords stand online
     platform::Node& RematchButtonYes;
     platform::Node& RematchButtonNo;
     platform::Node& RematchPlayerSword;
@@ -83,11 +85,19 @@ class Buttons_Manager_Playing {
     // Back to rest on the edge if it stands further in.
     void MoveExitButtonBackToScreenEdge();
 
-    // The end-of-game controls: locally the exit button armed with its ring; online the
-    // rematch dialog.
+    // The end-of-game controls: locally the exit button armed with its ring, then the dialog
+    // saying the result and asking to play again; online the rematch dialog.
     void GameFinishedShowButtons();
+    // The word key of the last game's result ("_YOU_WIN_", "_YOU_LOSE_" or "_TIE_").
+    const char* ResultKey() const;
+    // Where the dialog's title and question must fit.
+    static ui::TextBox RematchTitleBox();
+    static ui::TextBox PlayAgainBox();
+    // The dialog stands on the screen, or is on its way in.
+    bool RematchDialogOffered() const { return rematchOffered_; }
 
-    // --- the rematch dialog and the good-game bubble (online play) ---
+    // --- the rematch dialog and the good-game bubble ---
+    // Locally yes starts a new game on the play scene and no returns to the main menu.
     void PlayerWantRematch();
     void PlayerDoNotWantRematch();
     // A rematch wish arrived (isMine: the local player's own).
@@ -112,6 +122,9 @@ class Buttons_Manager_Playing {
     void WatchTable();
     Subscriptions watch_;
     void BuildRematchDialog();
+    // Resets the dialog for a new end of game and slides it in after 5 s.
+    void OfferRematchDialog(bool local);
+    void StartLocalRematch();
     void BindTaps();
     // Plays the push sound and pulses the button's scale; `done` runs when it is back.
     platform::Tween PushAnimation(platform::Node& button, std::function<void()> done = {});
@@ -132,4 +145,6 @@ class Buttons_Manager_Playing {
     ExitPlace exitTo_ = ExitPlace::Hidden;
     ExitPlace exitFrom_ = ExitPlace::Hidden;
     platform::Tween exitSlide_;
+    GameState result_ = GameState::NoWinner;
+    bool rematchOffered_ = false;
 };

@@ -1,5 +1,6 @@
-// The rematch dialog of an online game, with the two swords that cross when both players
-// want another game, and the good-game bubble shown when the opponent leaves.
+// The rematch dialog: online with the two swords that cross when both players want another
+// game; locally saying the result and asking to play again. And the good-game bubble shown
+// when the opponent leaves.
 #include "ai/ai.h"
 #include "ai/ai_player.h"
 #include "platform/engine.h"
@@ -7,9 +8,12 @@
 #include "playscreen/pile_hint.h"
 #include "playscreen/play_context.h"
 #include "playscreen/winderr.h"
+#include "settings/language_manager.h"
+#include "settings/scene_manager.h"
 #include "settings/sound_manager.h"
 #include "table/dealer.h"
 #include "table/game_manager.h"
+#include "ui/fitted_text.h"
 
 using platform::Ease;
 using platform::Node;
@@ -22,6 +26,9 @@ constexpr Vec3 kSwordSize{0.6f, 2.25f, 0};
 // waiting unseen at -4, both in the band between the title and the buttons.
 constexpr Vec3 kSwordsPlace{1.05f, 0.3f, -0.01f};
 constexpr float kAway = 5;  // the dialog leaves to this far beyond the right edge
+constexpr float kExitBelowDialogY = -3.3f;
+
+const platform::Color kInk = platform::Color::FromHex(0x2B2420);
 
 void Sword(Node& sword, const char* picture, float x) {
     sword.localPosition = {x, 0, 0};
@@ -30,27 +37,96 @@ void Sword(Node& sword, const char* picture, float x) {
 
 }  // namespace
 
+// The red title band of the dialog, and the line where the swords stand online.
+ui::TextBox Buttons_Manager_Playing::RematchTitleBox() {
+    return {3.3f, 0.42f, 0.42f, false};
+}
+ui::TextBox Buttons_Manager_Playing::PlayAgainBox() {
+    return {3.3f, 0.36f, 0.36f, false};
+}
+
 void Buttons_Manager_Playing::BuildRematchDialog() {
     RematchDialogBox.localPosition.x = worldScreenWidth + kAway;
     RematchTitleText.localPosition = {0, 1.72f, -0.01f};
+    // Cream on the dialog's red title band.
     RematchTitleText.text = platform::Text{
-        .text = "", .height = 0.42f, .color = platform::Color::FromHex(0x2B2420), .bold = true};
+        .text = "", .height = 0.42f, .color = platform::Color::FromHex(0xFBF6E9), .bold = true};
+    PlayAgainText.localPosition = {0, 0.3f, -0.01f};
+    PlayAgainText.text =
+        platform::Text{.text = "", .height = 0.36f, .color = kInk, .visible = false};
     RematchDialogBox.Find("Swords")->localPosition = kSwordsPlace;
     Sword(RematchPlayerSword, "PlayScreen/SwordPlayer", 0);
     Sword(RematchEnemySword, "PlayScreen/SwordEnemy", -4);
     RematchEnemySword.SetAlpha(0);
 }
 
+const char* Buttons_Manager_Playing::ResultKey() const {
+    switch (result_) {
+        case GameState::PlayerWins:
+            return "_YOU_WIN_";
+        case GameState::EnemyWins:
+            return "_YOU_LOSE_";
+        default:
+            return "_TIE_";
+    }
+}
+
+void Buttons_Manager_Playing::OfferRematchDialog(bool local) {
+    Language_Manager& words = game_.languageManager();
+    ui::SetFittedText(RematchTitleText, words.GetWord(local ? ResultKey() : "_REMATCH_"),
+                      RematchTitleBox());
+    ui::SetFittedText(PlayAgainText, words.GetWord("_PLAY_AGAIN_"), PlayAgainBox());
+    PlayAgainText.text->visible = local;
+    RematchDialogBox.Find("Swords")->SetActive(!local);
+    for (Node* sword : {&RematchPlayerSword, &RematchEnemySword}) engine_.tweens.Kill(*sword);
+    RematchPlayerSword.localPosition.x = 0;
+    RematchPlayerSword.localEuler = {0, 0, 0};
+    RematchEnemySword.SetAlpha(0);
+    RematchEnemySword.localPosition.x = -4;
+    RematchEnemySword.localEuler = {0, 0, 0};
+    RematchButtonYes.SetAlpha(1);
+    RematchButtonYes.touch->enabled = true;
+    RematchButtonNo.touch->enabled = true;
+    remotePlayerPleaseWaitSpinImage.sprite->visible = false;
+    rematchOffered_ = true;
+    engine_.tweens.Kill(RematchDialogBox);
+    engine_.tweens.DelayedCall(RematchDialogBox, 5, [this, local] {
+        SlideX(RematchDialogBox, worldScreenWidth - 2.425f).OnComplete([this, local] {
+            if (!local) PutExit(ExitPlace::Hidden);
+        });
+        // Locally the armed exit stays, moved down out of the dialog's way to where the
+        // player's sort button stood: one tap still leaves.
+        if (local) engine_.tweens.LocalMoveY(ButtonExitGame, kExitBelowDialogY, 0.5f);
+    });
+}
+
 void Buttons_Manager_Playing::PlayerWantRematch() {
     RematchButtonYes.touch->enabled = false;
     PutExit(ExitPlace::Away);
+    if (!IsOnline()) {
+        RematchButtonNo.touch->enabled = false;
+        PushAnimation(RematchButtonYes, [this] { StartLocalRematch(); });
+        return;
+    }
     PushAnimation(RematchButtonYes, [] {
         // The wish goes to the other device here once the online layer exists.
     });
 }
 
+// A new game against the computer: the table is cleared as for an online rematch and the
+// play scene opens again, which shuffles and deals.
+void Buttons_Manager_Playing::StartLocalRematch() {
+    game_.gameManager().SetGameState(GameState::GameRematch);
+    rematchOffered_ = false;
+    engine_.tweens.Kill(RematchDialogBox);
+    engine_.tweens.LocalMoveX(RematchDialogBox, worldScreenWidth + kAway, 0.5f)
+        .SetEase(Ease::InBack)
+        .OnComplete([this] { game_.scenes().GoToSceneWithDelay(GameScene::_08_Playing_, 0); });
+}
+
 void Buttons_Manager_Playing::PlayerDoNotWantRematch() {
     RematchButtonYes.touch->enabled = false;
+    RematchButtonNo.touch->enabled = false;
     PutExit(ExitPlace::Away);
     PushAnimation(RematchButtonNo, [this] { LeaveAfterNoRematch(); });
 }
@@ -68,6 +144,7 @@ void Buttons_Manager_Playing::LeaveAfterNoRematch() {
     game_.dealer().HideAllSlots();
     game_.winderr().HideBoard(true);
     HideChatButton();
+    rematchOffered_ = false;
     engine_.tweens.LocalMoveX(RematchDialogBox, worldScreenWidth + kAway, 0.5f)
         .SetEase(Ease::InBack)
         .OnComplete([this] {
@@ -106,6 +183,7 @@ void Buttons_Manager_Playing::ShowBothWantRematch(bool isMine) {
         spinner.sprite->visible = false;
     });
     tweens.DelayedCall(RematchDialogBox, 1.5f, [this] {
+        rematchOffered_ = false;
         engine_.tweens.LocalMoveX(RematchDialogBox, worldScreenWidth + kAway, 0.5f)
             .SetEase(Ease::InOutBack)
             .OnComplete([] {
@@ -142,6 +220,7 @@ void Buttons_Manager_Playing::ShowFirstRematchWish(bool isMine) {
 void Buttons_Manager_Playing::EnemyDoNotWantRematch() {
     HideChatButton();
     ShowGoodGameByeMessageBubble();
+    rematchOffered_ = false;
     engine_.tweens.Kill(RematchDialogBox);
     engine_.tweens.LocalMoveX(RematchDialogBox, worldScreenWidth + kAway, 0.5f)
         .SetEase(Ease::InBack)
@@ -152,6 +231,7 @@ void Buttons_Manager_Playing::EnemyDoNotWantRematch() {
 }
 
 void Buttons_Manager_Playing::HideRematchDialogBox() {
+    rematchOffered_ = false;
     engine_.tweens.Kill(RematchDialogBox);
     engine_.tweens.LocalMoveX(RematchDialogBox, worldScreenWidth + kAway, 0.5f)
         .SetEase(Ease::InOutBack)
@@ -160,6 +240,7 @@ void Buttons_Manager_Playing::HideRematchDialogBox() {
 
 void Buttons_Manager_Playing::ShowGoodGameByeMessageBubble() {
     Node& bubble = GoodGameByeMessageBubble;
+    bubble.Find("Words")->text->text = game_.languageManager().GetWord("_GOOD_GAME_BYE_");
     engine_.tweens.Kill(bubble);
     bubble.localPosition.x = worldScreenWidth - 2.2f;
     bubble.localPosition.y = worldScreenHeight + 2;

@@ -110,13 +110,15 @@ TEST_F(MiscMenuTest, CancelledDialogsOpenNothing) {
     EXPECT_EQ(Scene(), GameScene::_04_Misc_Menu_);
 }
 
+// Help opens the how-to-play panel; the help video is a button on it.
 TEST_F(MiscMenuTest, HelpOpensTheVideoOfTheLanguageAndDeck) {
     game.settings().SetSelectedLanguage("ru");
     ToMiscMenu();
     Tap(Menu("buttonHelp"));
-    Run(0.7f);
+    Run(1.5f);
     EXPECT_TRUE(desktop.openedURLs.empty());
-    Run(0.1f);
+    Tap(*Find("HowToPlayPanel/Panel/buttonVideo"));
+    Run(0.3f);
     EXPECT_EQ(LastURL(), game.config().helpVideoEn);
 }
 

@@ -104,6 +104,8 @@ void Journey::Walk() {
     Tap(Find(menu + "buttonShare"), "share button");
     Run(1);
     Shot("share-notice");
+    Run(3);
+    WalkPanels();
 
     Press(platform::GameKey::Escape);  // back to the main menu
     Run(1.6f);

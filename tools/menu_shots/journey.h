@@ -35,6 +35,8 @@ class Journey {
     // The whole walk: main menu, secondary menu and its dialogs and notice, game choice and
     // its dialogs and notices.
     void Walk();
+    // On the secondary menu: the settings, about and how-to-play panels, each shown and closed.
+    void WalkPanels();
 
   private:
     static platform::EngineConfig Config(int width, int height);

@@ -151,6 +151,10 @@ bool WindowFrontend::PumpEvents(Engine& engine) {
             exposed_ = true;
         } else if (const auto key = PointerInput::ToGameKey(e)) {
             engine.keys.Press(*key);
+        } else if (e.type == SDL_TEXTINPUT) {
+            engine.keys.Type({.typed = e.text.text});
+        } else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_BACKSPACE) {
+            engine.keys.Type({.backspace = true});
         } else {
             input_.Handle(e, PointerView(engine.camera.orthographicSize), engine.touch);
         }

@@ -1,0 +1,116 @@
+// The end of a local game: the result said in words, then the play-again dialog, whose yes
+// deals a new game and whose no goes back to the main menu.
+#include "playscreen_fixture.h"
+#include "settings/game_settings.h"
+#include "settings/language_manager.h"
+
+namespace {
+
+// A whole local game played by the computer on both sides, opened as the local-game button
+// opens it, to its end.
+class PlayAgain : public ::testing::Test {
+  protected:
+    PlayAgain() {
+        t.game.settings().SetSelectedLanguage(LanguagesID::es);
+        t.gm.gameLocation = GameLocation::Local;
+        t.game.scenes().GoToSceneWithDelay(GameScene::_08_Playing_, 0);
+        EXPECT_TRUE(StepUntil([this] { return t.State() == GameState::GameFinished; }, 600));
+    }
+    bool StepUntil(const std::function<bool()>& done, float seconds) {
+        for (int frame = 0; frame < seconds * 60; ++frame) {
+            if (done()) return true;
+            t.engine.Step(1 / 60.f);
+        }
+        return done();
+    }
+    Buttons_Manager_Playing& b() { return t.buttons(); }
+    float DialogX() { return b().RematchDialogBox.localPosition.x; }
+
+    PlayScreen t{GameOptions{.autoplay = true}};
+};
+
+TEST_F(PlayAgain, TheResultIsSaidInWordsBesideTheArmedExit) {
+    Game_Settings& s = t.game.settings();
+    const char* want = s.WinCount() ? "_YOU_WIN_" : s.LoseCount() ? "_YOU_LOSE_" : "_TIE_";
+    EXPECT_STREQ(b().ResultKey(), want);
+    // First the armed exit with its ring, as after any local game.
+    t.Run(1);
+    EXPECT_EQ(b().ExitButtonPlace(), Buttons_Manager_Playing::ExitPlace::Armed);
+    EXPECT_GT(DialogX(), t.W());
+
+    t.Run(5);
+    EXPECT_FLOAT_EQ(DialogX(), t.W() - 2.425f);
+    // The exit stays armed, below the dialog.
+    EXPECT_EQ(b().ExitButtonPlace(), Buttons_Manager_Playing::ExitPlace::Armed);
+    EXPECT_LT(b().ButtonExitGame.localPosition.y + 0.6f,
+              b().RematchDialogBox.localPosition.y - 2.24f);
+    Language_Manager& words = t.game.languageManager();
+    EXPECT_EQ(b().RematchTitleText.text->text, words.GetWord(want));
+    EXPECT_NE(b().RematchTitleText.text->text, words.GetWord("_REMATCH_"));
+    EXPECT_EQ(b().PlayAgainText.text->text, "¿Otra partida?");
+    EXPECT_TRUE(b().PlayAgainText.text->visible);
+    EXPECT_FALSE(b().RematchDialogBox.Find("Swords")->active());
+}
+
+TEST_F(PlayAgain, YesDealsANewGame) {
+    t.Run(6);
+    const int loads = t.game.scenes().LoadCount();
+    t.Tap(b().RematchButtonYes);
+    t.Tap(b().RematchButtonYes);  // a second tap while it pushes changes nothing
+    EXPECT_TRUE(StepUntil([this] { return t.State() == GameState::Swapping; }, 30));
+    EXPECT_EQ(t.game.scenes().LoadCount(), loads + 1);
+    EXPECT_EQ(t.game.scenes().CurrentScene(), GameScene::_08_Playing_);
+    EXPECT_GT(DialogX(), t.W() + 4);
+    EXPECT_FALSE(b().RematchDialogOffered());
+    // The new game plays to its end and offers the dialog again.
+    EXPECT_TRUE(StepUntil([this] { return t.State() == GameState::GameFinished; }, 600));
+    t.Run(6);
+    EXPECT_FLOAT_EQ(DialogX(), t.W() - 2.425f);
+}
+
+TEST_F(PlayAgain, NoReturnsToTheMainMenu) {
+    t.Run(6);
+    t.Tap(b().RematchButtonNo);
+    t.Run(2);
+    EXPECT_EQ(t.State(), GameState::Idle);
+    EXPECT_EQ(t.game.scenes().CurrentScene(), GameScene::_03_Main_Menu_);
+    EXPECT_GT(DialogX(), t.W() + 4);
+}
+
+// The armed exit leaves at once after the game and still once the dialog stands beside it.
+class PlayAgainExit : public PlayAgain, public ::testing::WithParamInterface<float> {};
+
+TEST_P(PlayAgainExit, TheArmedExitLeavesBeforeTheDialogAndBesideIt) {
+    t.Run(GetParam());
+    t.Tap(b().ButtonExitGame);
+    t.Run(8);
+    EXPECT_EQ(t.State(), GameState::Idle);
+    EXPECT_EQ(t.game.scenes().CurrentScene(), GameScene::_03_Main_Menu_);
+    EXPECT_GT(DialogX(), t.W());
+    EXPECT_FALSE(b().RematchDialogOffered());
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, PlayAgainExit, ::testing::Values(1.f, 7.f));
+
+// The result words and the question, measured as they are drawn, fit the dialog in every
+// language.
+TEST(PlayAgainWords, FitTheDialogInEveryLanguage) {
+    PlayScreen t;
+    platform::Desktop& desktop = t.engine.desktop();
+    Language_Manager& words = t.game.languageManager();
+    for (int language = 0; language < kLanguageCount; ++language) {
+        t.game.settings().SetSelectedLanguage(LanguagesID(language));
+        for (const char* key : {"_YOU_WIN_", "_YOU_LOSE_", "_TIE_", "_REMATCH_", "_PLAY_AGAIN_"}) {
+            const bool title = std::string(key) != "_PLAY_AGAIN_";
+            const ui::TextBox box = title ? Buttons_Manager_Playing::RematchTitleBox()
+                                          : Buttons_Manager_Playing::PlayAgainBox();
+            const std::string word = words.GetWord(key);
+            SCOPED_TRACE(word);
+            EXPECT_NE(word, "NOT_FOUND");
+            // At the wanted size, so no shrinking is needed on the phone.
+            EXPECT_LE(desktop.TextWidth(word, box.lineHeight, title), box.width);
+        }
+    }
+}
+
+}  // namespace
