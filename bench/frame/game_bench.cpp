@@ -83,5 +83,13 @@ BENCHMARK(BM_MainMenuStepAndDraw)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+// The same in processor time of every thread: a window showing the menu spends sixty of
+// these a second.
+BENCHMARK(BM_MainMenuStepAndDraw)
+    ->Name("BM_MainMenuStepAndDrawProcessorTime")
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -6,7 +6,8 @@
 //   quiet      the swap phase with the arrows switched off: nothing on screen moves
 //   minimised  the same table with the window minimised (hidden where no window manager
 //              could minimise it)
-//   menu       the main menu with its flying cards
+//   menu       the main menu with its flying cards: the first ten seconds after they reach
+//              their flying size, then the rest while they slow down and settle
 //   startup    the longest and 99th-percentile frame from launch through splash, set-up
 //              and the first deal
 // Usage: bench_idle SCENE [--seconds 30] [--size 1920x1080] [--seed 515]
@@ -27,6 +28,7 @@
 #include "platform/sdl/frame_loop.h"
 #include "platform/sdl/window_frontend.h"
 #include "playscreen/flip_top_pile_card.h"
+#include "settings/scene_manager.h"
 #include "table/card.h"
 #include "table/card_slot.h"
 #include "table/dealer.h"
@@ -175,8 +177,19 @@ int main(int argc, char** argv) {
     }
     run.frames = nullptr;
     if (scene == "menu") {
-        run.For(5);  // the cards are flying
-        run.MeasureCpu("main menu with flying cards", seconds);
+        // Splash and set-up first; then the cards grow to their flying size for a second.
+        for (int i = 0; i < 30 && game.scenes().CurrentScene() != GameScene::_03_Main_Menu_; ++i) {
+            run.For(1);
+        }
+        if (game.scenes().CurrentScene() != GameScene::_03_Main_Menu_) {
+            std::printf("(the main menu never opened)\n");
+        }
+        run.For(3);
+        // The cards fly for about half a minute, slowing as they go, and then lie still.
+        const double flying = std::min(seconds, 10.0);
+        run.MeasureCpu("main menu, the cards flying", flying);
+        if (seconds > flying)
+            run.MeasureCpu("main menu, the cards slowing to rest", seconds - flying);
         return 0;
     }
     if (scene == "table" || scene == "minimised") {

@@ -43,7 +43,7 @@ TEST(SlotFramePicture, EveryLoadGivesTheSameTexels) {
         for (int i = 0; i < 24; ++i) {
             const auto again = LoadTexture(backend, file, 512);
             ASSERT_TRUE(again);
-            ASSERT_EQ(again->texels, first->texels) << "load " << i;
+            ASSERT_EQ(again->Storage(), first->Storage()) << "load " << i;
         }
         // Nothing reaches the picture's outer rows: the outline lies 2 texels in and more.
         const auto& v = first->visible;

@@ -90,12 +90,11 @@ TEST(SoftRaster, HalfOpaqueColourBlendsOverWhatIsThere) {
 }
 
 TEST(SoftRaster, TexturesAreTintedAndTransparentTexelsLeaveTheBackground) {
+    std::vector<uint32_t> texels = {Rgba(255, 255, 255, 255), Rgba(255, 255, 255, 0)};
+    platform::Premultiply(texels);
+    EXPECT_EQ(texels[1], 0u);  // premultiplied: fully clear is all zero
     RasterTexture tex;
-    tex.width = 2;
-    tex.height = 1;
-    tex.texels = {Rgba(255, 255, 255, 255), Rgba(255, 255, 255, 0)};
-    platform::Premultiply(tex.texels);
-    EXPECT_EQ(tex.texels[1], 0u);  // premultiplied: fully clear is all zero
+    tex.SetTexels(2, 1, texels);
 
     Canvas c(40, 10);
     RasterQuad q = Rect(0, 0, 40, 10);
@@ -111,11 +110,11 @@ TEST(SoftRaster, TexturesAreTintedAndTransparentTexelsLeaveTheBackground) {
 }
 
 TEST(SoftRaster, BandsDrawTheSamePictureAsOnePass) {
+    std::vector<uint32_t> texels;
+    for (int i = 0; i < 256; ++i) texels.push_back(Rgba(i, 255 - i, (i * 7) & 255, 200));
+    platform::Premultiply(texels);
     RasterTexture tex;
-    tex.width = 16;
-    tex.height = 16;
-    for (int i = 0; i < 256; ++i) tex.texels.push_back(Rgba(i, 255 - i, (i * 7) & 255, 200));
-    platform::Premultiply(tex.texels);
+    tex.SetTexels(16, 16, texels);
     RasterQuad q;
     const float a = 0.4f, cx = 50, cy = 40;
     auto at = [&](float x, float y) {
@@ -138,17 +137,16 @@ TEST(SoftRaster, BandsDrawTheSamePictureAsOnePass) {
 
 TEST(SoftRaster, SkippingHiddenTilesLeavesThePictureUnchanged) {
     // Cards: opaque inside, rounded clear corners; lying over each other at angles.
-    RasterTexture card;
-    card.width = 26;
-    card.height = 40;
+    std::vector<uint32_t> texels;
     for (int y = 0; y < 40; ++y) {
         for (int x = 0; x < 26; ++x) {
             const bool corner = (x < 3 || x > 22) && (y < 3 || y > 36);
-            card.texels.push_back(corner ? 0u : Rgba(200 + x, 100 + y, 50, 255));
+            texels.push_back(corner ? 0u : Rgba(200 + x, 100 + y, 50, 255));
         }
     }
-    platform::Premultiply(card.texels);
-    platform::Analyse(card);
+    platform::Premultiply(texels);
+    RasterTexture card;
+    card.SetTexels(26, 40, texels);
     ASSERT_FALSE(card.opaque.Empty());
     EXPECT_GT(card.opaque.s1 - card.opaque.s0, 0.6f);
     EXPECT_GT(card.opaque.t1 - card.opaque.t0, 0.6f);
@@ -184,4 +182,21 @@ TEST(SoftRaster, SkippingHiddenTilesLeavesThePictureUnchanged) {
         platform::FillQuad(culled.target, 0, 200, quads[i], &grid, int(i));
     }
     EXPECT_EQ(plain.pixels, culled.pixels);
+}
+
+TEST(SoftRaster, TexelsReadBackAsGivenAcrossTileEdges) {
+    // Sizes below, at and past one tile, so rows and columns cross tile edges and the last
+    // tiles are partly filled.
+    for (auto [w, h] : {std::pair{1, 1}, {16, 16}, {17, 33}, {40, 5}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        std::vector<uint32_t> texels;
+        for (int i = 0; i < w * h; ++i) texels.push_back(Rgba(i & 255, (i >> 8) & 255, 7, 255));
+        RasterTexture tex;
+        tex.SetTexels(w, h, texels);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) ASSERT_EQ(tex.Texel(x, y), texels[size_t(y * w + x)]);
+        }
+        const bool oneColour = w * h == 1;
+        EXPECT_EQ(tex.Uniform(0, 0), oneColour);
+    }
 }

@@ -20,17 +20,16 @@ std::unique_ptr<BackendTexture> SoftBackend::MakeTexture(SDL_Surface* surface) {
     if (!surface) return nullptr;
     SDL_Surface* s = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     if (!s) return nullptr;
-    auto t = std::make_unique<RasterTexture>();
-    t->width = s->w;
-    t->height = s->h;
-    t->texels.resize(size_t(s->w) * size_t(s->h));
+    std::vector<uint32_t> texels(size_t(s->w) * size_t(s->h));
     for (int y = 0; y < s->h; ++y) {
-        std::memcpy(&t->texels[size_t(y) * s->w], static_cast<uint8_t*>(s->pixels) + y * s->pitch,
+        std::memcpy(&texels[size_t(y) * s->w], static_cast<uint8_t*>(s->pixels) + y * s->pitch,
                     size_t(s->w) * 4);
     }
+    const int w = s->w, h = s->h;
     SDL_FreeSurface(s);
-    Premultiply(t->texels);
-    Analyse(*t);
+    Premultiply(texels);
+    auto t = std::make_unique<RasterTexture>();
+    t->SetTexels(w, h, texels);
     return t;
 }
 

@@ -17,6 +17,9 @@ static_assert(std::endian::native == std::endian::little,
               "texels are read as R in the low byte and alpha in the high byte");
 
 constexpr uint32_t kBlack = 0xFF000000u;
+// How far ahead of drawing texels are asked for: rows down, and pixels between the asks
+// along a row (a tile is 16 texels across, so every tile on the way is asked for).
+constexpr int kPrefetchRows = 8, kPrefetchStep = 8;
 
 // The per-pixel helpers must inline into the span loops; GCC at -O2 otherwise keeps the
 // filter a call, which costs more than the filtering.
@@ -59,11 +62,6 @@ TARABEL_INLINE uint32_t Lerp(uint32_t a, uint32_t b, uint32_t w) {
     return rb | (ag << 8);
 }
 
-struct Texels {
-    const uint32_t* texels;
-    int width, uMax, vMax;
-};
-
 // Filters between two adjacent texels of an upper row (a[0], a[1]) and of the row below
 // (b[0], b[1]) with weights 0..255 across and down.
 TARABEL_INLINE uint32_t Filter2x2(const uint32_t* a, const uint32_t* b, uint32_t wx, uint32_t wy) {
@@ -87,23 +85,51 @@ TARABEL_INLINE uint32_t Filter2x2(const uint32_t* a, const uint32_t* b, uint32_t
 #endif
 }
 
+// What filtering reads of a texture, copied out of it so the loops keep it in registers.
+struct Texels {
+    const uint32_t* tiles = nullptr;
+    const uint8_t* uniform = nullptr;
+    int tilesX = 0, uMax = 0, vMax = 0;
+
+    const uint32_t* Tile(size_t index) const { return tiles + index * RasterTexture::kTileTexels; }
+    const uint32_t* At(int x, int y) const {
+        constexpr int shift = RasterTexture::kTileShift, mask = RasterTexture::kTile - 1;
+        return Tile(size_t(y >> shift) * size_t(tilesX) + size_t(x >> shift)) +
+               (y & mask) * RasterTexture::kTileRow + (x & mask);
+    }
+};
+
 // The texture at 16.16 texel coordinates (relative to texel centres), filtered between the
 // four nearest texels; the edges repeat outwards.
 TARABEL_INLINE uint32_t Bilinear(const Texels& t, int32_t u, int32_t v) {
+    constexpr int shift = RasterTexture::kTileShift, mask = RasterTexture::kTile - 1;
     const int x = u >> 16, y = v >> 16;
     const uint32_t wx = (uint32_t(u) >> 8) & 0xFFu, wy = (uint32_t(v) >> 8) & 0xFFu;
     if (x >= 0 && y >= 0 && x < t.uMax && y < t.vMax) {
-        const uint32_t* a = t.texels + size_t(y) * size_t(t.width) + size_t(x);
-        const uint32_t* b = a + t.width;
+        const size_t index = size_t(y >> shift) * size_t(t.tilesX) + size_t(x >> shift);
+        const uint32_t* tile = t.Tile(index);
+        // A tile of one colour: every filtered value in it is that colour.
+        if (t.uniform[index]) return tile[0];
+        const uint32_t* a = tile + (y & mask) * RasterTexture::kTileRow + (x & mask);
+        const uint32_t* b = a + RasterTexture::kTileRow;
         // Flat areas (most of a card's face) need no filtering.
         if (a[0] == a[1] && b[0] == b[1] && a[0] == b[0]) return a[0];
         return Filter2x2(a, b, wx, wy);
     }
     const int xA = std::clamp(x, 0, t.uMax), xB = std::clamp(x + 1, 0, t.uMax);
     const int yA = std::clamp(y, 0, t.vMax), yB = std::clamp(y + 1, 0, t.vMax);
-    const uint32_t* a = t.texels + size_t(yA) * size_t(t.width);
-    const uint32_t* b = t.texels + size_t(yB) * size_t(t.width);
-    return Lerp(Lerp(a[xA], a[xB], wx), Lerp(b[xA], b[xB], wx), wy);
+    return Lerp(Lerp(*t.At(xA, yA), *t.At(xB, yA), wx), Lerp(*t.At(xA, yB), *t.At(xB, yB), wx), wy);
+}
+
+// Asks the memory for the texels a row of a quad will filter, some rows ahead of drawing it:
+// along a slant the processor cannot guess them, and waiting for each costs more than the
+// filtering. (u, v) is the row's first sample, the steps those of `step` pixels.
+void PrefetchRow(const Texels& t, int n, int32_t u, int32_t v, int32_t du, int32_t dv) {
+    for (int i = 0; i <= n; ++i, u += du, v += dv) {
+        const uint32_t* a = t.At(std::clamp(u >> 16, 0, t.uMax), std::clamp(v >> 16, 0, t.vMax));
+        __builtin_prefetch(a);
+        __builtin_prefetch(a + RasterTexture::kTileRow);
+    }
 }
 
 // Narrows [lo, hi] to the x where v + d * x lies in [a, b].
@@ -130,6 +156,11 @@ struct SpanPaint {
 
 // n pixels from dst, the texture sampled from (u, v) on.
 void PaintSpan(const SpanPaint& p, uint32_t* dst, int n, int32_t u, int32_t v) {
+    // Local copies: stores to the pixels could otherwise alias them and force a reload each
+    // pixel.
+    const Texels t = p.texels;
+    const int32_t du = p.du, dv = p.dv;
+    const uint32_t factor[4] = {p.factor[0], p.factor[1], p.factor[2], p.factor[3]};
     if (!p.texture) {
         if (p.factor[3] == 255) {
             std::fill_n(dst, n, p.solid);
@@ -137,10 +168,10 @@ void PaintSpan(const SpanPaint& p, uint32_t* dst, int n, int32_t u, int32_t v) {
             for (int i = 0; i < n; ++i) Blend(dst[i], p.solid);
         }
     } else if (p.plainTint) {
-        for (int i = 0; i < n; ++i, u += p.du, v += p.dv) Blend(dst[i], Bilinear(p.texels, u, v));
+        for (int i = 0; i < n; ++i, u += du, v += dv) Blend(dst[i], Bilinear(t, u, v));
     } else {
-        for (int i = 0; i < n; ++i, u += p.du, v += p.dv) {
-            Blend(dst[i], Tint(Bilinear(p.texels, u, v), p.factor));
+        for (int i = 0; i < n; ++i, u += du, v += dv) {
+            Blend(dst[i], Tint(Bilinear(t, u, v), factor));
         }
     }
 }
@@ -183,12 +214,40 @@ void Premultiply(std::vector<uint32_t>& texels) {
     }
 }
 
-void Analyse(RasterTexture& tex) {
-    const int w = tex.width, h = tex.height;
-    tex.visible = {1, 1, 0, 0};
-    tex.opaque = {0, 0, 0, 0};
-    if (w <= 0 || h <= 0 || tex.texels.size() < size_t(w) * size_t(h)) return;
-    auto alpha = [&](int x, int y) { return tex.texels[size_t(y) * size_t(w) + size_t(x)] >> 24; };
+void RasterTexture::SetTexels(int w, int h, const std::vector<uint32_t>& texels) {
+    width = w;
+    height = h;
+    tiles_.clear();
+    uniform_.clear();
+    tilesX_ = 0;
+    visible = {1, 1, 0, 0};
+    opaque = {0, 0, 0, 0};
+    if (w <= 0 || h <= 0 || texels.size() < size_t(w) * size_t(h)) return;
+    tilesX_ = (w + kTile - 1) / kTile;
+    const int tilesY = (h + kTile - 1) / kTile;
+    tiles_.resize(size_t(tilesX_) * size_t(tilesY) * kTileTexels);
+    uniform_.resize(size_t(tilesX_) * size_t(tilesY));
+    for (int ty = 0; ty < tilesY; ++ty) {
+        for (int tx = 0; tx < tilesX_; ++tx) {
+            uint32_t* out = &tiles_[TileIndex(tx, ty) * kTileTexels];
+            // Past the texture's last row and column the edge repeats, as filtering clamps.
+            for (int j = 0; j < kTileRow; ++j) {
+                const int y = std::min(h - 1, ty * kTile + j);
+                for (int i = 0; i < kTileRow; ++i) {
+                    out[j * kTileRow + i] =
+                        texels[size_t(y) * size_t(w) + size_t(std::min(w - 1, tx * kTile + i))];
+                }
+            }
+            uniform_[TileIndex(tx, ty)] =
+                std::all_of(out, out + kTileTexels, [&](uint32_t t) { return t == out[0]; });
+        }
+    }
+    Analyse(texels);
+}
+
+void RasterTexture::Analyse(const std::vector<uint32_t>& texels) {
+    const int w = width, h = height;
+    auto alpha = [&](int x, int y) { return texels[size_t(y) * size_t(w) + size_t(x)] >> 24; };
 
     int minX = w, maxX = -1, minY = h, maxY = -1;
     // Per row, the opaque run through the middle column.
@@ -208,9 +267,8 @@ void Analyse(RasterTexture& tex) {
     }
     if (maxX < 0) return;  // nothing visible at all
     // One texel of margin: bilinear filtering reaches half a texel out.
-    tex.visible = {float(std::max(0, minX - 1)) / float(w), float(std::max(0, minY - 1)) / float(h),
-                   float(std::min(w, maxX + 2)) / float(w),
-                   float(std::min(h, maxY + 2)) / float(h)};
+    visible = {float(std::max(0, minX - 1)) / float(w), float(std::max(0, minY - 1)) / float(h),
+               float(std::min(w, maxX + 2)) / float(w), float(std::min(h, maxY + 2)) / float(h)};
 
     // The largest band of rows [k, h - k) whose common opaque run is widest by area: the
     // rounded corners of a card cost a few rows and columns.
@@ -225,8 +283,8 @@ void Analyse(RasterTexture& tex) {
         if (r >= l && area > bestArea) {
             bestArea = area;
             // Inset by one texel more, for the filter's reach.
-            tex.opaque = {float(l + 1) / float(w), float(k + 1) / float(h), float(r) / float(w),
-                          float(h - k - 1) / float(h)};
+            opaque = {float(l + 1) / float(w), float(k + 1) / float(h), float(r) / float(w),
+                      float(h - k - 1) / float(h)};
         }
     }
 }
@@ -243,7 +301,7 @@ void FillQuad(const RasterTarget& t, int rowBegin, int rowEnd, const RasterQuad&
     if (!m.valid || q.color.a == 0) return;
     const RasterTexture* tex = q.texture;
     const int tw = tex ? tex->width : 1, th = tex ? tex->height : 1;
-    if (tex && (tw <= 0 || th <= 0 || tex->texels.size() < size_t(tw) * size_t(th))) return;
+    if (tex && (tw <= 0 || th <= 0 || tex->Empty())) return;
     const UnitRect area = tex ? tex->visible : UnitRect{};
     if (area.Empty()) return;
 
@@ -257,7 +315,8 @@ void FillQuad(const RasterTarget& t, int rowBegin, int rowEnd, const RasterQuad&
 
     SpanPaint p;
     p.texture = tex;
-    p.texels = {tex ? tex->texels.data() : nullptr, tw, tw - 1, th - 1};
+    if (tex)
+        p.texels = {tex->Storage().data(), tex->UniformFlags(), tex->TilesAcross(), tw - 1, th - 1};
     // The colour, premultiplied, as channel factors.
     const uint32_t ca = q.color.a;
     p.factor[0] = (q.color.r * ca + 127) / 255;
@@ -270,6 +329,8 @@ void FillQuad(const RasterTarget& t, int rowBegin, int rowEnd, const RasterQuad&
     const float fixU = 65536.0f * float(tw), fixV = 65536.0f * float(th);
     p.du = int32_t(m.sdx * fixU);
     p.dv = int32_t(m.tdx * fixV);
+    const int32_t aheadU = int32_t(m.sdy * fixU * kPrefetchRows);
+    const int32_t aheadV = int32_t(m.tdy * fixV * kPrefetchRows);
 
     for (int y = y0; y < y1; ++y) {
         // (s, t) at the centre of pixel x of this row is sRow + sdx * x.
@@ -285,6 +346,10 @@ void FillQuad(const RasterTarget& t, int rowBegin, int rowEnd, const RasterQuad&
         // Sample points relative to texel centres, for bilinear filtering.
         const int32_t u0 = int32_t((sRow + m.sdx * float(xa)) * fixU) - 32768;
         const int32_t v0 = int32_t((tRow + m.tdx * float(xa)) * fixV) - 32768;
+        if (tex) {
+            PrefetchRow(p.texels, (xb - xa) / kPrefetchStep, u0 + aheadU, v0 + aheadV,
+                        kPrefetchStep * p.du, kPrefetchStep * p.dv);
+        }
         if (!occlusion) {
             PaintSpan(p, row + xa, xb - xa + 1, u0, v0);
             continue;

@@ -19,16 +19,51 @@ struct UnitRect {
     bool Empty() const { return s0 >= s1 || t0 >= t1; }
 };
 
-// A texture of premultiplied RGBA32 texels.
+// A texture of premultiplied RGBA32 texels, kept in square tiles: a card drawn at an angle
+// reads its texels along a slant, and in tiles those lie close together in memory, where
+// rows of a plain layout put each step on another cache line and often another page. Each
+// tile also holds the first column and row of its neighbours, so the four texels filtering
+// reads always sit in one tile. A tile of one colour throughout (a card's plain paper, a
+// clear margin) is marked so that drawing fills or skips it without filtering.
 class RasterTexture : public BackendTexture {
   public:
-    std::vector<uint32_t> texels;  // width * height, top row first
+    static constexpr int kTileShift = 4;
+    static constexpr int kTile = 1 << kTileShift;  // texels a tile covers across and down
+    static constexpr int kTileRow = kTile + 1;     // texels a tile stores across and down
+    static constexpr int kTileTexels = kTileRow * kTileRow;
+
+    // Takes premultiplied texels, width * height, top row first; finds the visible and opaque
+    // parts.
+    void SetTexels(int width, int height, const std::vector<uint32_t>& texels);
+    // The texel at (x, y), each inside the texture.
+    uint32_t Texel(int x, int y) const {
+        constexpr int m = kTile - 1;
+        return Tile(x >> kTileShift, y >> kTileShift)[(y & m) * kTileRow + (x & m)];
+    }
+    // The stored texels of tile (tx, ty), kTileRow across and down.
+    const uint32_t* Tile(int tx, int ty) const { return &tiles_[TileIndex(tx, ty) * kTileTexels]; }
+    // True when every texel a tile stores is the same.
+    bool Uniform(int tx, int ty) const { return uniform_[TileIndex(tx, ty)] != 0; }
+    const uint8_t* UniformFlags() const { return uniform_.data(); }
+    int TilesAcross() const { return tilesX_; }
+    bool Empty() const { return tiles_.empty(); }
+    // Every stored texel, in storage order (tests compare loads with it).
+    const std::vector<uint32_t>& Storage() const { return tiles_; }
+
     // Where anything shows (alpha > 0): drawing skips the clear margins (a gloss in one
     // corner, a frame's empty middle is not skipped).
     UnitRect visible;
     // A rectangle where every texel is opaque (empty when there is none): what a quad of
     // this texture hides of everything behind it.
     UnitRect opaque{0, 0, 0, 0};
+
+  private:
+    size_t TileIndex(int tx, int ty) const { return size_t(ty) * size_t(tilesX_) + size_t(tx); }
+    void Analyse(const std::vector<uint32_t>& texels);
+
+    std::vector<uint32_t> tiles_;
+    std::vector<uint8_t> uniform_;
+    int tilesX_ = 0;
 };
 
 struct RasterQuad {
@@ -64,8 +99,6 @@ struct PixelBounds {
 
 // Premultiplies straight-alpha RGBA32 texels in place.
 void Premultiply(std::vector<uint32_t>& texels);
-// Finds the texture's visible and opaque rectangles.
-void Analyse(RasterTexture& texture);
 
 // Draws the quad's part inside rows [rowBegin, rowEnd). With a grid, tiles that a nearer
 // opaque quad covers are skipped; `index` is this quad's place in the drawing order.
