@@ -9,6 +9,7 @@
 
 #include "platform/sdl/offscreen.h"
 #include "platform/sdl/scene_renderer.h"
+#include "platform/sdl/soft_backend.h"
 #include "test_scene.h"
 
 namespace {
@@ -80,10 +81,14 @@ TEST(FrameChanges, WhatMovesIsDrawnOnlyWhereItMoves) {
         std::function<void(Fixture&)> change;
     };
     const Case cases[] = {
-        {"a tween moves a square", [](Fixture& x) { x.engine().tweens.MoveY(*x.blue, 0.5f, 0.2f); }},
+        {"a tween moves a square",
+         [](Fixture& x) { x.engine().tweens.MoveY(*x.blue, 0.5f, 0.2f); }},
         {"a fade", [](Fixture& x) { x.engine().tweens.Fade(*x.red, 0.3f, 0.2f); }},
         {"a node turned off", [](Fixture& x) { x.blue->SetActive(false); }},
-        {"a new node", [](Fixture& x) { fetest::AddSquare(x.engine(), "Test/Red", {0, -3, 0}, 1); }},
+        {"a new node",
+         [](Fixture& x) {
+             fetest::AddSquare(x.engine(), "Test/Red", {0, -3, 0}, 1);
+         }},
     };
     for (const Case& c : cases) {
         c.change(f);
@@ -113,6 +118,35 @@ TEST(FrameChanges, WhatMovesIsDrawnOnlyWhereItMoves) {
         f.Step();
         EXPECT_FALSE(f.window.DrawChanges(f.engine())) << c.what << ": still again";
     }
+}
+
+TEST(FrameChanges, FramesOverAStillBackgroundAreTheWholeDrawsPixels) {
+    Fixture f;
+    // A dark curtain fading in front of everything changes every pixel each frame, as the
+    // splash's does; the red square at the back lies still and the blue one moves.
+    platform::Node& curtain = f.engine().root().AddChild("Curtain");
+    curtain.localPosition = {0, 0, -1};
+    curtain.sprite = platform::Sprite{.picture = "", .size = {20, 12, 0}, .tint = {0, 0, 0, 0.9f}};
+    f.FirstFrames();
+    auto frame = [&](int i) {
+        curtain.sprite->tint.a = 0.85f - 0.02f * float(i % 40);
+        f.blue->localPosition.x = 2.9f - 0.05f * float(i);
+        f.Step();
+        ASSERT_TRUE(f.window.DrawChanges(f.engine()));
+        ASSERT_TRUE(f.SameAsAWholeDraw()) << "frame " << i;
+    };
+    for (int i = 0; i < 2 * platform::StillBackground::kStillFrames; ++i) frame(i);
+    EXPECT_EQ(f.window.backend().StillQuads(), 1u) << "the red square is drawn from the background";
+
+    // The still square moves: the background no longer holds, and then holds its new place.
+    f.red->localPosition.y = 1;
+    for (int i = 0; i < 2 * platform::StillBackground::kStillFrames; ++i) {
+        frame(i);
+        if (i == 0) {
+            EXPECT_EQ(f.window.backend().StillQuads(), 0u);
+        }
+    }
+    EXPECT_EQ(f.window.backend().StillQuads(), 1u);
 }
 
 TEST(FrameChanges, APictureNotLoadedYetNeverHoldsUpTheFrame) {

@@ -48,6 +48,7 @@ class OffscreenRenderer {
     SDL_Surface* surface() const { return surface_; }
 
     SceneRenderer& scene() { return *scene_; }
+    const SoftBackend& backend() const { return *backend_; }
 
   private:
     int width_, height_;

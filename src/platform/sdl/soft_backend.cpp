@@ -53,6 +53,8 @@ void SoftBackend::End() {
     // Bands of one tile row: small enough to balance the threads, large enough to skip most
     // quads quickly by their bounds.
     occlusion_.Build(target_.width, target_.height, quads_);
+    const size_t under = background_.Update(quads_, target_.width, target_.height, workers_);
+    stillQuads_ = under;
     if (rows_.empty()) rows_.push_back({0, target_.height, 0, target_.width});
     for (const RowSpan& span : rows_) {
         const int first = std::clamp(span.begin, 0, target_.height);
@@ -67,8 +69,12 @@ void SoftBackend::End() {
         const RasterTarget columns{target_.pixels + left, right - left, target_.height,
                                    target_.stride};
         auto band = [&](int r0, int r1) {
-            ClearRows(columns, first + r0, first + r1);
-            for (size_t i = 0; i < quads_.size(); ++i) {
+            if (under > 0) {
+                background_.Copy(columns, left, first + r0, first + r1);
+            } else {
+                ClearRows(columns, first + r0, first + r1);
+            }
+            for (size_t i = under; i < quads_.size(); ++i) {
                 FillQuad(target_, first + r0, first + r1, quads_[i], &occlusion_, int(i));
             }
         };

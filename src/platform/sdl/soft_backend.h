@@ -1,6 +1,7 @@
 #pragma once
 // The software backend: records a frame's quads, then rasterises them into a caller's RGBA32
-// pixel buffer, rows split between worker threads.
+// pixel buffer, rows split between worker threads. The leading quads that stay still from
+// frame to frame are kept drawn in a background of their own, which frames start from.
 #include <cstdint>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "platform/sdl/frame_diff.h"
 #include "platform/sdl/occlusion.h"
 #include "platform/sdl/soft_raster.h"
+#include "platform/sdl/still_background.h"
 
 namespace platform {
 
@@ -32,12 +34,16 @@ class SoftBackend : public DrawBackend {
 
     // Tiles skipped in the last frame because nearer opaque quads hid them (tests).
     int HiddenTiles() const { return occlusion_.HiddenTiles(); }
+    // Leading quads the last frame took from the still background instead of drawing (tests).
+    size_t StillQuads() const { return stillQuads_; }
 
   private:
     RasterTarget target_;
     std::vector<RasterQuad> quads_;
     std::vector<RowSpan> rows_;
     OcclusionGrid occlusion_;
+    StillBackground background_;
+    size_t stillQuads_ = 0;
     BandWorkers workers_;
 };
 

@@ -1,0 +1,50 @@
+#pragma once
+// The still part under a frame: the leading quads of the drawing order that have not changed
+// for a while (the table, the splash's backdrop, cards lying still on the table), drawn once
+// into a picture of their own and kept. A frame then starts from a copy of those pixels and
+// draws only the quads after them. Each pixel is drawn quad by quad in order, so this gives
+// exactly the pixels of drawing every quad; it only spares resampling the table under a
+// fading curtain or under cards moving over it.
+#include <cstdint>
+#include <vector>
+
+#include "platform/sdl/band_workers.h"
+#include "platform/sdl/soft_raster.h"
+
+namespace platform {
+
+class StillBackground {
+  public:
+    // Frames a quad must stay unchanged before it joins the background: a quad that moves
+    // again soon would make the background be drawn anew.
+    static constexpr int kStillFrames = 10;
+
+    // Takes in this frame's quads: counts how long each leading quad has been still, and
+    // draws the background again or adds to it as that changes. Returns the number of
+    // leading quads whose pixels Copy gives (0: none, clear instead).
+    size_t Update(const std::vector<RasterQuad>& quads, int width, int height,
+                  BandWorkers& workers);
+    // Copies rows [rowBegin, rowEnd) of the background into the target's columns (the
+    // target's pixels point at its first column).
+    void Copy(const RasterTarget& columns, int left, int rowBegin, int rowEnd) const;
+    // Forgets everything (a new target size).
+    void Reset();
+
+  private:
+    // A quad as it was drawn: its texture's serial tells a new texture at an old address.
+    struct Seen {
+        RasterQuad quad;
+        uint64_t serial = 0;
+        bool operator==(const Seen& other) const;
+    };
+    static Seen SeenOf(const RasterQuad& q);
+    void Draw(const std::vector<RasterQuad>& quads, size_t from, size_t to, BandWorkers& workers);
+
+    std::vector<Seen> last_;   // last frame's quads
+    std::vector<int> still_;   // frames each of them has stayed as it is
+    std::vector<Seen> drawn_;  // the quads the background holds, from the first on
+    std::vector<uint32_t> pixels_;
+    int width_ = 0, height_ = 0;
+};
+
+}  // namespace platform
