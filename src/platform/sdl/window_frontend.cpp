@@ -91,9 +91,17 @@ std::unique_ptr<WindowFrontend> WindowFrontend::Open(int width, int height,
         SDL_DestroyRenderer(f->renderer_);
         f->renderer_ = nullptr;
     }
-    if (!f->renderer_ && !SDL_GetWindowSurface(f->window_)) {
-        if (error) *error = SDL_GetError();
-        return nullptr;  // the destructor closes the window
+    if (!f->renderer_) {
+        SDL_Surface* screen = SDL_GetWindowSurface(f->window_);
+        if (!screen) {
+            if (error) *error = SDL_GetError();
+            return nullptr;  // the destructor closes the window
+        }
+        // The first copy into the window's surface and the first show of it cost as much as
+        // drawing a whole frame (the memory is touched for the first time, the window system
+        // sets up its shared picture): pay for them here, before the first frame, with black.
+        SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+        SDL_UpdateWindowSurface(f->window_);
     }
     if (f->renderer_) {
         f->backend_ = std::make_unique<SdlRendererBackend>(f->renderer_);
