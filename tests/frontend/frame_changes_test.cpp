@@ -165,6 +165,23 @@ TEST(FrameChanges, APictureNotLoadedYetNeverHoldsUpTheFrame) {
     EXPECT_TRUE(f.SameAsAWholeDraw());
 }
 
+TEST(FrameChanges, ATextBeingRenderedNeverHoldsUpTheFrame) {
+    Fixture f;
+    f.FirstFrames();
+    platform::Node& label = f.engine().root().AddChild("Label");
+    label.localPosition = {0, -3, -1};
+    label.text = platform::Text{.text = "Pull up a chair", .height = 1};
+    f.Step();
+    // The frame is drawn without the text while its fonts open and it renders.
+    EXPECT_FALSE(f.window.DrawChanges(f.engine()));
+    EXPECT_EQ(f.window.scene().PendingPictures(), 1);
+    f.window.scene().texts().WaitForAll();
+    f.Step();
+    EXPECT_TRUE(f.window.DrawChanges(f.engine()));
+    EXPECT_EQ(f.window.scene().PendingPictures(), 0);
+    EXPECT_TRUE(f.SameAsAWholeDraw());
+}
+
 TEST(FrameChanges, AResizeShowsTheOldPicturesScaledUntilTheNewOnesArrive) {
     Fixture f;
     f.FirstFrames();

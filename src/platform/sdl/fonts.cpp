@@ -101,6 +101,11 @@ std::vector<FontRun> FontRuns(std::string_view line) {
     return runs;
 }
 
+std::mutex& FontOpenMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
 FontFinder::FontFinder() : config_(FcInitLoadConfigAndFonts()) {}
 
 FontFinder::~FontFinder() {
@@ -136,6 +141,7 @@ std::string FontFinder::Find(FontFamily family, bool bold) const {
 TextMeasure::TextMeasure() : ttfReady_(TTF_Init() == 0) {}
 
 TextMeasure::~TextMeasure() {
+    std::lock_guard<std::mutex> lock(FontOpenMutex());
     for (auto& [key, font] : fonts_) {
         if (font) TTF_CloseFont(font);
     }
@@ -148,7 +154,11 @@ TTF_Font* TextMeasure::Font(FontFamily family, bool bold) {
     if (it != fonts_.end()) return it->second;
     TTF_Font* font = nullptr;
     const std::string file = ttfReady_ ? finder_.Find(family, bold) : std::string();
-    if (!file.empty() && (font = TTF_OpenFont(file.c_str(), kPointSize))) {
+    if (!file.empty()) {
+        std::lock_guard<std::mutex> lock(FontOpenMutex());
+        font = TTF_OpenFont(file.c_str(), kPointSize);
+    }
+    if (font) {
         // As the text cache does: a family without a bold face is drawn bold.
         if (bold && file == finder_.Find(family, false)) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     }

@@ -3,6 +3,7 @@
 // Japanese characters use Droid Sans Fallback, which has no Latin letters or digits, so a line
 // mixing the two is drawn in runs, each in its own font. The files are found through fontconfig.
 #include <map>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,10 @@ struct FontRun {
 // font, everything else (Latin letters, digits, Cyrillic, the ellipsis, which the CJK font
 // lacks) in DejaVu Sans. Malformed bytes are dropped.
 std::vector<FontRun> FontRuns(std::string_view line);
+
+// Held while a font is opened or closed: SDL_ttf opens every font in one FreeType library,
+// which takes one thread at a time there (the text cache renders on a thread of its own).
+std::mutex& FontOpenMutex();
 
 // Looks fonts up through a fontconfig configuration of its own (not the library's global
 // one), released with the finder.

@@ -64,7 +64,9 @@ long long Key(long x, long y) {
 
 SceneRenderer::SceneRenderer(DrawBackend& backend, const Resources& resources, Log& log,
                              PictureCache::Loading loading)
-    : backend_(backend), pictures_(backend, resources, log, loading), texts_(backend, log) {}
+    : backend_(backend),
+      pictures_(backend, resources, log, loading),
+      texts_(backend, log, loading == PictureCache::Loading::Background) {}
 
 SceneRenderer::~SceneRenderer() = default;
 
@@ -81,6 +83,7 @@ void SceneRenderer::Draw(Engine& engine) {
 
 bool SceneRenderer::Build(Engine& engine, int width, int height) {
     pictures_.Collect();
+    texts_.Collect();
     const View view{engine.camera.orthographicSize, std::max(1, width), std::max(1, height)};
     BuildDrawList(engine, items_);
     Place(view);
@@ -205,8 +208,7 @@ void SceneRenderer::Emit(const PixelPoint corners[4], const BackendTexture* text
     ++drawn_;
 }
 
-const BackendTexture* SceneRenderer::Picture(size_t index, PictureCache::Need need,
-                                             bool* pending) {
+const BackendTexture* SceneRenderer::Picture(size_t index, PictureCache::Need need, bool* pending) {
     Look& look = looks_[index];
     const long generation = pictures_.Generation();
     if (look.generation != generation || !(look.need == need)) {
@@ -241,7 +243,10 @@ void SceneRenderer::DrawSprite(size_t index, const DrawItem& item, const Placed&
 
 void SceneRenderer::DrawText(const DrawItem& item, const View& view) {
     const Text& t = *item.node->text;
-    const TextCache::Rendered* r = texts_.Get(t, AxisPixels(item.world, 1, t.height, view));
+    bool pending = false;
+    const TextCache::Rendered* r =
+        texts_.Get(t, AxisPixels(item.world, 1, t.height, view), &pending);
+    if (pending) ++pending_;
     if (!r) return;
     // World units per texture pixel: one rendered line spans `height`.
     const float k = t.height / r->linePixels;

@@ -42,7 +42,8 @@ class SceneRenderer {
     const std::vector<RowSpan>& ChangedRows() const { return changedRows_; }
     // The next frame is drawn whole, changed or not (the output lost its pixels).
     void Invalidate() { drawnValid_ = false; }
-    // Sprites left out of the last frame because no size of their picture was loaded yet.
+    // Sprites and texts left out of the last frame because no size of their picture was
+    // loaded yet, or the text was still being rendered.
     int PendingPictures() const { return pending_; }
 
     // What the last Draw drew, and how many sprites it skipped because they were the hidden
@@ -51,6 +52,7 @@ class SceneRenderer {
     int HiddenSides() const { return hidden_; }
     const PictureCache& pictures() const { return pictures_; }
     PictureCache& pictures() { return pictures_; }
+    TextCache& texts() { return texts_; }
 
   private:
     // A sprite's corners on screen and whether its front faces the viewer.

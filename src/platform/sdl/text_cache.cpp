@@ -25,21 +25,36 @@ int LineStep(float pixels) {
 
 }  // namespace
 
-TextCache::TextCache(DrawBackend& backend, Log& log) : backend_(backend), log_(log) {
+TextCache::TextCache(DrawBackend& backend, Log& log, bool background)
+    : backend_(backend), log_(log), background_(background) {
     // TTF_Init counts its callers, so every cache may init and quit it.
     ttfReady_ = TTF_Init() == 0;
     if (!ttfReady_) log_.Line(std::string("TARABEL515: Text is off: ") + TTF_GetError());
+    if (ttfReady_ && background_) worker_ = std::thread([this] { Work(); });
 }
 
 TextCache::~TextCache() {
+    if (worker_.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            quit_ = true;
+        }
+        wake_.notify_all();
+        worker_.join();
+    }
+    for (Job& job : queue_) SDL_FreeSurface(job.surface);
+    for (Job& job : finished_) SDL_FreeSurface(job.surface);
     entries_.clear();
-    for (auto& [key, font] : fonts_) {
-        if (font) TTF_CloseFont(font);
+    {
+        std::lock_guard<std::mutex> lock(FontOpenMutex());
+        for (auto& [key, font] : fonts_) {
+            if (font) TTF_CloseFont(font);
+        }
     }
     if (ttfReady_) TTF_Quit();
 }
 
-TTF_Font* TextCache::Font(FontFamily family, bool bold) {
+TTF_Font* TextCache::Font(FontFamily family, bool bold, std::vector<std::string>& notes) {
     const std::string key =
         std::string(family == FontFamily::Cjk ? "cjk" : "sans") + (bold ? "-bold" : "");
     auto it = fonts_.find(key);
@@ -47,10 +62,14 @@ TTF_Font* TextCache::Font(FontFamily family, bool bold) {
     TTF_Font* font = nullptr;
     if (!finder_) finder_ = std::make_unique<FontFinder>();
     const std::string file = finder_->Find(family, bold);
+    if (!file.empty()) {
+        std::lock_guard<std::mutex> lock(FontOpenMutex());
+        font = TTF_OpenFont(file.c_str(), 100);
+    }
     if (file.empty()) {
-        log_.Line("TARABEL515: No font found for " + key);
-    } else if (!(font = TTF_OpenFont(file.c_str(), 100))) {
-        log_.Line("TARABEL515: Cannot open font " + file + ": " + TTF_GetError());
+        notes.push_back("TARABEL515: No font found for " + key);
+    } else if (!font) {
+        notes.push_back("TARABEL515: Cannot open font " + file + ": " + TTF_GetError());
     } else {
         // A family without a bold face (the CJK one) gets a drawn-bold style instead.
         if (bold && file == finder_->Find(family, false)) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
@@ -60,30 +79,102 @@ TTF_Font* TextCache::Font(FontFamily family, bool bold) {
     return font;
 }
 
-const TextCache::Rendered* TextCache::Get(const Text& text, float linePixels) {
+const TextCache::Rendered* TextCache::Get(const Text& text, float linePixels, bool* pending) {
+    if (pending) *pending = false;
     if (!ttfReady_ || text.text.empty()) return nullptr;
     const int line = LineStep(linePixels);
     std::string key =
         std::to_string(line) + (text.bold ? "b" : "r") + char('0' + int(text.align)) + text.text;
     auto it = entries_.find(key);
     if (it == entries_.end()) {
-        Entry e;
-        if (SDL_Surface* s = RenderLines(text, line)) {
-            e.rendered.texture = backend_.MakeTexture(s);
-            e.rendered.width = s->w;
-            e.rendered.height = s->h;
-            e.bytes = size_t(s->w) * size_t(s->h) * 4;
-            SDL_FreeSurface(s);
+        Job job;
+        job.key = key;
+        job.text = text;
+        job.line = line;
+        if (background_) {
+            if (pending) *pending = true;
+            if (inFlight_.insert(key).second) {
+                {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    queue_.push_back(std::move(job));
+                }
+                wake_.notify_one();
+            }
+            return nullptr;
         }
-        e.rendered.linePixels = float(line);
-        bytes_ += e.bytes;
-        it = entries_.emplace(std::move(key), std::move(e)).first;
+        Render(job);
+        Store(job);
+        it = entries_.find(key);
     }
     it->second.lastUsed = frame_;
     return it->second.rendered.texture ? &it->second.rendered : nullptr;
 }
 
-SDL_Surface* TextCache::RenderLines(const Text& text, int line) {
+void TextCache::Render(Job& job) {
+    job.surface = RenderLines(job.text, job.line, job.notes);
+    if (job.surface && background_ && backend_.MakesTexturesOnAnyThread()) {
+        job.texture = backend_.MakeTexture(job.surface);
+    }
+}
+
+void TextCache::Store(Job& job) {
+    for (const std::string& note : job.notes) log_.Line(note);
+    Entry e;
+    if (job.surface) {
+        e.rendered.texture =
+            job.texture ? std::move(job.texture) : backend_.MakeTexture(job.surface);
+        e.rendered.width = job.surface->w;
+        e.rendered.height = job.surface->h;
+        e.bytes = size_t(job.surface->w) * size_t(job.surface->h) * 4;
+        SDL_FreeSurface(job.surface);
+        job.surface = nullptr;
+    }
+    e.rendered.linePixels = float(job.line);
+    bytes_ += e.bytes;
+    entries_[job.key] = std::move(e);
+}
+
+bool TextCache::Collect() {
+    if (!background_) return false;
+    std::vector<Job> done;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        done.swap(finished_);
+    }
+    for (Job& job : done) {
+        inFlight_.erase(job.key);
+        Store(job);
+    }
+    return !done.empty();
+}
+
+void TextCache::WaitForAll() {
+    if (!background_) return;
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
+    }
+    Collect();
+}
+
+void TextCache::Work() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (true) {
+        wake_.wait(lock, [this] { return quit_ || !queue_.empty(); });
+        if (quit_) return;
+        Job job = std::move(queue_.front());
+        queue_.pop_front();
+        busy_ = true;
+        lock.unlock();
+        Render(job);
+        lock.lock();
+        busy_ = false;
+        finished_.push_back(std::move(job));
+        if (queue_.empty()) idle_.notify_all();
+    }
+}
+
+SDL_Surface* TextCache::RenderLines(const Text& text, int line, std::vector<std::string>& notes) {
     // Each line is a row of runs, each run in its own font at the size that makes that font's
     // line `line` pixels tall, all on one baseline.
     struct Piece {
@@ -100,7 +191,7 @@ SDL_Surface* TextCache::RenderLines(const Text& text, int line) {
         int x = 0;
         for (const FontRun& run :
              FontRuns(std::string_view(text.text).substr(start, end - start))) {
-            TTF_Font* font = Font(run.family, text.bold);
+            TTF_Font* font = Font(run.family, text.bold, notes);
             if (!font) continue;
             const float perPoint = std::max(0.1f, heightPerPoint_[font]);
             TTF_SetFontSize(font, std::max(1, int(std::lround(float(line) / perPoint))));
