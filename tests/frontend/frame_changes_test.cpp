@@ -138,12 +138,15 @@ TEST(FrameChanges, FramesOverAStillBackgroundAreTheWholeDrawsPixels) {
     for (int i = 0; i < 2 * platform::StillBackground::kStillFrames; ++i) frame(i);
     EXPECT_EQ(f.window.backend().StillQuads(), 1u) << "the red square is drawn from the background";
 
-    // The still square moves: the background no longer holds, and then holds its new place.
-    f.red->localPosition.y = 1;
-    for (int i = 0; i < 2 * platform::StillBackground::kStillFrames; ++i) {
+    // The still square moves: the background no longer holds, and then holds its new place;
+    // once more while the new background is being drawn, which starts it again.
+    using platform::StillBackground;
+    f.red->localPosition.y = 3;  // in the rows drawn first
+    for (int i = 0; i < 3 * StillBackground::kStillFrames + StillBackground::kBuildFrames; ++i) {
+        if (i == StillBackground::kStillFrames + 1) f.red->localPosition.y = -1;
         frame(i);
-        if (i == 0) {
-            EXPECT_EQ(f.window.backend().StillQuads(), 0u);
+        if (i == 0 || i == StillBackground::kStillFrames + 1) {
+            EXPECT_EQ(f.window.backend().StillQuads(), 0u) << "frame " << i;
         }
     }
     EXPECT_EQ(f.window.backend().StillQuads(), 1u);

@@ -27,6 +27,8 @@ void StillBackground::Reset() {
     last_.clear();
     still_.clear();
     drawn_.clear();
+    building_.clear();
+    builtRows_ = 0;
     pixels_ = {};
     width_ = height_ = 0;
 }
@@ -49,30 +51,58 @@ size_t StillBackground::Update(const std::vector<RasterQuad>& quads, int width, 
     last_.swap(seen);
     still_.swap(still);
 
+    auto leads = [this](const std::vector<Seen>& held) {
+        if (held.size() > last_.size()) return false;
+        for (size_t i = 0; i < held.size(); ++i) {
+            if (!(held[i] == last_[i])) return false;
+        }
+        return true;
+    };
     // What the background holds must still lie at the start of the frame, unchanged.
-    bool intact = drawn_.size() <= last_.size();
-    for (size_t i = 0; intact && i < drawn_.size(); ++i) intact = drawn_[i] == last_[i];
-    if (!intact) drawn_.clear();
+    if (!leads(drawn_)) drawn_.clear();
+    if (!leads(building_)) building_.clear();
 
     size_t want = 0;
     while (want < last_.size() && still_[want] >= kStillFrames) ++want;
-    if (want > drawn_.size() && width_ > 0 && height_ > 0) {
-        Draw(quads, drawn_.size(), want, workers);
+    if (width_ <= 0 || height_ <= 0) return 0;
+    if (drawn_.empty()) {
+        if (building_.empty() && want > 0) {
+            building_.assign(last_.begin(), last_.begin() + std::ptrdiff_t(want));
+            builtRows_ = 0;
+            pixels_.resize(size_t(width_) * size_t(height_));
+        }
+        if (!building_.empty() && Build(quads, workers)) {
+            drawn_.swap(building_);
+            building_.clear();
+        }
+    } else if (want > drawn_.size()) {
+        // A few more quads fell still: added at once, each covers little.
+        Draw(quads, drawn_.size(), want, 0, height_, workers);
         drawn_.assign(last_.begin(), last_.begin() + std::ptrdiff_t(want));
     }
     return drawn_.size();
 }
 
+bool StillBackground::Build(const std::vector<RasterQuad>& quads, BandWorkers& workers) {
+    const int step = OcclusionGrid::kTileHeight;
+    const int band = (height_ / kBuildFrames + step - 1) / step * step;
+    const int end = std::min(height_, builtRows_ + std::max(step, band));
+    Draw(quads, 0, building_.size(), builtRows_, end, workers);
+    builtRows_ = end;
+    return builtRows_ >= height_;
+}
+
 void StillBackground::Draw(const std::vector<RasterQuad>& quads, size_t from, size_t to,
-                           BandWorkers& workers) {
-    if (from == 0) pixels_.assign(size_t(width_) * size_t(height_), 0);
+                           int rowBegin, int rowEnd, BandWorkers& workers) {
     const RasterTarget target{pixels_.data(), width_, height_, width_};
     // Only the background's own quads may hide one another here: what lies over them now
     // may move away later.
     const std::vector<RasterQuad> under(quads.begin(), quads.begin() + std::ptrdiff_t(to));
     OcclusionGrid grid;
     grid.Build(width_, height_, under);
-    workers.Run(height_, OcclusionGrid::kTileHeight, [&](int r0, int r1) {
+    workers.Run(rowEnd - rowBegin, OcclusionGrid::kTileHeight, [&](int r0, int r1) {
+        r0 += rowBegin;
+        r1 += rowBegin;
         if (from == 0) ClearRows(target, r0, r1);
         for (size_t i = from; i < to; ++i) FillQuad(target, r0, r1, under[i], &grid, int(i));
     });

@@ -18,6 +18,9 @@ class StillBackground {
     // Frames a quad must stay unchanged before it joins the background: a quad that moves
     // again soon would make the background be drawn anew.
     static constexpr int kStillFrames = 10;
+    // A new background is drawn over this many frames, a band of rows each, so that no
+    // frame pays for a whole screen more; it is used once complete.
+    static constexpr int kBuildFrames = 4;
 
     // Takes in this frame's quads: counts how long each leading quad has been still, and
     // draws the background again or adds to it as that changes. Returns the number of
@@ -38,11 +41,17 @@ class StillBackground {
         bool operator==(const Seen& other) const;
     };
     static Seen SeenOf(const RasterQuad& q);
-    void Draw(const std::vector<RasterQuad>& quads, size_t from, size_t to, BandWorkers& workers);
+    // Draws quads [from, to) of the leading `to` in rows [rowBegin, rowEnd).
+    void Draw(const std::vector<RasterQuad>& quads, size_t from, size_t to, int rowBegin,
+              int rowEnd, BandWorkers& workers);
+    // Goes on drawing the background under construction; true once it is complete.
+    bool Build(const std::vector<RasterQuad>& quads, BandWorkers& workers);
 
-    std::vector<Seen> last_;   // last frame's quads
-    std::vector<int> still_;   // frames each of them has stayed as it is
-    std::vector<Seen> drawn_;  // the quads the background holds, from the first on
+    std::vector<Seen> last_;      // last frame's quads
+    std::vector<int> still_;      // frames each of them has stayed as it is
+    std::vector<Seen> drawn_;     // the quads the background holds, from the first on
+    std::vector<Seen> building_;  // the quads of a background being drawn
+    int builtRows_ = 0;           // its rows drawn so far
     std::vector<uint32_t> pixels_;
     int width_ = 0, height_ = 0;
 };
