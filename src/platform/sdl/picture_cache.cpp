@@ -34,8 +34,8 @@ PictureCache::PictureCache(DrawBackend& backend, const Resources& resources, Log
                            Loading loading)
     : backend_(backend), loading_(loading), resources_(resources), log_(log) {
     if (loading_ == Loading::Background) {
-        workers_ = std::make_unique<PictureWorkers>(
-            backend.MakesTexturesOnAnyThread() ? &backend : nullptr);
+        workers_ = std::make_unique<PictureWorkers>(backend.MakesTexturesOnAnyThread() ? &backend
+                                                                                       : nullptr);
     }
 }
 
@@ -88,8 +88,10 @@ void PictureCache::Store(const std::string& key, const std::string& file, SDL_Su
 
 void PictureCache::Prepare(const std::vector<Need>& needs, const std::vector<Need>& ahead) {
     if (loading_ == Loading::Background) {
-        for (const Need& need : needs) Queue(need, true);
-        for (const Need& need : ahead) Queue(need, false);
+        PictureWorkers::Batch batch;
+        for (const Need& need : needs) Queue(need, true, batch);
+        for (const Need& need : ahead) Queue(need, false, batch);
+        workers_->Submit(std::move(batch));
         return;
     }
     std::vector<PictureJob> jobs;
@@ -123,7 +125,7 @@ void PictureCache::LoadAll(std::vector<PictureJob>& jobs) {
     for (PictureJob& job : jobs) Store(job.key, job.file, job.surface);
 }
 
-void PictureCache::Queue(const Need& need, bool urgent) {
+void PictureCache::Queue(const Need& need, bool urgent, PictureWorkers::Batch& batch) {
     PictureJob job;
     job.key = KeyFor(need, &job.file, &job.rasterHeight);
     if (job.key.empty()) return;
@@ -133,11 +135,11 @@ void PictureCache::Queue(const Need& need, bool urgent) {
         return;
     }
     if (inFlight_.count(job.key)) {
-        if (urgent) workers_->Hurry(job.key);
+        if (urgent) batch.hurry.push_back(job.key);
         return;
     }
     inFlight_.insert(job.key);
-    workers_->Add(std::move(job), urgent);
+    (urgent ? batch.urgent : batch.ahead).push_back(std::move(job));
 }
 
 bool PictureCache::Collect() {
@@ -182,7 +184,9 @@ const BackendTexture* PictureCache::Get(const Need& need, bool* pending) {
     if (key.empty()) return nullptr;
     auto it = entries_.find(key);
     if (it == entries_.end() && loading_ == Loading::Background) {
-        Queue(need, true);
+        PictureWorkers::Batch batch;
+        Queue(need, true, batch);
+        workers_->Submit(std::move(batch));
         Entry* nearest = IsSvg(file) ? Nearest(file, rasterHeight) : nullptr;
         if (!nearest) {
             if (pending) *pending = true;

@@ -82,14 +82,16 @@ class PictureCache {
     void Store(const std::string& key, const std::string& file, SDL_Surface* surface,
                std::unique_ptr<BackendTexture> texture = nullptr);
     void LoadAll(std::vector<PictureJob>& jobs);
-    void Queue(const Need& need, bool urgent);
+    // Adds the need to the batch unless it is loaded or on its way (then, when urgent, hurries
+    // it).
+    void Queue(const Need& need, bool urgent, PictureWorkers::Batch& batch);
     // The loaded size of the file nearest to the raster height, or null.
     Entry* Nearest(const std::string& file, int rasterHeight);
 
     DrawBackend& backend_;
     Loading loading_;
     std::unique_ptr<PictureWorkers> workers_;  // background loading only
-    std::set<std::string> inFlight_;            // keys queued or rasterising
+    std::set<std::string> inFlight_;           // keys queued or rasterising
     const Resources& resources_;
     Log& log_;
     std::map<std::string, Entry> entries_;

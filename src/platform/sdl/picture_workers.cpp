@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "platform/sdl/background_thread.h"
+
 namespace platform {
 namespace {
 
@@ -41,26 +43,27 @@ PictureWorkers::~PictureWorkers() {
     for (auto& job : finished_) SDL_FreeSurface(job.surface);
 }
 
-void PictureWorkers::Add(PictureJob job, bool urgent) {
+void PictureWorkers::Submit(Batch batch) {
+    if (batch.Empty()) return;
+    const size_t jobs = batch.urgent.size() + batch.ahead.size();
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (urgent) {
+        for (const std::string& key : batch.hurry) {
+            auto it = std::find_if(queue_.begin(), queue_.end(),
+                                   [&](const PictureJob& j) { return j.key == key; });
+            if (it == queue_.end() || it == queue_.begin()) continue;
+            PictureJob job = std::move(*it);
+            queue_.erase(it);
             queue_.push_front(std::move(job));
-        } else {
-            queue_.push_back(std::move(job));
         }
+        for (PictureJob& job : batch.urgent) queue_.push_front(std::move(job));
+        for (PictureJob& job : batch.ahead) queue_.push_back(std::move(job));
     }
-    wake_.notify_one();
-}
-
-void PictureWorkers::Hurry(const std::string& key) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    auto it = std::find_if(queue_.begin(), queue_.end(),
-                           [&](const PictureJob& j) { return j.key == key; });
-    if (it == queue_.end() || it == queue_.begin()) return;
-    PictureJob job = std::move(*it);
-    queue_.erase(it);
-    queue_.push_front(std::move(job));
+    if (jobs == 1) {
+        wake_.notify_one();
+    } else if (jobs > 1) {
+        wake_.notify_all();
+    }
 }
 
 std::vector<PictureJob> PictureWorkers::TakeFinished() {
@@ -76,6 +79,7 @@ void PictureWorkers::WaitIdle() {
 }
 
 void PictureWorkers::Work() {
+    MarkBackgroundThread();
     std::unique_lock<std::mutex> lock(mutex_);
     while (true) {
         wake_.wait(lock, [this] { return quit_ || !queue_.empty(); });

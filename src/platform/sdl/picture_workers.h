@@ -19,8 +19,8 @@ namespace platform {
 
 struct PictureJob {
     std::string key, file;
-    int rasterHeight = 0;     // 0: a bitmap at its own size
-    SDL_Surface* surface = nullptr;  // the result (null: the file would not load)
+    int rasterHeight = 0;                     // 0: a bitmap at its own size
+    SDL_Surface* surface = nullptr;           // the result (null: the file would not load)
     std::unique_ptr<BackendTexture> texture;  // made on the worker when the backend allows it
 };
 
@@ -37,10 +37,15 @@ class PictureWorkers {
     PictureWorkers(const PictureWorkers&) = delete;
     PictureWorkers& operator=(const PictureWorkers&) = delete;
 
-    // Queues a job; `urgent` ones (the present frame's) go first.
-    void Add(PictureJob job, bool urgent);
-    // Moves a queued job to the front (the frame now needs what was asked ahead).
-    void Hurry(const std::string& key);
+    // What a frame hands over at once, under one lock: taking the lock once a picture cost
+    // the frame a wait each time a worker held it.
+    struct Batch {
+        std::vector<PictureJob> urgent;  // the present frame's: they go first
+        std::vector<PictureJob> ahead;   // asked ahead of need: after everything queued
+        std::vector<std::string> hurry;  // queued keys the frame now needs: to the front
+        bool Empty() const { return urgent.empty() && ahead.empty() && hurry.empty(); }
+    };
+    void Submit(Batch batch);
     // The finished jobs, in the order they finished.
     std::vector<PictureJob> TakeFinished();
     // Waits until no job is queued or running (tests, screenshots).

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/log.h"
+#include "platform/sdl/background_thread.h"
 
 namespace platform {
 namespace {
@@ -158,6 +159,7 @@ void TextCache::WaitForAll() {
 }
 
 void TextCache::Work() {
+    MarkBackgroundThread();
     std::unique_lock<std::mutex> lock(mutex_);
     while (true) {
         wake_.wait(lock, [this] { return quit_ || !queue_.empty(); });
