@@ -12,14 +12,10 @@ using platform::room::wire::WireSize;
 using protocol::kMaxLobbyPropertyBytes;
 using Kind = protocol::Failed::Kind;
 
-namespace {
-
-std::string VisibleTooLong(const std::string& key) {
+std::string Hub::VisibleTooLong(const std::string& key) {
     return "lobby-visible property \"" + key + "\" is longer than " +
            std::to_string(kMaxLobbyPropertyBytes) + " bytes";
 }
-
-}  // namespace
 
 Hub::Hub(Limits limits, std::vector<std::string> appIds, Metrics& metrics, std::string serverName)
     : limits_(std::move(limits)),
@@ -95,6 +91,10 @@ void Hub::OnText(Peer& p, std::string_view text, Clock::time_point now) {
         metrics_.rejectedFrames.fetch_add(1, std::memory_order_relaxed);
         Reject(p, ErrorCode::RateLimited, "too many messages per second; this one was dropped", "",
                now);
+        return;
+    }
+    if (p.state.waiting) {
+        p.state.deferred.emplace_back(text);
         return;
     }
     // Nothing a client sends may stop the loop; parsing is written not to throw, and this is
@@ -240,6 +240,7 @@ void Hub::EnterRoom(Peer& p, Room& room) {
     joined.players.reserve(room.members.size());
     for (const Member& m : room.members) joined.players.push_back({m.actor, m.properties});
     Send(p, Text(joined));
+    Publish(*p.state.realm, room);
 }
 
 void Hub::LeaveRoom(Peer& p) {
@@ -253,6 +254,7 @@ void Hub::LeaveRoom(Peer& p) {
         std::remove_if(ms.begin(), ms.end(), [&](const Member& m) { return m.actor == actor; }),
         ms.end());
     if (ms.empty()) {
+        if (shared_) shared_->Remove(KeyOf(*p.state.realm), room->name, room->lobby->lobby);
         p.state.realm->RemoveRoom(*room);
         --roomCount_;
         return;
@@ -265,6 +267,7 @@ void Hub::LeaveRoom(Peer& p) {
         Broadcast(*room, Text(protocol::MasterChanged{room->seq, room->master}));
     }
     p.state.realm->UpdateWaiting(*room);
+    Publish(*p.state.realm, *room);
 }
 
 void Hub::LeaveLobby(Peer& p) {
@@ -325,7 +328,11 @@ void Hub::Handle(Peer& p, const protocol::Connect& m) {
         return;
     }
     auto& realm = realms_[{m.appId, m.appVersion}];
-    if (!realm) realm = std::make_unique<Realm>();
+    if (!realm) {
+        realm = std::make_unique<Realm>();
+        realm->appId = m.appId;
+        realm->appVersion = m.appVersion;
+    }
     ++realm->peers;
     p.state.realm = realm.get();
     p.state.connected = true;
@@ -342,47 +349,6 @@ void Hub::Handle(Peer& p, const protocol::JoinLobby& m) {
     LeaveLobby(p);
     p.state.lobby = &p.state.realm->JoinLobby(m.lobby);
     Send(p, Text(protocol::JoinedLobby{m.lobby}));
-}
-
-void Hub::Handle(Peer& p, const protocol::CreateRoom& m) {
-    constexpr Kind kType = Kind::CreateRoom;
-    Realm& realm = *p.state.realm;
-    if (p.state.room) return Fail(p, kType, ErrorCode::AlreadyInRoom, "already in a room");
-    if (roomCount_ >= limits_.maxRooms)
-        return Fail(p, kType, ErrorCode::RoomLimit, "the server holds as many rooms as it may");
-    if (!m.name.empty() && realm.FindRoom(m.name))
-        return Fail(p, kType, ErrorCode::RoomNameTaken, "a room named \"" + m.name + "\" exists");
-    std::string why;
-    if (!WithinLimits({}, m.properties, limits_.maxRoomProperties, limits_.maxRoomPropertyBytes,
-                      why))
-        return Fail(p, kType, ErrorCode::PropertyLimit, why);
-    if (const std::string* key = LongVisibleKey(m.lobbyProperties, m.properties))
-        return Fail(p, kType, ErrorCode::LobbyPropertyTooLong, VisibleTooLong(*key));
-
-    Room& room = realm.AddRoom(m.name.empty() ? UniqueRoomName(realm) : m.name, m.lobby);
-    ++roomCount_;
-    room.maxPlayers = m.maxPlayers;
-    room.open = m.open;
-    room.visible = m.visible;
-    room.properties = m.properties;
-    for (const std::string& k : m.lobbyProperties) {
-        if (std::find(room.lobbyKeys.begin(), room.lobbyKeys.end(), k) == room.lobbyKeys.end())
-            room.lobbyKeys.push_back(k);
-    }
-    room.RefreshVisible();
-    LeaveLobby(p);
-    EnterRoom(p, room);
-}
-
-void Hub::Handle(Peer& p, const protocol::JoinRoom& m) {
-    constexpr Kind kType = Kind::JoinRoom;
-    if (p.state.room) return Fail(p, kType, ErrorCode::AlreadyInRoom, "already in a room");
-    Room* room = p.state.realm->FindRoom(m.name);
-    if (!room) return Fail(p, kType, ErrorCode::RoomNotFound, "no room named \"" + m.name + "\"");
-    if (!room->open) return Fail(p, kType, ErrorCode::RoomClosed, "the room is closed");
-    if (room->Full()) return Fail(p, kType, ErrorCode::RoomFull, "the room is full");
-    LeaveLobby(p);
-    EnterRoom(p, *room);
 }
 
 void Hub::Handle(Peer& p, const protocol::LeaveRoom&) {
@@ -411,6 +377,7 @@ void Hub::Handle(Peer& p, protocol::SetRoomProperties& m) {
         if (std::find(room->lobbyKeys.begin(), room->lobbyKeys.end(), e.key) !=
             room->lobbyKeys.end()) {
             room->RefreshVisible();
+            Publish(*p.state.realm, *room);
             break;
         }
     }

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "cluster/directory.h"
+#include "cluster/local_directory.h"
 #include "filter.h"
 #include "metrics.h"
 #include "peer.h"
@@ -53,6 +55,9 @@ class Hub {
 
     const Limits& limits() const { return limits_; }
     Gauges Counts() const;
+    // A directory shared with other nodes (null: this node's rooms are all there is). It must
+    // outlive the hub's last call into it.
+    void UseSharedDirectory(Directory* shared) { shared_ = shared; }
 
   private:
     void Dispatch(Peer& p, std::string_view text, Clock::time_point now);
@@ -82,10 +87,29 @@ class Hub {
     void Fail(Peer& p, protocol::Failed::Kind kind, ErrorCode code, const std::string& message);
     // A connection that earns too many strikes in a short while is disconnected.
     void Strike(Peer& p, Clock::time_point now);
-    // Walks `rooms` with `filter` within the connection's rate budget; false when the budget ran
-    // out first. The work is charged to the connection and counted.
-    template <class Rooms, class Visit>
-    bool Walk(Peer& p, const Filter& filter, const Rooms& rooms, Visit visit);
+    // The work a lobby walk may do for this connection now, and what it did, charged to it.
+    uint64_t WalkBudget(const Peer& p) const;
+    void Charge(Peer& p, const WalkCost& cost);
+
+    // Asking the directory. The answer runs `then` only if the connection is still there;
+    // until then the connection's next messages wait (see PeerState::deferred).
+    Directory& Dir();
+    template <class T, class Then>
+    Directory::Done<T> Resume(Peer& p, Then then);
+    void RunDeferred(Peer& p);
+    void ListFrom(Directory& d, Peer& p, const Lobby& lobby, std::shared_ptr<const Filter> filter);
+    void RandomFrom(Directory& d, Peer& p, const Lobby& lobby,
+                    std::shared_ptr<const Filter> filter);
+    void JoinFrom(Directory& d, Peer& p, const std::string& name, const std::string& reservation);
+    void CreateFrom(Directory& d, Peer& p, std::shared_ptr<const protocol::CreateRoom> m,
+                    const std::string& name);
+    // A seat the directory found: enter it, make it, or go to the node that holds it.
+    void TakeSeat(Peer& p, const Seat& seat, protocol::Failed::Kind kind, const Lobby& lobby);
+    void MakeRoom(Peer& p, const protocol::CreateRoom& m, const std::string& name);
+    // Tells a shared directory what the room shows now.
+    void Publish(Realm& realm, const Room& room);
+    static RealmKey KeyOf(const Realm& realm) { return {realm.appId, realm.appVersion}; }
+    static std::string VisibleTooLong(const std::string& key);
     // A lobby-visible property longer than the rule allows, or nullptr.
     const std::string* LongVisibleKey(const std::vector<std::string>& lobbyKeys,
                                       const PropertyTable& properties) const;
@@ -102,6 +126,8 @@ class Hub {
     std::vector<std::string> appIds_;
     Metrics& metrics_;
     std::string serverName_;
+    LocalDirectory local_;
+    Directory* shared_ = nullptr;
     std::unordered_set<Peer*> peers_;
     std::map<std::pair<std::string, std::string>, std::unique_ptr<Realm>> realms_;
     std::size_t roomCount_ = 0;
@@ -109,5 +135,17 @@ class Hub {
     Clock::time_point now_{};  // of the message being handled
     std::mt19937_64 rng_;
 };
+
+template <class T, class Then>
+Directory::Done<T> Hub::Resume(Peer& p, Then then) {
+    p.state.waiting = true;
+    return [this, peer = &p, id = p.state.id, then = std::move(then)](T answer) mutable {
+        // Only a pointer still attached, with the same id, is the connection that asked.
+        if (!peers_.count(peer) || peer->state.id != id || peer->state.closing) return;
+        peer->state.waiting = false;
+        then(*peer, std::move(answer));
+        RunDeferred(*peer);
+    };
+}
 
 }  // namespace roomserver

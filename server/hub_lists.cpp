@@ -1,43 +1,20 @@
-// Room lists and random joins: the walks over a lobby's rooms with a filter, paid for from the
-// connection's rate budget by the work they do.
+// Room lists and random joins: walks over a lobby's entries with a filter, made by the
+// directory and paid for from the connection's rate budget by the work they do.
 #include "filter.h"
 #include "hub.h"
-#include "platform/room/wire.h"
 
 namespace roomserver {
 
-using platform::room::wire::WireSize;
-
-namespace {
-
-// What listing one room adds to a walk's work, besides its visible bytes: building its part of
-// the reply costs about as much as a short filter on it.
-constexpr uint64_t kListedRoomWork = 100;
-
-}  // namespace
-
-template <class Rooms, class Visit>
-bool Hub::Walk(Peer& p, const Filter& filter, const Rooms& rooms, Visit visit) {
+uint64_t Hub::WalkBudget(const Peer& p) const {
     // The message itself took one token; the walk may spend what is left, at most the burst.
-    double perToken = limits_.filterWorkPerMessage;
-    auto budget = static_cast<uint64_t>((1 + p.state.rate.Available()) * perToken);
-    uint64_t work = 0, visited = 0;
-    bool complete = true;
-    for (const auto& [order, room] : rooms) {
-        if (work >= budget) {
-            complete = false;
-            break;
-        }
-        ++visited;
-        work += 1;
-        if (!room->visible) continue;
-        if (filter.Matches(room->visibleProperties, work) && !visit(*room, work)) break;
-    }
-    double extra = static_cast<double>(work) / perToken - 1;
+    return static_cast<uint64_t>((1 + p.state.rate.Available()) * limits_.filterWorkPerMessage);
+}
+
+void Hub::Charge(Peer& p, const WalkCost& cost) {
+    double extra = static_cast<double>(cost.work) / limits_.filterWorkPerMessage - 1;
     if (extra > 0) p.state.rate.Charge(extra);
-    metrics_.filterWork.fetch_add(work, std::memory_order_relaxed);
-    metrics_.filterRooms.fetch_add(visited, std::memory_order_relaxed);
-    return complete;
+    metrics_.filterWork.fetch_add(cost.work, std::memory_order_relaxed);
+    metrics_.filterRooms.fetch_add(cost.visited, std::memory_order_relaxed);
 }
 
 void Hub::Handle(Peer& p, const protocol::GetRoomList& m) {
@@ -47,20 +24,21 @@ void Hub::Handle(Peer& p, const protocol::GetRoomList& m) {
         Reject(p, ErrorCode::InvalidFilter, "filter: " + fe.ToString(), m.kType, now_);
         return;
     }
-    protocol::RoomList list{m.lobby, {}, false};
-    bool complete = true;
-    if (LobbyRooms* lobby = p.state.realm->FindLobby(m.lobby)) {
-        complete = Walk(p, *filter, lobby->rooms, [&](const Room& room, uint64_t& work) {
-            list.rooms.push_back({room.name, room.open, room.visible,
-                                  static_cast<int32_t>(room.members.size()), room.maxPlayers,
-                                  room.visibleProperties});
-            work += kListedRoomWork + WireSize(room.visibleProperties);  // the reply's share
-            return list.rooms.size() < limits_.maxRoomsListed;
-        });
-    }
-    if (!complete) metrics_.partialLists.fetch_add(1, std::memory_order_relaxed);
-    list.partial = !complete;
-    Send(p, Text(list));
+    ListFrom(Dir(), p, m.lobby, std::make_shared<const Filter>(std::move(*filter)));
+}
+
+void Hub::ListFrom(Directory& d, Peer& p, const Lobby& lobby,
+                   std::shared_ptr<const Filter> filter) {
+    d.List(*p.state.realm, KeyOf(*p.state.realm), lobby, filter, WalkBudget(p),
+           limits_.maxRoomsListed,
+           Resume<Listing>(p, [this, lobby, filter](Peer& p, Listing listing) {
+               if (listing.lost) return ListFrom(local_, p, lobby, filter);
+               Charge(p, listing.cost);
+               if (!listing.cost.complete)
+                   metrics_.partialLists.fetch_add(1, std::memory_order_relaxed);
+               Send(p, Text(protocol::RoomList{lobby, std::move(listing.rooms),
+                                               !listing.cost.complete}));
+           }));
 }
 
 void Hub::Handle(Peer& p, const protocol::JoinRandomRoom& m) {
@@ -69,24 +47,23 @@ void Hub::Handle(Peer& p, const protocol::JoinRandomRoom& m) {
     FilterError fe;
     auto filter = Filter::Parse(m.filter, fe, limits_.filter);
     if (!filter) return Fail(p, kType, ErrorCode::InvalidFilter, "filter: " + fe.ToString());
-    Room* found = nullptr;
-    bool complete = true;
-    if (LobbyRooms* lobby = p.state.realm->FindLobby(m.lobby)) {
-        complete = Walk(p, *filter, lobby->waiting, [&](Room& room, uint64_t&) {
-            found = &room;
-            return false;
-        });
-    }
-    if (found) {
-        LeaveLobby(p);
-        EnterRoom(p, *found);
-    } else if (!complete) {
-        Fail(p, kType, ErrorCode::RateLimited,
-             "the filter costs more than this connection may "
-             "spend now; try again later");
-    } else {
-        Fail(p, kType, ErrorCode::NoMatchFound, "no match found");
-    }
+    RandomFrom(Dir(), p, m.lobby, std::make_shared<const Filter>(std::move(*filter)));
+}
+
+void Hub::RandomFrom(Directory& d, Peer& p, const Lobby& lobby,
+                     std::shared_ptr<const Filter> filter) {
+    constexpr auto kType = protocol::Failed::Kind::JoinRandom;
+    d.JoinRandom(*p.state.realm, KeyOf(*p.state.realm), lobby, filter, WalkBudget(p),
+                 Resume<Seat>(p, [this, lobby, filter](Peer& p, Seat seat) {
+                     if (seat.lost) return RandomFrom(local_, p, lobby, filter);
+                     Charge(p, seat.cost);
+                     if (seat.code == ErrorCode::None) return TakeSeat(p, seat, kType, lobby);
+                     if (!seat.cost.complete)
+                         return Fail(p, kType, ErrorCode::RateLimited,
+                                     "the filter costs more than this connection may "
+                                     "spend now; try again later");
+                     Fail(p, kType, ErrorCode::NoMatchFound, "no match found");
+                 }));
 }
 
 }  // namespace roomserver

@@ -33,6 +33,8 @@ struct Metrics {
     std::atomic<uint64_t> pendingExpired{0};  // closed before "connect" by the shrinking deadline
     std::atomic<uint64_t> addressRefusals{0};  // newcomers over their address's pending cap
     std::atomic<uint64_t> connectionLimit{0};  // in force, after the open-file limit
+    std::atomic<uint64_t> redirectsGiven{0};   // clients sent to the node that holds their room
+    std::atomic<uint64_t> redirectsTaken{0};   // clients that came here with a reservation
 
     static void Count(ByCode& counters, ErrorCode code) {
         auto i = static_cast<std::size_t>(code);

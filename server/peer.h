@@ -2,6 +2,7 @@
 // One client connection as the hub sees it: something to send text frames to and to close,
 // plus the hub's bookkeeping for it. The network session implements it; tests fake it.
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,10 @@ struct PeerState {
     Clock::time_point firstStrike{};
     Clock::time_point attachedAt{};
     Clock::time_point lastMessage{};
+    // A shared directory's answer is awaited: what the client sends meanwhile waits here, so
+    // its messages are still handled in the order sent.
+    bool waiting = false;
+    std::deque<std::string> deferred;
 };
 
 class Peer {

@@ -69,6 +69,7 @@ class Realm {
     std::size_t RoomCount() const { return rooms_.size(); }
     std::size_t LobbyCount() const { return lobbies_.size(); }
     std::size_t peers = 0;  // connections of this realm
+    std::string appId, appVersion;
 
   private:
     LobbyRooms& GetLobby(const Lobby& lobby);

@@ -142,6 +142,12 @@ void Read(Fields& f, Error& n) {
     f.String("request", n.request, false, kAnyLength);
 }
 
+void Read(Fields& f, Redirect& n) {
+    f.String("url", n.url, true, kAnyLength);
+    f.String("room", n.room, true, kAnyLength);
+    f.String("reservation", n.reservation, true, kAnyLength);
+}
+
 template <class N, void (*kRead)(Fields&, N&)>
 void DecodeAs(Fields& f, std::optional<Notice>& out) {
     N n;
@@ -282,12 +288,20 @@ std::string Encode(const Error& n) {
     return wire::Dump(j);
 }
 
+std::string Encode(const Redirect& n) {
+    Json j = Head(Redirect::kType);
+    j["url"] = n.url;
+    j["room"] = n.room;
+    j["reservation"] = n.reservation;
+    return wire::Dump(j);
+}
+
 std::string Encode(const Notice& n) {
     return std::visit([](const auto& x) { return Encode(x); }, n);
 }
 
 Decoded<Notice> DecodeNotice(std::string_view text) {
-    static const std::array<Reader<Notice>, 15> kReaders = {
+    static const std::array<Reader<Notice>, 16> kReaders = {
         Plain<Connected>(),
         Plain<Disconnected>(),
         Plain<JoinedLobby>(),
@@ -303,6 +317,7 @@ Decoded<Notice> DecodeNotice(std::string_view text) {
         Plain<RoomPropertiesChanged>(),
         Plain<PlayerPropertiesChanged>(),
         Plain<Error>(),
+        Plain<Redirect>(),
     };
     Decoded<Notice> r;
     std::string why;

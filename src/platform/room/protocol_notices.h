@@ -126,9 +126,17 @@ struct Error {
     bool operator==(const Error&) const = default;
 };
 
+// The room is held by another node of the service: connect there and join it with the
+// reservation, a seat kept for this client for a few seconds.
+struct Redirect {
+    static constexpr const char* kType = "redirect";
+    std::string url, room, reservation;
+    bool operator==(const Redirect&) const = default;
+};
+
 using Notice = std::variant<Connected, Disconnected, JoinedLobby, RoomList, Failed, JoinedRoom,
                             LeftRoom, PlayerEntered, PlayerLeft, MasterChanged,
-                            RoomPropertiesChanged, PlayerPropertiesChanged, Error>;
+                            RoomPropertiesChanged, PlayerPropertiesChanged, Error, Redirect>;
 
 const char* FailedType(Failed::Kind kind);
 
@@ -146,6 +154,7 @@ std::string Encode(const MasterChanged& n);
 std::string Encode(const RoomPropertiesChanged& n);
 std::string Encode(const PlayerPropertiesChanged& n);
 std::string Encode(const Error& n);
+std::string Encode(const Redirect& n);
 std::string Encode(const Notice& n);
 
 // Decodes one frame from the server: `malformed_json` when it is no JSON object,

@@ -56,6 +56,7 @@ void Read(Fields& f, JoinRandomRoom& m) {
 
 void Read(Fields& f, JoinRoom& m) {
     f.String("name", m.name, true, kMaxNameBytes);
+    f.String("reservation", m.reservation, false, kMaxNameBytes);
 }
 
 void Read(Fields&, LeaveRoom&) {}
@@ -153,6 +154,7 @@ std::string Encode(const JoinRandomRoom& m) {
 std::string Encode(const JoinRoom& m) {
     Json j = Head(JoinRoom::kType);
     j["name"] = m.name;
+    if (!m.reservation.empty()) j["reservation"] = m.reservation;
     return wire::Dump(j);
 }
 

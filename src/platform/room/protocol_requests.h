@@ -49,6 +49,7 @@ struct JoinRandomRoom {
 struct JoinRoom {
     static constexpr const char* kType = "join_room";
     std::string name;
+    std::string reservation;  // the seat another node kept for this client (see Redirect)
     bool operator==(const JoinRoom&) const = default;
 };
 struct LeaveRoom {

@@ -8,6 +8,7 @@
 
 #include "platform/room/protocol_notices.h"
 #include "platform/room/protocol_requests.h"
+#include "platform/room/redirect.h"
 #include "platform/room/room_network.h"
 #include "platform/room/transport.h"
 
@@ -87,6 +88,8 @@ struct RoomClient::Impl {
     std::deque<Incoming> local;  // made here, delivered at the next Poll
     Conn conn = Conn::Disconnected;
     uint64_t epoch = 0;  // changes with every Connect and Disconnect
+    std::string appId, appVersion;
+    RedirectFollower redirects;
 
     bool inRoom = false;
     int pendingLeaves = 0;  // leave requests whose "left_room" has not arrived yet
@@ -102,6 +105,8 @@ struct RoomClient::Impl {
         players.clear();
         localActor = master = 0;
     }
+
+    bool Open(const std::string& url);
 
     void DropConnection() {
         if (transport) transport->Close();
@@ -144,6 +149,7 @@ struct RoomClient::Impl {
             Overloaded{
                 [&](protocol::Connected&) {
                     conn = Conn::Connected;
+                    if (auto join = redirects.Arrived()) return (void)Send(*join);
                     if (l) l->OnConnected();
                 },
                 [&](protocol::Disconnected& d) {
@@ -168,8 +174,11 @@ struct RoomClient::Impl {
                     l->OnRoomList(r.lobby, rooms);
                 },
                 [&](protocol::Failed& f) {
+                    bool random = redirects.FailedAsRandom(f);
                     if (!l) return;
-                    if (f.kind == protocol::Failed::Kind::CreateRoom)
+                    if (random)
+                        l->OnJoinRandomFailed(f.code, f.message);
+                    else if (f.kind == protocol::Failed::Kind::CreateRoom)
                         l->OnCreateRoomFailed(f.code, f.message);
                     else if (f.kind == protocol::Failed::Kind::JoinRoom)
                         l->OnJoinRoomFailed(f.code, f.message);
@@ -188,6 +197,7 @@ struct RoomClient::Impl {
                     });
                     localActor = j.actor;
                     master = j.master;
+                    redirects.Joined();
                     if (l) l->OnJoinedRoom();
                 },
                 [&](protocol::LeftRoom&) {
@@ -230,6 +240,13 @@ struct RoomClient::Impl {
                 [&](protocol::Error& e) {
                     if (l) l->OnError(e.code, e.message);
                 },
+                [&](protocol::Redirect& r) {
+                    auto url = redirects.Begin(r);
+                    if (!url || !Open(*url)) {
+                        DropConnection();
+                        if (l) l->OnDisconnected(ErrorCode::ConnectFailed, "redirected too often");
+                    }
+                },
             },
             in.notice);
     }
@@ -268,9 +285,9 @@ int RoomClient::Poll() {
     return delivered;
 }
 
-bool RoomClient::Connect(const std::string& url, const std::string& appId,
-                         const std::string& appVersion) {
-    Impl& d = *impl_;
+// Opens a connection to `url` and says "connect"; the one already open is dropped quietly.
+bool RoomClient::Impl::Open(const std::string& url) {
+    Impl& d = *this;
     Endpoint ep;
     std::string error;
     if (!ParseUrl(url, ep, error)) return false;
@@ -306,6 +323,15 @@ bool RoomClient::Connect(const std::string& url, const std::string& appId,
     return true;
 }
 
+bool RoomClient::Connect(const std::string& url, const std::string& appId,
+                         const std::string& appVersion) {
+    Impl& d = *impl_;
+    d.appId = appId;
+    d.appVersion = appVersion;
+    d.redirects.Reset();
+    return d.Open(url);
+}
+
 void RoomClient::Disconnect() {
     Impl& d = *impl_;
     if (!d.transport && d.conn == Impl::Conn::Disconnected) return;
@@ -334,11 +360,13 @@ bool RoomClient::CreateRoom(const std::string& name, const RoomOptions& options)
 }
 
 bool RoomClient::JoinRandomRoom(const Lobby& lobby, const std::string& filter) {
+    impl_->redirects.JoinSent(true);
     return impl_->Send(protocol::JoinRandomRoom{lobby, filter});
 }
 
 bool RoomClient::JoinRoom(const std::string& name) {
-    return impl_->Send(protocol::JoinRoom{name});
+    impl_->redirects.JoinSent(false);
+    return impl_->Send(protocol::JoinRoom{name, {}});
 }
 
 bool RoomClient::LeaveRoom() {
