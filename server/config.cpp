@@ -68,6 +68,12 @@ int ParseCommandLine(int argc, char** argv, ServerConfig& config) {
         ->capture_default_str();
     services::AddServicesOptions(app, config.services);
 
+    app.add_option("--cluster", config.cluster.redisUrl,
+                   "Join a cluster whose directory is this Redis (redis://HOST:PORT[/DB])");
+    app.add_option("--public-url", config.cluster.publicUrl,
+                   "With --cluster: the address other nodes send clients to "
+                   "(ws://THIS-NODE:PORT/rooms; by default where it listens)");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -119,8 +119,10 @@ class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
             res.result(http::status::upgrade_required);
             res.body() = "connect with a WebSocket\n";
         } else if (path == "/healthz") {
-            res.result(ctx_.stopping ? http::status::service_unavailable : http::status::ok);
-            res.body() = ctx_.stopping ? "stopping\n" : "ok\n";
+            bool alone = !ctx_.stopping && ctx_.healthy && !ctx_.healthy();
+            res.result(ctx_.stopping || alone ? http::status::service_unavailable
+                                              : http::status::ok);
+            res.body() = ctx_.stopping ? "stopping\n" : alone ? "directory lost\n" : "ok\n";
         } else {
             res.result(http::status::ok);
             res.set(http::field::content_type, "text/plain; version=0.0.4; charset=utf-8");

@@ -23,6 +23,7 @@ struct Context {
     boost::asio::ssl::context* tls = nullptr;  // null: plain ws:// and http://
     std::function<std::string()> renderMetrics;
     services::Services* services = nullptr;  // the HTTP game services, when opened
+    std::function<bool()> healthy;  // false: /healthz answers 503 (a cluster node alone too long)
     bool stopping = false;
 };
 

@@ -16,6 +16,7 @@
 #include <thread>
 #include <utility>
 
+#include "cluster/redis_directory.h"
 #include "hub.h"
 #include "net.h"
 
@@ -36,9 +37,10 @@ struct Server::Impl {
           admissionTimer(ioc),
           stopTimer(ioc),
           services(config.services),
-          ctx{ioc, hub, admission, metrics, config.limits, nullptr, {}, &services, false} {
+          ctx{ioc, hub, admission, metrics, config.limits, nullptr, {}, &services, {}, false} {
         ctx.renderMetrics = [this] {
-            return RenderMetrics(metrics, hub.Counts()) + services.RenderMetrics();
+            std::string text = RenderMetrics(metrics, hub.Counts()) + services.RenderMetrics();
+            return directory ? text + directory->MetricsText() : text;
         };
         spare = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     }
@@ -72,6 +74,17 @@ struct Server::Impl {
             return false;
         }
         ctx.tls = &*tls;
+        return true;
+    }
+
+    bool StartDirectory(std::string& error) {
+        if (config.cluster.redisUrl.empty()) return true;
+        ClusterConfig c = config.cluster;
+        directory = std::make_unique<RedisDirectory>(
+            c, [this](std::function<void()> f) { asio::post(ioc, std::move(f)); });
+        if (!directory->Start(error)) return false;
+        hub.UseSharedDirectory(directory.get());
+        ctx.healthy = [this] { return directory->Healthy(); };
         return true;
     }
 
@@ -278,6 +291,8 @@ struct Server::Impl {
     Admission admission;                    // outlives the loop, whose sessions hold its tickets
     std::optional<asio::ssl::context> tls;  // outlives the loop, whose sessions use it
     asio::io_context ioc{1};
+    // A cluster node's shared directory; it posts its answers to the loop, so it stops first.
+    std::unique_ptr<RedisDirectory> directory;
     tcp::acceptor acceptor;
     asio::steady_timer retryTimer, sweepTimer, admissionTimer, stopTimer;
     services::Services services;
@@ -302,6 +317,9 @@ bool Server::Start(std::string& error) {
     if (impl_->started) return true;
     if (!impl_->OpenTls(error) || !impl_->services.Open(error) || !impl_->Listen(error))
         return false;
+    // A node that is not told how clients reach it is reached where it listens.
+    if (impl_->config.cluster.publicUrl.empty()) impl_->config.cluster.publicUrl = Url();
+    if (!impl_->StartDirectory(error)) return false;
     impl_->started = true;
     impl_->Accept();
     impl_->Sweep();
@@ -329,6 +347,7 @@ void Server::StopOnSignals() {
 
 void Server::Run() {
     impl_->ioc.run();
+    if (impl_->directory) impl_->directory->Stop();
 }
 
 void Server::RunInBackground() {

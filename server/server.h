@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cluster/cluster_config.h"
 #include "metrics.h"
 #include "service_limits.h"
 #include "services.h"
@@ -25,6 +26,7 @@ struct ServerConfig {
     Limits limits;
     std::chrono::milliseconds shutdownGrace{2000};  // for clients to receive the goodbye
     services::ServicesConfig services;              // leaderboards, call-home, event log
+    ClusterConfig cluster;  // a node of a cluster when it names a directory
 };
 
 class Server {

@@ -1,0 +1,19 @@
+#pragma once
+// How a node joins a cluster: the shared directory in Redis and the address by which clients
+// reach this node. Times are the directory's; tests shorten none of them.
+#include <chrono>
+#include <string>
+
+namespace roomserver {
+
+struct ClusterConfig {
+    std::string redisUrl;   // redis://HOST:PORT[/DB]; empty: a single node, no cluster
+    std::string publicUrl;  // ws://THIS-NODE:PORT/rooms, as other nodes send clients here
+    std::chrono::milliseconds heartbeatTtl{10000};   // a node silent this long is dead
+    std::chrono::milliseconds heartbeatEvery{2000};  // how often a node says it lives
+    std::chrono::milliseconds seatKept{10000};       // a redirected client's seat waits so long
+    std::chrono::milliseconds randomWait{250};       // a random join waits so long for a partner
+    std::chrono::milliseconds redisTimeout{1000};    // one Redis call, at most
+};
+
+}  // namespace roomserver
