@@ -1,6 +1,6 @@
 #pragma once
 // How a node joins a cluster: the shared directory in Redis and the address by which clients
-// reach this node. Times are the directory's; tests shorten none of them.
+// reach this node. The times are fixed for a served node; a test may shorten them.
 #include <chrono>
 #include <string>
 
