@@ -178,3 +178,36 @@ TEST_F(ClusterRooms, TwoRandomJoinsOnTwoNodesMeetInOneRoom) {
 
 }  // namespace
 }  // namespace roomtest
+
+namespace roomtest {
+namespace {
+
+// A client sent to another node after a random join, whose kept seat ran out and was taken
+// before it came, hears a failed random join (the game then makes a room), not a failed join
+// by name, and not a second "connected".
+TEST(ClusterRedirect, ARandomJoinWhoseKeptSeatIsGoneFailsAsARandomJoin) {
+    RedisChild redis;
+    ASSERT_TRUE(redis.ok()) << "redis-server did not start (scripts/setup installs it)";
+    auto config = NodeConfig(redis.url());
+    config.cluster.seatKept = std::chrono::milliseconds(1);
+    TestServer a(config), b(config);
+    TestClient owner, seeker, rival;
+    ASSERT_TRUE(owner.ConnectTo(b));
+    owner.client.CreateRoom("r", {});
+    ASSERT_TRUE(owner.WaitForLine("joined_room"));
+    ASSERT_TRUE(seeker.ConnectTo(a));
+    seeker.client.JoinRandomRoom();
+    // The redirect waits unread in the seeker's queue while the rival takes the seat.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(rival.ConnectTo(b));
+    rival.client.JoinRoom("r");
+    ASSERT_TRUE(rival.WaitForLine("joined_room"));
+    ASSERT_TRUE(seeker.WaitFor([&] { return seeker.heard.Count("random_failed") == 1; }));
+    EXPECT_TRUE(seeker.heard.Has("random_failed room_full"));
+    EXPECT_EQ(seeker.heard.Count("join_failed"), 0);
+    EXPECT_EQ(seeker.heard.Count("connected"), 1);
+    EXPECT_TRUE(seeker.client.IsConnected());  // on node b now, free to make a room there
+}
+
+}  // namespace
+}  // namespace roomtest

@@ -56,6 +56,7 @@ TEST(Protocol, EveryRequestDecodesToWhatWasEncoded) {
         protocol::JoinRandomRoom{kSql, "C1 = 2"},
         protocol::JoinRoom{"4821"},
         protocol::JoinRoom{"ñandú"},
+        protocol::JoinRoom{"4821", "9f2c41d07a3e6b58"},
         protocol::LeaveRoom{},
         protocol::SetRoomProperties{Mixed()},
         protocol::SetRoomProperties{},
@@ -97,6 +98,7 @@ TEST(Protocol, EveryNoticeDecodesToWhatWasEncoded) {
         protocol::PlayerPropertiesChanged{3, 2, Mixed()},
         protocol::Error{ErrorCode::InvalidFilter, "filter: x", "get_room_list"},
         protocol::Error{ErrorCode::RateLimited, "too many messages per second", ""},
+        protocol::Redirect{"ws://10.0.0.2:7515/rooms", "4821", "9f2c41d07a3e6b58"},
     };
     for (const protocol::Notice& n : cases) {
         std::string text = protocol::Encode(n);
@@ -136,6 +138,10 @@ TEST(Protocol, FramesAreTheDocumentedWireFormat) {
         {protocol::Encode(protocol::JoinRandomRoom{{}, "C1 = 2"}),
          R"({"type":"join_random_room","lobby":{"name":"","type":"default"},"filter":"C1 = 2"})"},
         {protocol::Encode(protocol::JoinRoom{"4821"}), R"({"type":"join_room","name":"4821"})"},
+        {protocol::Encode(protocol::JoinRoom{"4821", "9f2c"}),
+         R"({"type":"join_room","name":"4821","reservation":"9f2c"})"},
+        {protocol::Encode(protocol::Redirect{"ws://b:7516/rooms", "4821", "9f2c"}),
+         R"({"type":"redirect","url":"ws://b:7516/rooms","room":"4821","reservation":"9f2c"})"},
         {protocol::Encode(protocol::LeaveRoom{}), R"({"type":"leave_room"})"},
         {protocol::Encode(protocol::SetRoomProperties{cardMoved}),
          R"({"type":"set_room_properties","properties":{"CardMoved":{"t":{"ActorNumber":{"i":1},)"
