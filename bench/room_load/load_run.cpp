@@ -39,6 +39,7 @@ struct Worker;
 
 struct Seat : room::RoomListener {
     Worker* worker = nullptr;
+    std::string room;
     int index = 0;
     room::RoomClient* client = nullptr;
     std::atomic<bool> queued{false};
@@ -145,11 +146,10 @@ struct Worker {
 };
 
 void Seat::OnConnected() {
-    std::string name = "load-" + std::to_string(index / 2);
     if (index % 2 == 0) {
-        client->CreateRoom(name, {});
+        client->CreateRoom(room, {});
     } else {
-        client->JoinRoom(name);
+        client->JoinRoom(room);
     }
 }
 
@@ -204,6 +204,7 @@ bool LoadRun::Setup(std::string& error) {
         auto seat = std::make_unique<Seat>();
         seat->worker = w;
         seat->index = i;
+        seat->room = d.options.roomPrefix + std::to_string(i / 2);
         room::RoomClientOptions o;
         o.network = d.network;
         o.heartbeatMs = 30000;
@@ -235,7 +236,9 @@ bool LoadRun::Setup(std::string& error) {
             if (started[static_cast<std::size_t>(i)]) continue;
             if (i % 2 == 1 && !d.seats[static_cast<std::size_t>(i - 1)]->joined) continue;
             started[static_cast<std::size_t>(i)] = true;
-            d.clients[static_cast<std::size_t>(i)]->Connect(d.options.url, "tarabel515", "bench");
+            bool guest = i % 2 == 1 && !d.options.guestUrl.empty();
+            d.clients[static_cast<std::size_t>(i)]->Connect(
+                guest ? d.options.guestUrl : d.options.url, "tarabel515", "bench");
             ++opened;
         }
         while (next < total && started[static_cast<std::size_t>(next)]) ++next;
@@ -244,7 +247,7 @@ bool LoadRun::Setup(std::string& error) {
         for (auto& s : d.seats) {
             if (s->retry) {
                 s->retry = false;
-                s->client->JoinRoom("load-" + std::to_string(s->index / 2));
+                s->client->JoinRoom(s->room);
             }
             joined += s->joined;
         }

@@ -16,6 +16,10 @@ struct LoadOptions {
     int networkThreads = 4;
     int drivers = 4;         // threads that send and poll, each for its share of the rooms
     int connectBatch = 500;  // connections being opened at once
+    // A cluster: guests ask this node for their rooms, which the owners made on `url`, and
+    // follow the redirect. Empty: everyone connects to `url`.
+    std::string guestUrl;
+    std::string roomPrefix = "load-";  // rooms are roomPrefix + number
 };
 
 struct RateResult {
