@@ -120,8 +120,10 @@ void Hub::MakeRoom(Peer& p, const protocol::CreateRoom& m, const std::string& na
     constexpr Kind kType = Kind::CreateRoom;
     Realm& realm = *p.state.realm;
     // Checked again: other connections may have made rooms while the directory answered.
-    if (roomCount_ >= limits_.maxRooms)
+    if (roomCount_ >= limits_.maxRooms) {
+        if (shared_) shared_->Remove(KeyOf(realm), name, m.lobby);  // the entry it claimed
         return Fail(p, kType, ErrorCode::RoomLimit, "the server holds as many rooms as it may");
+    }
     if (realm.FindRoom(name))
         return Fail(p, kType, ErrorCode::RoomNameTaken, "a room named \"" + name + "\" exists");
     Room& room = realm.AddRoom(name, m.lobby);

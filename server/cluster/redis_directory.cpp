@@ -53,14 +53,7 @@ void RedisDirectory::Stop() {
     Queue([this] {
         // Leaving on purpose: the rooms go from every lobby at once, not when the heartbeat ends.
         if (link_.ok()) {
-            for (const auto& [k, own] : own_) {
-                Script(cluster::scripts::kRemove,
-                       {Keys::RoomKey(own.key, own.entry.name),
-                        Keys::LobbyKey(own.key, own.entry.lobby),
-                        Keys::WaitingKey(own.key, own.entry.lobby),
-                        Keys::SeatsKey(own.key, own.entry.name)},
-                       {nodeId_, own.entry.name});
-            }
+            for (const auto& [k, own] : own_) Withdraw(own);
             link_.Command({"DEL", Keys::NodePrefix() + nodeId_});
         }
         std::lock_guard<std::mutex> lock(mutex_);
@@ -194,6 +187,11 @@ bool RedisDirectory::Publish(const Own& own, const char* mode) {
 }
 
 void RedisDirectory::PublishAll() {
+    // What ended meanwhile goes first, unless it was made again since.
+    for (const Own& gone : gone_) {
+        if (!own_.count(Keys::Own(gone.key, gone.entry.name)) && !Withdraw(gone)) return;
+    }
+    gone_.clear();
     for (const auto& [k, own] : own_) {
         if (!Publish(own, "update") && link_.ok())
             std::fprintf(stderr,
@@ -219,11 +217,17 @@ void RedisDirectory::Remove(const RealmKey& key, const std::string& name, const 
     Queue([this, key, name, lobby] {
         own_.erase(Keys::Own(key, name));
         registered_ = own_.size();
-        Script(cluster::scripts::kRemove,
-               {Keys::RoomKey(key, name), Keys::LobbyKey(key, lobby), Keys::WaitingKey(key, lobby),
-                Keys::SeatsKey(key, name)},
-               {nodeId_, name});
+        Own gone{key, EntryUpdate{name, lobby, true, true, 0, 0, {}}};
+        if (!Withdraw(gone)) gone_.push_back(std::move(gone));
     });
+}
+
+bool RedisDirectory::Withdraw(const Own& own) {
+    const EntryUpdate& e = own.entry;
+    return Script(cluster::scripts::kRemove,
+                  {Keys::RoomKey(own.key, e.name), Keys::LobbyKey(own.key, e.lobby),
+                   Keys::WaitingKey(own.key, e.lobby), Keys::SeatsKey(own.key, e.name)},
+                  {nodeId_, e.name}) != nullptr;
 }
 
 std::string RedisDirectory::MetricsText() const {

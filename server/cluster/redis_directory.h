@@ -82,6 +82,7 @@ class RedisDirectory final : public Directory {
     void Beat();
     void PublishAll();
     bool Publish(const Own& own, const char* mode);
+    bool Withdraw(const Own& own);  // false when Redis was out of reach
     cluster::Reply Script(const char* source, const std::vector<std::string>& keys,
                  const std::vector<std::string>& args);
     template <class Visit>
@@ -109,6 +110,7 @@ class RedisDirectory final : public Directory {
     // Owned by the directory's thread.
     cluster::RedisLink link_;
     std::map<std::string, Own> own_;  // this node's rooms, to publish again after a loss
+    std::vector<Own> gone_;           // rooms that ended while Redis was out of reach
     std::vector<Waiting> waiting_;
     Clock::time_point nextBeat_{}, nextTry_{};
     std::chrono::milliseconds backoff_{100};

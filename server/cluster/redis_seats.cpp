@@ -186,7 +186,7 @@ Seat RedisDirectory::Meet(const RealmKey& key, const Lobby& lobby, Done<Seat>& d
     std::string mine = Token(), room = "room-" + Token().substr(0, 12), kept = Token();
     Reply r = Script(scripts::kSeek, {Keys::SeekersKey(key, lobby), Keys::SeatsKey(key, room)},
                      {mine, std::to_string(config_.randomWait.count()), Keys::MatchPrefix(),
-                      config_.publicUrl, room, kept, std::to_string(config_.seatKept.count())});
+                      config_.publicUrl, room, kept, std::to_string(config_.partnerKept.count())});
     if (!r) {
         seat.lost = true;
         return seat;

@@ -134,5 +134,33 @@ TEST(ClusterFailure, NodesThatLoseRedisKeepTheirRoomsAndPublishThemAgainWhenItRe
                         [&] { return late.heard.Has("joined_room") && waiting.heard.Has("entered 2"); }));
 }
 
+// Redis silent for a while, its data kept: a room that ended meanwhile must not come back.
+TEST(ClusterFailure, ARoomThatEndedWhileRedisWasSilentLeavesTheLobbyOnceItAnswers) {
+    RedisChild redis;
+    ASSERT_TRUE(redis.ok()) << "redis-server did not start (scripts/setup installs it)";
+    auto config = NodeConfig(redis.url());
+    config.cluster.heartbeatEvery = std::chrono::milliseconds(200);
+    TestServer a(config), b(config);
+    TestClient owner, keeper, watcher;
+    ASSERT_TRUE(owner.ConnectTo(a));
+    owner.client.CreateRoom("3333", CodeRoom("3333"));
+    ASSERT_TRUE(owner.WaitForLine("joined_room"));
+    ASSERT_TRUE(keeper.ConnectTo(a));
+    keeper.client.CreateRoom("4444", CodeRoom("4444"));
+    ASSERT_TRUE(keeper.WaitForLine("joined_room"));
+    ASSERT_TRUE(watcher.ConnectTo(b));
+    ASSERT_TRUE(ListedCodes(watcher, 2, std::chrono::seconds(2)));
+
+    redis.Pause();
+    auto up = [&] { return MetricValue(HttpGet(a.port(), "/metrics").body, "tarabel_cluster_redis_up"); };
+    ASSERT_TRUE(owner.WaitFor([&] { return up() == 0; }, std::chrono::seconds(4)));
+    owner.client.LeaveRoom();
+    ASSERT_TRUE(owner.WaitForLine("left_room"));
+    redis.Resume();
+    ASSERT_TRUE(owner.WaitFor([&] { return up() == 1; }, std::chrono::seconds(8)));
+    ASSERT_TRUE(ListedCodes(watcher, 1, std::chrono::seconds(3)));
+    EXPECT_EQ(watcher.heard.lastList[0].name, "4444");
+}
+
 }  // namespace
 }  // namespace roomtest

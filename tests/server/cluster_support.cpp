@@ -43,6 +43,10 @@ void Child::Kill() {
     pid_ = -1;
 }
 
+void Child::Signal(int signal) {
+    if (pid_ > 0) kill(pid_, signal);
+}
+
 void Child::Stop() {
     if (pid_ <= 0) return;
     kill(pid_, SIGTERM);

@@ -2,6 +2,7 @@
 // For the cluster tests: redis-server and room-service nodes as child processes on free
 // loopback ports (stopped by their pids, or killed with SIGKILL to play a crash), and nodes in
 // this process that share one Redis. Every wait is bounded.
+#include <signal.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -24,6 +25,7 @@ class Child {
     Child& operator=(const Child&) = delete;
     bool Start(std::vector<std::string> argv);
     void Kill();  // SIGKILL: gone at once, nothing said
+    void Signal(int signal);
     void Stop();  // SIGTERM and wait
     bool running() const { return pid_ > 0; }
 
@@ -38,6 +40,9 @@ class RedisChild {
     std::string url() const { return "redis://127.0.0.1:" + std::to_string(port_); }
     void Kill() { child_.Kill(); }
     bool Restart();  // the same port, empty (no persistence in tests)
+    // Stopped and continued: reachable but silent meanwhile, its data kept.
+    void Pause() { child_.Signal(SIGSTOP); }
+    void Resume() { child_.Signal(SIGCONT); }
 
   private:
     bool Launch();
