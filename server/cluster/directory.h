@@ -63,6 +63,7 @@ struct EntryUpdate {
     bool open = true, visible = true;
     int players = 0, maxPlayers = 2;
     platform::room::PropertyTable visibleProperties;
+    bool operator==(const EntryUpdate&) const = default;
 };
 
 class Directory {

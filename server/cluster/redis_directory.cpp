@@ -207,9 +207,10 @@ void RedisDirectory::PublishAll() {
 void RedisDirectory::Update(const RealmKey& key, const EntryUpdate& entry) {
     Queue([this, own = Own{key, entry}] {
         Own& mine = own_[Keys::Own(own.key, own.entry.name)];
+        bool same = mine.entry == own.entry;  // as its creation wrote it, often
         mine = own;
         registered_ = own_.size();
-        if (link_.ok()) Publish(mine, "update");
+        if (link_.ok() && !same) Publish(mine, "update");
     });
 }
 

@@ -70,6 +70,7 @@ class RedisDirectory final : public Directory {
         RealmKey key;
         Lobby lobby;
         Clock::time_point deadline;
+        uint64_t budget = 0;
         Done<Seat> done;
     };
     struct Entry;  // one fetched lobby entry
@@ -89,7 +90,10 @@ class RedisDirectory final : public Directory {
     bool Walk(const std::string& zset, const RealmKey& key, const Filter& filter, uint64_t budget,
               WalkCost& cost, Visit visit);
     Seat Claim(const RealmKey& key, const std::string& name, bool here);
-    Seat Meet(const RealmKey& key, const Lobby& lobby, Done<Seat>& done, bool& answered);
+    // The oldest free seat of a lobby that matches; code NoMatchFound when there is none.
+    Seat FindSeat(const RealmKey& key, const Lobby& lobby, const Filter& filter, uint64_t budget);
+    Seat Meet(const RealmKey& key, const Lobby& lobby, uint64_t budget, Done<Seat>& done,
+              bool& answered);
     Seat Matched(const RealmKey& key, const std::string& match);
     void PollWaiting();
     std::string Token();

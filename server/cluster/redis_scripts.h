@@ -94,6 +94,44 @@ end
 return {'ok', h[1], h[2]}
 )LUA";
 
+// A random join without a filter: the oldest open room with a free seat, taken at once, in one
+// call. KEYS wait; ARGV room prefix, seats prefix, node prefix, own node, token, milliseconds,
+// most rooms to look at. Answers {"ok", name, node, url, rooms looked at} or {"none", looked}.
+inline constexpr const char* kTakeAny = R"LUA(
+local t = redis.call('TIME')
+local now = tonumber(t[1]) * 1000 + math.floor(tonumber(t[2]) / 1000)
+local names = redis.call('ZRANGE', KEYS[1], 0, tonumber(ARGV[7]) - 1)
+local alive = {}
+for i, n in ipairs(names) do
+  local h = redis.call('HMGET', ARGV[1] .. n, 'node', 'url', 'open', 'players', 'max', 'visible')
+  local live = false
+  if h[1] then
+    live = alive[h[1]]
+    if live == nil then
+      live = redis.call('EXISTS', ARGV[3] .. h[1]) == 1
+      alive[h[1]] = live
+    end
+  end
+  if not live then
+    redis.call('ZREM', KEYS[1], n)
+    if h[1] then redis.call('DEL', ARGV[1] .. n) end
+  elseif h[3] == '1' and h[6] == '1' then
+    local seats = ARGV[2] .. n
+    redis.call('ZREMRANGEBYSCORE', seats, '-inf', now)
+    if tonumber(h[4]) + redis.call('ZCARD', seats) < tonumber(h[5]) then
+      if h[1] == ARGV[4] then
+        redis.call('HINCRBY', ARGV[1] .. n, 'players', 1)
+      else
+        redis.call('ZADD', seats, now + tonumber(ARGV[6]), ARGV[5])
+        redis.call('PEXPIRE', seats, 2 * tonumber(ARGV[6]))
+      end
+      return {'ok', n, h[1], h[2], i}
+    end
+  end
+end
+return {'none', #names}
+)LUA";
+
 // Redeems a kept seat. KEYS room, resv; ARGV token. 1 when it was still kept.
 inline constexpr const char* kRedeem = R"LUA(
 local t = redis.call('TIME')

@@ -155,33 +155,63 @@ void RedisDirectory::JoinRandom(Realm&, const RealmKey& key, const Lobby& lobby,
                                 std::shared_ptr<const Filter> filter, uint64_t budget,
                                 Done<Seat> done) {
     Queue([this, key, lobby, filter, budget, done = std::move(done)]() mutable {
-        Seat seat;
-        seat.code = ErrorCode::NoMatchFound;
-        WalkCost cost;
-        bool ok = Walk(Keys::WaitingKey(key, lobby), key, *filter, budget, cost,
-                       [&](const Entry& e, uint64_t&) {
-                           Seat s = Claim(key, e.name, e.node == nodeId_);
-                           if (s.lost || s.code == ErrorCode::None) {
-                               seat = std::move(s);
-                               return false;
-                           }
-                           return true;  // taken meanwhile: the next one
-                       });
-        seat.cost = cost;
-        if (!ok) seat.lost = true;
-        if (seat.lost || seat.code == ErrorCode::None || !cost.complete || !filter->MatchesAll())
+        Seat seat = FindSeat(key, lobby, *filter, budget);
+        if (seat.lost || seat.code == ErrorCode::None || !seat.cost.complete ||
+            !filter->MatchesAll())
             return Answer(done, std::move(seat));
         bool answered = false;
-        Seat met = Meet(key, lobby, done, answered);
+        Seat met = Meet(key, lobby, budget, done, answered);
         if (answered) return;  // it waits for a partner
-        met.cost = cost;
+        met.cost = seat.cost;
         Answer(done, std::move(met));
     });
 }
 
+Seat RedisDirectory::FindSeat(const RealmKey& key, const Lobby& lobby, const Filter& filter,
+                              uint64_t budget) {
+    Seat seat;
+    seat.code = ErrorCode::NoMatchFound;
+    if (filter.MatchesAll()) {
+        // Any room will do: Redis looks and takes the seat in one call.
+        constexpr long kLookAt = 200;
+        std::string token = Token();
+        Reply r = Script(scripts::kTakeAny, {Keys::WaitingKey(key, lobby)},
+                         {Keys::RoomPrefix(key), Keys::SeatsKey(key, ""), Keys::NodePrefix(),
+                          nodeId_, token, std::to_string(config_.seatKept.count()),
+                          std::to_string(kLookAt)});
+        if (!r) {
+            seat.lost = true;
+            return seat;
+        }
+        std::size_t last = cluster::Elements(r.get()) - 1;
+        seat.cost.visited = seat.cost.work =
+            static_cast<uint64_t>(cluster::Integer(cluster::Element(r.get(), last)));
+        if (cluster::Text(cluster::Element(r.get(), 0)) != "ok") return seat;
+        seat.code = ErrorCode::None;
+        seat.name = cluster::Text(cluster::Element(r.get(), 1));
+        if (cluster::Text(cluster::Element(r.get(), 2)) != nodeId_) {
+            seat.url = cluster::Text(cluster::Element(r.get(), 3));
+            seat.reservation = token;
+        }
+        return seat;
+    }
+    bool ok = Walk(Keys::WaitingKey(key, lobby), key, filter, budget, seat.cost,
+                   [&](const Entry& e, uint64_t&) {
+                       Seat s = Claim(key, e.name, e.node == nodeId_);
+                       if (s.lost || s.code == ErrorCode::None) {
+                           s.cost = seat.cost;
+                           seat = std::move(s);
+                           return false;
+                       }
+                       return true;  // taken meanwhile: the next one
+                   });
+    if (!ok) seat.lost = true;
+    return seat;
+}
+
 // No room was free: meet a random join that is waiting, or wait for one (see kSeek).
-Seat RedisDirectory::Meet(const RealmKey& key, const Lobby& lobby, Done<Seat>& done,
-                          bool& answered) {
+Seat RedisDirectory::Meet(const RealmKey& key, const Lobby& lobby, uint64_t budget,
+                          Done<Seat>& done, bool& answered) {
     Seat seat;
     std::string mine = Token(), room = "room-" + Token().substr(0, 12), kept = Token();
     Reply r = Script(scripts::kSeek, {Keys::SeekersKey(key, lobby), Keys::SeatsKey(key, room)},
@@ -204,7 +234,8 @@ Seat RedisDirectory::Meet(const RealmKey& key, const Lobby& lobby, Done<Seat>& d
         seat.create = true;
         return seat;
     }
-    waiting_.push_back(Waiting{mine, key, lobby, Clock::now() + config_.randomWait, std::move(done)});
+    waiting_.push_back(
+        Waiting{mine, key, lobby, Clock::now() + config_.randomWait, budget, std::move(done)});
     answered = true;
     return seat;
 }
@@ -262,9 +293,11 @@ void RedisDirectory::PollWaiting() {
             }
             match = cluster::Text(g.get());
             if (match.empty()) {
-                Seat none;
-                none.code = ErrorCode::NoMatchFound;
-                Answer(w.done, std::move(none));
+                // Nobody came to meet it, but one that gave up a moment before it came may have
+                // made its room since: look once more before this one makes another.
+                Seat last = FindSeat(w.key, w.lobby, Filter{}, w.budget);
+                last.cost = {};
+                Answer(w.done, std::move(last));
                 continue;
             }
         } else if (match.empty()) {

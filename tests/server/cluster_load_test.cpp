@@ -71,7 +71,16 @@ TEST(ClusterLoad, SixHundredClientsOnThreeNodesPairUpIntoThreeHundredRooms) {
         longestAlone = std::max(longestAlone, p.aloneSeconds);
     }
     EXPECT_EQ(rooms.size(), static_cast<std::size_t>(kClients / 2));
-    EXPECT_LE(longestAlone, 1.0);
+    EXPECT_LE(longestAlone, 1.0) << [&] {
+        std::string why;
+        for (const Player& p : players) {
+            if (p.aloneSeconds > 0.5)
+                why += " alone " + std::to_string(p.aloneSeconds) + " s from " +
+                       std::to_string(std::chrono::duration<double>(p.aloneSince - t0).count()) +
+                       " s;";
+        }
+        return why;
+    }();
     // Rooms live where they were made, so every node holds some of them.
     for (auto& node : nodes) EXPECT_GT(node->server().Counts().rooms, 0u);
 }
