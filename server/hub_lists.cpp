@@ -29,16 +29,16 @@ void Hub::Handle(Peer& p, const protocol::GetRoomList& m) {
 
 void Hub::ListFrom(Directory& d, Peer& p, const Lobby& lobby,
                    std::shared_ptr<const Filter> filter) {
-    d.List(*p.state.realm, KeyOf(*p.state.realm), lobby, filter, WalkBudget(p),
-           limits_.maxRoomsListed,
-           Resume<Listing>(p, [this, lobby, filter](Peer& p, Listing listing) {
-               if (listing.lost) return ListFrom(local_, p, lobby, filter);
-               Charge(p, listing.cost);
-               if (!listing.cost.complete)
-                   metrics_.partialLists.fetch_add(1, std::memory_order_relaxed);
-               Send(p, Text(protocol::RoomList{lobby, std::move(listing.rooms),
-                                               !listing.cost.complete}));
-           }));
+    d.List(
+        *p.state.realm, KeyOf(*p.state.realm), lobby, filter, WalkBudget(p), limits_.maxRoomsListed,
+        Resume<Listing>(p, [this, lobby, filter](Peer& p, Listing listing) {
+            if (listing.lost) return ListFrom(local_, p, lobby, filter);
+            Charge(p, listing.cost);
+            if (!listing.cost.complete)
+                metrics_.partialLists.fetch_add(1, std::memory_order_relaxed);
+            Send(p,
+                 Text(protocol::RoomList{lobby, std::move(listing.rooms), !listing.cost.complete}));
+        }));
 }
 
 void Hub::Handle(Peer& p, const protocol::JoinRandomRoom& m) {

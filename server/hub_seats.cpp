@@ -35,8 +35,7 @@ void Hub::Handle(Peer& p, const protocol::JoinRoom& m) {
     JoinFrom(Dir(), p, m.name, m.reservation);
 }
 
-void Hub::JoinFrom(Directory& d, Peer& p, const std::string& name,
-                   const std::string& reservation) {
+void Hub::JoinFrom(Directory& d, Peer& p, const std::string& name, const std::string& reservation) {
     d.Join(*p.state.realm, KeyOf(*p.state.realm), name, reservation,
            Resume<Seat>(p, [this, name, reservation](Peer& p, Seat seat) {
                if (seat.lost) return JoinFrom(local_, p, name, reservation);

@@ -80,8 +80,8 @@ std::string RenderMetrics(const Metrics& m, const Gauges& g) {
             "Newcomers refused: their address held too many pending connections.",
             load(m.addressRefusals));
     Gauge(out, "tarabel_connection_limit", "Connections allowed at once.", load(m.connectionLimit));
-    Counter(out, "tarabel_redirects_given_total",
-            "Clients sent to the node that holds their room.", load(m.redirectsGiven));
+    Counter(out, "tarabel_redirects_given_total", "Clients sent to the node that holds their room.",
+            load(m.redirectsGiven));
     Counter(out, "tarabel_redirects_taken_total",
             "Clients that came from another node with a seat kept for them.",
             load(m.redirectsTaken));

@@ -94,8 +94,8 @@ bool Fleet::Run(double rate, double warmup, double duration, FleetResult& out) {
         unsigned long long sent = 0, delivered = 0, expected = 0;
         double p50 = 0, p99 = 0, max = 0, cpu = 0;
         if (!std::fgets(line, sizeof line, m.from) ||
-            std::sscanf(line, "result %llu %llu %llu %lf %lf %lf %lf", &sent, &delivered,
-                        &expected, &p50, &p99, &max, &cpu) != 7)
+            std::sscanf(line, "result %llu %llu %llu %lf %lf %lf %lf", &sent, &delivered, &expected,
+                        &p50, &p99, &max, &cpu) != 7)
             return false;
         out.sent += sent;
         out.delivered += delivered;

@@ -21,7 +21,7 @@ struct FleetMember {
 struct FleetResult {
     uint64_t sent = 0, delivered = 0, expected = 0;
     double worstP50Ms = 0, worstP99Ms = 0, bestP99Ms = 0, maxMs = 0;  // over the members
-    double clientCpuSeconds = 0;  // all members, over the run
+    double clientCpuSeconds = 0;                                      // all members, over the run
 };
 
 class Fleet {

@@ -45,11 +45,13 @@ int main(int argc, char** argv) {
     load.networkThreads = 2;
     load.drivers = 2;
     std::string serverBinary = TARABEL_SERVER_PATH;
-    app.add_option("--nodes", nodeCounts, "Node counts, one run each")->delimiter(',')
+    app.add_option("--nodes", nodeCounts, "Node counts, one run each")
+        ->delimiter(',')
         ->capture_default_str();
     app.add_option("--rooms-per-node", roomsPerNode, "Rooms (two clients each) on every node")
         ->capture_default_str();
-    app.add_option("--rates", rates, "Changes per room per second")->delimiter(',')
+    app.add_option("--rates", rates, "Changes per room per second")
+        ->delimiter(',')
         ->capture_default_str();
     app.add_option("--warmup", warmup, "Seconds before measuring each rate")->capture_default_str();
     app.add_option("--duration", duration, "Seconds measured per rate")->capture_default_str();
@@ -114,12 +116,14 @@ int main(int argc, char** argv) {
         double operations = 2.0 * nodes * roomsPerNode;  // a create and a join a room
         double redisSetup = redis.CpuSeconds() - redisBefore;
         auto scripts = redis.ScriptCalls();
-        double calls = scripts.calls - scriptsBefore.calls, usec = scripts.usec - scriptsBefore.usec;
-        std::printf("# %d node(s): %d rooms set up in %.1f s; per room create or join (%.0f of "
-                    "them) Redis ran %.1f scripts taking %.1f µs, and spent %.1f µs of CPU in "
-                    "all\n",
-                    nodes, nodes * roomsPerNode, setupSeconds, operations, calls / operations,
-                    usec / operations, 1e6 * redisSetup / operations);
+        double calls = scripts.calls - scriptsBefore.calls,
+               usec = scripts.usec - scriptsBefore.usec;
+        std::printf(
+            "# %d node(s): %d rooms set up in %.1f s; per room create or join (%.0f of "
+            "them) Redis ran %.1f scripts taking %.1f µs, and spent %.1f µs of CPU in "
+            "all\n",
+            nodes, nodes * roomsPerNode, setupSeconds, operations, calls / operations,
+            usec / operations, 1e6 * redisSetup / operations);
 
         for (double rate : rates) {
             std::vector<bench::ServerSample> before(nodes), after(nodes);
@@ -151,11 +155,12 @@ int main(int argc, char** argv) {
             for (int i = 0; i < nodes; ++i) nodeCpu += after[i].cpuSeconds - before[i].cpuSeconds;
             double nodeShare = nodeCpu / wall / nodes;
             double changes = rate * roomsPerNode * nodes;
-            std::printf("%6d %7d %9.1f %10.0f %9.2f %9.2f %9llu %10.1f %10.1f %10.1f\n", nodes,
-                        roomsPerNode * nodes, rate, changes, r.worstP50Ms, r.worstP99Ms,
-                        static_cast<unsigned long long>(r.expected - std::min(r.expected, r.delivered)),
-                        100 * nodeShare, 100 * (redis1 - redis0) / wall,
-                        100 * r.clientCpuSeconds / (warmup + duration));
+            std::printf(
+                "%6d %7d %9.1f %10.0f %9.2f %9.2f %9llu %10.1f %10.1f %10.1f\n", nodes,
+                roomsPerNode * nodes, rate, changes, r.worstP50Ms, r.worstP99Ms,
+                static_cast<unsigned long long>(r.expected - std::min(r.expected, r.delivered)),
+                100 * nodeShare, 100 * (redis1 - redis0) / wall,
+                100 * r.clientCpuSeconds / (warmup + duration));
             std::fflush(stdout);
             figures.push_back({nodes, changes, r.worstP99Ms, nodeShare});
         }
@@ -173,10 +178,11 @@ int main(int argc, char** argv) {
     for (const Figures& f : figures) {
         if (f.nodes == 1 || f.p99Ms >= 10) continue;
         double perCore = f.changesPerSecond / f.nodes / f.nodeCpuShare;
-        std::printf("# %d nodes at %.0f changes/s (p99 %.2f ms): a node's core carries %.0f "
-                    "changes/s at full use against %.0f for one node alone: scaling %.2fx\n",
-                    f.nodes, f.changesPerSecond, f.p99Ms, perCore, perCoreOne,
-                    f.nodes * perCore / perCoreOne);
+        std::printf(
+            "# %d nodes at %.0f changes/s (p99 %.2f ms): a node's core carries %.0f "
+            "changes/s at full use against %.0f for one node alone: scaling %.2fx\n",
+            f.nodes, f.changesPerSecond, f.p99Ms, perCore, perCoreOne,
+            f.nodes * perCore / perCoreOne);
     }
     return 0;
 }

@@ -1,11 +1,11 @@
 #include "redis_process.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
-#include <netinet/in.h>
-#include <arpa/inet.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -52,9 +52,8 @@ bool RedisProcess::Spawn(int port, int pinCpu, std::string& error) {
             sched_setaffinity(0, sizeof set, &set);
         }
         std::string p = std::to_string(port);
-        execlp("redis-server", "redis-server", "--port", p.c_str(), "--bind", "127.0.0.1",
-               "--save", "", "--appendonly", "no", "--logfile", "/dev/null",
-               static_cast<char*>(nullptr));
+        execlp("redis-server", "redis-server", "--port", p.c_str(), "--bind", "127.0.0.1", "--save",
+               "", "--appendonly", "no", "--logfile", "/dev/null", static_cast<char*>(nullptr));
         _exit(127);
     }
     for (int i = 0; i < 100; ++i) {

@@ -24,14 +24,15 @@ void LocalDirectory::List(Realm& realm, const RealmKey&, const Lobby& lobby,
     Listing out;
     if (LobbyRooms* rooms = realm.FindLobby(lobby)) {
         auto view = [](const auto& e) { return e.second; };
-        out.cost = WalkEntries(*filter, budget, rooms->rooms, view, [&](const auto& e, uint64_t& work) {
-            const Room& room = *e.second;
-            out.rooms.push_back({room.name, room.open, room.visible,
-                                 static_cast<int32_t>(room.members.size()), room.maxPlayers,
-                                 room.visibleProperties});
-            work += kListedRoomWork + WireSize(room.visibleProperties);
-            return out.rooms.size() < max;
-        });
+        out.cost =
+            WalkEntries(*filter, budget, rooms->rooms, view, [&](const auto& e, uint64_t& work) {
+                const Room& room = *e.second;
+                out.rooms.push_back({room.name, room.open, room.visible,
+                                     static_cast<int32_t>(room.members.size()), room.maxPlayers,
+                                     room.visibleProperties});
+                work += kListedRoomWork + WireSize(room.visibleProperties);
+                return out.rooms.size() < max;
+            });
     }
     done(std::move(out));
 }
@@ -43,11 +44,12 @@ void LocalDirectory::JoinRandom(Realm& realm, const RealmKey&, const Lobby& lobb
     seat.code = ErrorCode::NoMatchFound;
     if (LobbyRooms* rooms = realm.FindLobby(lobby)) {
         auto view = [](const auto& e) { return e.second; };
-        seat.cost = WalkEntries(*filter, budget, rooms->waiting, view, [&](const auto& e, uint64_t&) {
-            seat.code = ErrorCode::None;
-            seat.name = e.second->name;
-            return false;
-        });
+        seat.cost =
+            WalkEntries(*filter, budget, rooms->waiting, view, [&](const auto& e, uint64_t&) {
+                seat.code = ErrorCode::None;
+                seat.name = e.second->name;
+                return false;
+            });
     }
     done(std::move(seat));
 }

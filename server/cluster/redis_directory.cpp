@@ -18,8 +18,7 @@ namespace {
 constexpr std::chrono::milliseconds kLongestPause{5000};
 
 int64_t SteadyMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               Clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch())
         .count();
 }
 
@@ -153,7 +152,7 @@ void RedisDirectory::LinkLost() {
 }
 
 cluster::Reply RedisDirectory::Script(const char* source, const std::vector<std::string>& keys,
-                             const std::vector<std::string>& args) {
+                                      const std::vector<std::string>& args) {
     if (!link_.ok()) return nullptr;
     calls_.fetch_add(1, std::memory_order_relaxed);
     Reply r = link_.Script(source, keys, args);
@@ -170,19 +169,20 @@ void RedisDirectory::Beat() {
     Reply r = link_.Command({"SET", Keys::NodePrefix() + nodeId_, config_.publicUrl, "PX",
                              std::to_string(config_.heartbeatTtl.count())});
     if (!r) return LinkLost();
-    rttMicros_ = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
+    rttMicros_ =
+        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
     nextBeat_ = Clock::now() + config_.heartbeatEvery;
 }
 
 bool RedisDirectory::Publish(const Own& own, const char* mode) {
     const EntryUpdate& e = own.entry;
-    Reply r = Script(cluster::scripts::kPublish,
-                     {Keys::RoomKey(own.key, e.name), Keys::LobbyKey(own.key, e.lobby),
-                      Keys::WaitingKey(own.key, e.lobby)},
-                     {nodeId_, config_.publicUrl, Keys::NodePrefix(), e.open ? "1" : "0",
-                      e.visible ? "1" : "0", std::to_string(e.players),
-                      std::to_string(e.maxPlayers), wire::Dump(wire::Encode(e.visibleProperties)),
-                      e.name, mode});
+    Reply r =
+        Script(cluster::scripts::kPublish,
+               {Keys::RoomKey(own.key, e.name), Keys::LobbyKey(own.key, e.lobby),
+                Keys::WaitingKey(own.key, e.lobby)},
+               {nodeId_, config_.publicUrl, Keys::NodePrefix(), e.open ? "1" : "0",
+                e.visible ? "1" : "0", std::to_string(e.players), std::to_string(e.maxPlayers),
+                wire::Dump(wire::Encode(e.visibleProperties)), e.name, mode});
     return r && cluster::Integer(r.get()) == 1;
 }
 

@@ -85,7 +85,7 @@ class RedisDirectory final : public Directory {
     bool Publish(const Own& own, const char* mode);
     bool Withdraw(const Own& own);  // false when Redis was out of reach
     cluster::Reply Script(const char* source, const std::vector<std::string>& keys,
-                 const std::vector<std::string>& args);
+                          const std::vector<std::string>& args);
     template <class Visit>
     bool Walk(const std::string& zset, const RealmKey& key, const Filter& filter, uint64_t budget,
               WalkCost& cost, Visit visit);

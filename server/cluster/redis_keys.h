@@ -10,7 +10,9 @@ namespace roomserver::cluster {
 struct Keys {
     static constexpr const char* kPrefix = "t515:";
 
-    static std::string RealmTag(const RealmKey& k) { return k.appId + '\x1f' + k.appVersion + '\x1f'; }
+    static std::string RealmTag(const RealmKey& k) {
+        return k.appId + '\x1f' + k.appVersion + '\x1f';
+    }
     static std::string LobbyTag(const Lobby& l) {
         return std::string(platform::room::LobbyTypeName(l.type)) + '\x1f' + l.name;
     }

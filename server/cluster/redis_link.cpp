@@ -87,8 +87,8 @@ Reply RedisLink::Command(const std::vector<std::string>& args) {
         argv.push_back(a.data());
         lengths.push_back(a.size());
     }
-    auto* raw = static_cast<redisReply*>(redisCommandArgv(
-        context_, static_cast<int>(argv.size()), argv.data(), lengths.data()));
+    auto* raw = static_cast<redisReply*>(
+        redisCommandArgv(context_, static_cast<int>(argv.size()), argv.data(), lengths.data()));
     if (!raw) {
         error_ = context_->errstr;
         Close();

@@ -50,7 +50,7 @@ class RedisLink {
 
 // Reading replies.
 bool IsError(const redisReply* r);
-std::string Text(const redisReply* r);  // string or status; "" otherwise
+std::string Text(const redisReply* r);   // string or status; "" otherwise
 long long Integer(const redisReply* r);  // integer, or a string holding one; 0 otherwise
 std::size_t Elements(const redisReply* r);
 const redisReply* Element(const redisReply* r, std::size_t i);

@@ -44,20 +44,29 @@ bool RedisDirectory::Walk(const std::string& zset, const RealmKey& key, const Fi
         long dropped = static_cast<long>(cluster::Integer(cluster::Element(r.get(), 1)));
         std::vector<Entry> page;
         for (std::size_t i = 2; i + 8 <= cluster::Elements(r.get()); i += 8) {
-            auto field = [&](std::size_t k) { return cluster::Text(cluster::Element(r.get(), i + k)); };
-            Entry e{field(0), field(1), field(2), field(3) == "1", field(4) == "1",
-                    std::atoi(field(5).c_str()), std::atoi(field(6).c_str()), {}};
+            auto field = [&](std::size_t k) {
+                return cluster::Text(cluster::Element(r.get(), i + k));
+            };
+            Entry e{field(0),
+                    field(1),
+                    field(2),
+                    field(3) == "1",
+                    field(4) == "1",
+                    std::atoi(field(5).c_str()),
+                    std::atoi(field(6).c_str()),
+                    {}};
             auto json = wire::Json::parse(field(7), nullptr, false);
             std::string why;
             if (!json.is_discarded()) wire::Decode(json, e.visibleProperties, why);
             page.push_back(std::move(e));
         }
         uint64_t left = cost.work < budget ? budget - cost.work : 0;
-        WalkCost c = WalkEntries(filter, left, page, [](const Entry& e) { return &e; },
-                                 [&](const Entry& e, uint64_t& work) {
-                                     stop = !visit(e, work);
-                                     return !stop;
-                                 });
+        WalkCost c = WalkEntries(
+            filter, left, page, [](const Entry& e) { return &e; },
+            [&](const Entry& e, uint64_t& work) {
+                stop = !visit(e, work);
+                return !stop;
+            });
         cost.work += c.work;
         cost.visited += c.visited;
         if (!c.complete) {
@@ -175,10 +184,10 @@ Seat RedisDirectory::FindSeat(const RealmKey& key, const Lobby& lobby, const Fil
         // Any room will do: Redis looks and takes the seat in one call.
         constexpr long kLookAt = 200;
         std::string token = Token();
-        Reply r = Script(scripts::kTakeAny, {Keys::WaitingKey(key, lobby)},
-                         {Keys::RoomPrefix(key), Keys::SeatsKey(key, ""), Keys::NodePrefix(),
-                          nodeId_, token, std::to_string(config_.seatKept.count()),
-                          std::to_string(kLookAt)});
+        Reply r =
+            Script(scripts::kTakeAny, {Keys::WaitingKey(key, lobby)},
+                   {Keys::RoomPrefix(key), Keys::SeatsKey(key, ""), Keys::NodePrefix(), nodeId_,
+                    token, std::to_string(config_.seatKept.count()), std::to_string(kLookAt)});
         if (!r) {
             seat.lost = true;
             return seat;

@@ -33,8 +33,9 @@ void Pair(TestClient& owner, TestClient& guest, const std::string& ownerUrl,
     guest.client.Connect(guestUrl, kApp, kVersion);
     ASSERT_TRUE(guest.WaitForLine("connected"));
     guest.client.JoinRoom(code);
-    ASSERT_TRUE(WaitAll({&owner, &guest},
-                        [&] { return guest.heard.Has("joined_room") && owner.heard.Has("entered 2"); }));
+    ASSERT_TRUE(WaitAll({&owner, &guest}, [&] {
+        return guest.heard.Has("joined_room") && owner.heard.Has("entered 2");
+    }));
 }
 
 // A change from `from` reaches `to`.
@@ -130,8 +131,9 @@ TEST(ClusterFailure, NodesThatLoseRedisKeepTheirRoomsAndPublishThemAgainWhenItRe
     late.client.Connect(a.url(), kApp, kVersion);
     ASSERT_TRUE(late.WaitForLine("connected"));
     late.client.JoinRoom("2222");
-    ASSERT_TRUE(WaitAll({&late, &waiting},
-                        [&] { return late.heard.Has("joined_room") && waiting.heard.Has("entered 2"); }));
+    ASSERT_TRUE(WaitAll({&late, &waiting}, [&] {
+        return late.heard.Has("joined_room") && waiting.heard.Has("entered 2");
+    }));
 }
 
 // Redis silent for a while, its data kept: a room that ended meanwhile must not come back.
@@ -152,7 +154,9 @@ TEST(ClusterFailure, ARoomThatEndedWhileRedisWasSilentLeavesTheLobbyOnceItAnswer
     ASSERT_TRUE(ListedCodes(watcher, 2, std::chrono::seconds(2)));
 
     redis.Pause();
-    auto up = [&] { return MetricValue(HttpGet(a.port(), "/metrics").body, "tarabel_cluster_redis_up"); };
+    auto up = [&] {
+        return MetricValue(HttpGet(a.port(), "/metrics").body, "tarabel_cluster_redis_up");
+    };
     ASSERT_TRUE(owner.WaitFor([&] { return up() == 0; }, std::chrono::seconds(4)));
     owner.client.LeaveRoom();
     ASSERT_TRUE(owner.WaitForLine("left_room"));

@@ -39,7 +39,8 @@ TEST(ClusterLoad, SixHundredClientsOnThreeNodesPairUpIntoThreeHundredRooms) {
         c->heard.onAny = [c, &p](const std::string& line) {
             if (line == "connected") c->client.JoinRandomRoom();
             if (line.rfind("random_failed", 0) == 0) c->client.CreateRoom("", {});
-            if (line == "joined_room" && c->client.Players().size() == 1) p.aloneSince = Clock::now();
+            if (line == "joined_room" && c->client.Players().size() == 1)
+                p.aloneSince = Clock::now();
             if (line.rfind("entered", 0) == 0 && p.aloneSince != Clock::time_point{})
                 p.aloneSeconds = std::chrono::duration<double>(Clock::now() - p.aloneSince).count();
         };

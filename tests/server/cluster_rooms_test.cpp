@@ -72,8 +72,9 @@ TEST_F(ClusterRooms, CodeRoomsMadeOnOneNodeAreListedAndJoinedFromTheOthers) {
     // Node 1 sends the guest to node 0, and the client follows by itself: the game hears one
     // "joined_room", no second "connected".
     guest->client.JoinRoom("4821");
-    ASSERT_TRUE(WaitAll({owner.get(), guest.get()},
-                        [&] { return guest->heard.Has("joined_room") && owner->heard.Has("entered 2"); }));
+    ASSERT_TRUE(WaitAll({owner.get(), guest.get()}, [&] {
+        return guest->heard.Has("joined_room") && owner->heard.Has("entered 2");
+    }));
     EXPECT_EQ(guest->heard.Count("connected"), 1);
     EXPECT_EQ(guest->client.RoomName(), "4821");
     EXPECT_EQ(guest->client.LocalActorNumber(), 2);
@@ -95,8 +96,10 @@ TEST_F(ClusterRooms, CodeRoomsMadeOnOneNodeAreListedAndJoinedFromTheOthers) {
     ASSERT_TRUE(late->WaitForLine("room_list 1"));
     EXPECT_EQ(late->heard.lastList[0].playerCount, 2);
 
-    auto given = MetricValue(HttpGet(nodes_[1]->port(), "/metrics").body, "tarabel_redirects_given_total");
-    auto taken = MetricValue(HttpGet(nodes_[0]->port(), "/metrics").body, "tarabel_redirects_taken_total");
+    auto given =
+        MetricValue(HttpGet(nodes_[1]->port(), "/metrics").body, "tarabel_redirects_given_total");
+    auto taken =
+        MetricValue(HttpGet(nodes_[0]->port(), "/metrics").body, "tarabel_redirects_taken_total");
     EXPECT_EQ(given, 1);
     EXPECT_EQ(taken, 1);
     auto metrics = HttpGet(nodes_[0]->port(), "/metrics").body;
@@ -137,8 +140,9 @@ TEST_F(ClusterRooms, TheLastSeatGoesToExactlyOneOfTwoNodes) {
         auto settled = [](TestClient& c) {
             return c.heard.Has("joined_room") || c.heard.Count("join_failed") > 0;
         };
-        ASSERT_TRUE(WaitAll({owner.get(), a.get(), b.get()},
-                            [&] { return settled(*a) && settled(*b) && owner->heard.Has("entered 2"); }));
+        ASSERT_TRUE(WaitAll({owner.get(), a.get(), b.get()}, [&] {
+            return settled(*a) && settled(*b) && owner->heard.Has("entered 2");
+        }));
         EXPECT_EQ(a->heard.Has("joined_room") + b->heard.Has("joined_room"), 1);
         TestClient& loser = a->heard.Has("joined_room") ? *b : *a;
         EXPECT_TRUE(loser.heard.Has("join_failed room_full"));
@@ -168,9 +172,10 @@ TEST_F(ClusterRooms, TwoRandomJoinsOnTwoNodesMeetInOneRoom) {
             WaitAll({a.get()}, [&] { return std::chrono::steady_clock::now() >= until; });
         }
         b->client.JoinRandomRoom();
-        ASSERT_TRUE(WaitAll({a.get(), b.get()}, [&] {
-            return a->client.Players().size() == 2 && b->client.Players().size() == 2;
-        })) << "a: " << a->client.Players().size() << " players, b: " << b->client.Players().size();
+        ASSERT_TRUE(WaitAll(
+            {a.get(), b.get()},
+            [&] { return a->client.Players().size() == 2 && b->client.Players().size() == 2; }))
+            << "a: " << a->client.Players().size() << " players, b: " << b->client.Players().size();
         EXPECT_EQ(a->client.RoomName(), b->client.RoomName());
         EXPECT_NE(a->client.IsMaster(), b->client.IsMaster());
     }

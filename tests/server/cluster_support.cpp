@@ -108,7 +108,8 @@ roomserver::ServerConfig NodeConfig(const std::string& redisUrl) {
 
 std::vector<std::unique_ptr<TestServer>> StartNodes(const std::string& redisUrl, int count) {
     std::vector<std::unique_ptr<TestServer>> nodes;
-    for (int i = 0; i < count; ++i) nodes.push_back(std::make_unique<TestServer>(NodeConfig(redisUrl)));
+    for (int i = 0; i < count; ++i)
+        nodes.push_back(std::make_unique<TestServer>(NodeConfig(redisUrl)));
     return nodes;
 }
 

@@ -27,8 +27,8 @@ class RedirectFollower {
   private:
     static constexpr int kMaxHops = 3;
     std::optional<protocol::JoinRoom> hop_;
-    bool random_ = false;       // the last join request was a random one
-    bool afterHop_ = false;     // the join under way was sent after a hop
+    bool random_ = false;    // the last join request was a random one
+    bool afterHop_ = false;  // the join under way was sent after a hop
     int hops_ = 0;
 };
 
