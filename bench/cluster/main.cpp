@@ -21,6 +21,7 @@ using Clock = std::chrono::steady_clock;
 
 struct Figures {
     int nodes = 0;
+    double rate = 0;
     double changesPerSecond = 0, p99Ms = 0, nodeCpuShare = 0;  // share of one core, per node
 };
 
@@ -162,27 +163,26 @@ int main(int argc, char** argv) {
                 100 * nodeShare, 100 * (redis1 - redis0) / wall,
                 100 * r.clientCpuSeconds / (warmup + duration));
             std::fflush(stdout);
-            figures.push_back({nodes, changes, r.worstP99Ms, nodeShare});
+            figures.push_back({nodes, rate, changes, r.worstP99Ms, nodeShare});
         }
     }
 
     // The scaling: what each node count would carry with its cores fully used, from the CPU a
-    // change costs there, for the runs whose p99 stayed under 10 ms.
-    const Figures* one = nullptr;
-    for (const Figures& f : figures) {
-        if (f.nodes == 1 && f.p99Ms < 10 && (!one || f.changesPerSecond > one->changesPerSecond))
-            one = &f;
-    }
-    if (!one) return 0;
-    double perCoreOne = one->changesPerSecond / one->nodeCpuShare;
+    // change costs there, against one node at the same rate per room; only runs whose p99
+    // stayed under 10 ms count.
     for (const Figures& f : figures) {
         if (f.nodes == 1 || f.p99Ms >= 10) continue;
-        double perCore = f.changesPerSecond / f.nodes / f.nodeCpuShare;
-        std::printf(
-            "# %d nodes at %.0f changes/s (p99 %.2f ms): a node's core carries %.0f "
-            "changes/s at full use against %.0f for one node alone: scaling %.2fx\n",
-            f.nodes, f.changesPerSecond, f.p99Ms, perCore, perCoreOne,
-            f.nodes * perCore / perCoreOne);
+        for (const Figures& one : figures) {
+            if (one.nodes != 1 || one.p99Ms >= 10 || one.rate != f.rate) continue;
+            double perCoreOne = one.changesPerSecond / one.nodeCpuShare;
+            double perCore = f.changesPerSecond / f.nodes / f.nodeCpuShare;
+            std::printf(
+                "# %.1f changes/room/s: %d nodes carry %.0f changes/s at p99 %.2f ms, one "
+                "node %.0f at %.2f ms; a node's core would carry %.0f changes/s at full "
+                "use against %.0f alone: scaling %.2fx\n",
+                f.rate, f.nodes, f.changesPerSecond, f.p99Ms, one.changesPerSecond, one.p99Ms,
+                perCore, perCoreOne, f.nodes * perCore / perCoreOne);
+        }
     }
     return 0;
 }
