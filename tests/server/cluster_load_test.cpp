@@ -32,7 +32,9 @@ TEST(ClusterLoad, SixHundredClientsOnThreeNodesPairUpIntoThreeHundredRooms) {
     auto t0 = Clock::now();
     for (int i = 0; i < kClients; ++i) {
         Player& p = players[i];
-        p.c = std::make_unique<TestClient>(platform::room::RoomClientOptions{.network = network});
+        platform::room::RoomClientOptions options;
+        options.network = network;
+        p.c = std::make_unique<TestClient>(options);
         // Arrivals spread over a second, each at a random node.
         p.startAt = t0 + std::chrono::microseconds(i * 1'000'000 / kClients);
         TestClient* c = p.c.get();
