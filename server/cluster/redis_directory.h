@@ -95,6 +95,7 @@ class RedisDirectory final : public Directory {
     Seat Meet(const RealmKey& key, const Lobby& lobby, uint64_t budget, Done<Seat>& done,
               bool& answered);
     Seat Matched(const RealmKey& key, const std::string& match);
+    Seat NewRoom(const RealmKey& key, const Lobby& lobby, const std::string& room);
     void PollWaiting();
     std::string Token();
     template <class T>

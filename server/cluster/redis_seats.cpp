@@ -230,22 +230,27 @@ Seat RedisDirectory::Meet(const RealmKey& key, const Lobby& lobby, uint64_t budg
         seat.lost = true;
         return seat;
     }
-    if (cluster::Text(r.get()) == "paired") {
-        Own own{key, EntryUpdate{room, lobby, true, true, 1, 2, {}}};
-        if (!Publish(own, "create")) {
-            seat.lost = !link_.ok();
-            seat.code = ErrorCode::NoMatchFound;
-            return seat;
-        }
-        own_[Keys::Own(key, room)] = own;
-        registered_ = own_.size();
-        seat.name = room;
-        seat.create = true;
-        return seat;
-    }
+    if (cluster::Text(r.get()) == "paired") return NewRoom(key, lobby, room);
     waiting_.push_back(
         Waiting{mine, key, lobby, Clock::now() + config_.randomWait, budget, std::move(done)});
     answered = true;
+    return seat;
+}
+
+// A room of two for a random join, made here and entered in the directory at once.
+Seat RedisDirectory::NewRoom(const RealmKey& key, const Lobby& lobby, const std::string& room) {
+    Seat seat;
+    Own own{key, EntryUpdate{
+                     room, lobby, true, true, 1, platform::room::protocol::kMaxPlayersPerRoom, {}}};
+    if (!Publish(own, "create")) {
+        seat.lost = !link_.ok();
+        seat.code = ErrorCode::NoMatchFound;
+        return seat;
+    }
+    own_[Keys::Own(key, room)] = own;
+    registered_ = own_.size();
+    seat.name = room;
+    seat.create = true;
     return seat;
 }
 
@@ -302,9 +307,12 @@ void RedisDirectory::PollWaiting() {
             }
             match = cluster::Text(g.get());
             if (match.empty()) {
-                // Nobody came to meet it, but one that gave up a moment before it came may have
-                // made its room since: look once more before this one makes another.
+                // Nobody came to meet it, but one that gave up a moment before it came has made
+                // its room since: look once more, and only then make a room for this one, at
+                // once, so that whoever asks next finds it.
                 Seat last = FindSeat(w.key, w.lobby, Filter{}, w.budget);
+                if (!last.lost && last.code == ErrorCode::NoMatchFound)
+                    last = NewRoom(w.key, w.lobby, "room-" + Token().substr(0, 12));
                 last.cost = {};
                 Answer(w.done, std::move(last));
                 continue;

@@ -65,7 +65,19 @@ TEST(ClusterLoad, SixHundredClientsOnThreeNodesPairUpIntoThreeHundredRooms) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    ASSERT_TRUE(paired());
+    ASSERT_TRUE(paired()) << [&] {
+        int unconnected = 0, outside = 0, alone = 0;
+        std::string last;
+        for (const Player& p : players) {
+            const auto& c = p.c->client;
+            unconnected += !c.IsConnected();
+            outside += c.IsConnected() && !c.InRoom();
+            alone += c.InRoom() && c.Players().size() == 1;
+            if (!c.InRoom() && !p.c->heard.log.empty()) last = p.c->heard.log.back();
+        }
+        return std::to_string(unconnected) + " not connected, " + std::to_string(outside) +
+               " outside a room (last heard: " + last + "), " + std::to_string(alone) + " alone";
+    }();
 
     std::set<std::string> rooms;
     double longestAlone = 0;

@@ -123,6 +123,26 @@ TEST_F(ClusterRooms, RoomsLeaveTheLobbyWhenTheirLastPlayerGoes) {
     EXPECT_TRUE(other->WaitForLine("joined_room"));
 }
 
+// A random join that meets nobody gets a room made for it on its node, at once in the
+// directory: the next random join, on any node, comes into it.
+TEST_F(ClusterRooms, ARandomJoinThatMeetsNobodyGetsARoomTheNextOneFinds) {
+    auto first = Connected(0);
+    first->client.JoinRandomRoom();
+    ASSERT_TRUE(first->WaitForLine("joined_room"));
+    EXPECT_TRUE(first->client.IsMaster());
+    EXPECT_EQ(first->heard.Count("random_failed"), 0);
+    auto second = Connected(2);
+    second->client.JoinRandomRoom();
+    ASSERT_TRUE(WaitAll({first.get(), second.get()}, [&] {
+        return second->heard.Has("joined_room") && first->heard.Has("entered 2");
+    }));
+    EXPECT_EQ(second->client.RoomName(), first->client.RoomName());
+    // A filtered random join does not wait nor make rooms: it fails as on one node.
+    auto picky = Connected(1);
+    picky->client.JoinRandomRoom({}, "C0 = 'x'");
+    EXPECT_TRUE(picky->WaitForLine("random_failed no_match_found"));
+}
+
 // Two clients on two nodes take the last seat of a room at once: exactly one gets it.
 TEST_F(ClusterRooms, TheLastSeatGoesToExactlyOneOfTwoNodes) {
     for (int round = 0; round < 200; ++round) {
