@@ -26,7 +26,7 @@ struct ServerConfig {
     Limits limits;
     std::chrono::milliseconds shutdownGrace{2000};  // for clients to receive the goodbye
     services::ServicesConfig services;              // leaderboards, call-home, event log
-    ClusterConfig cluster;  // a node of a cluster when it names a directory
+    ClusterConfig cluster;                          // a node of a cluster when it names a directory
 };
 
 class Server {
