@@ -14,6 +14,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// How long a client may wait alone is the matchmaking's bound (it waits 250 ms for a partner),
+// held in optimised builds; a sanitizer build runs several times slower and checks the pairing.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kLongestAlone = 10.0;
+#else
+constexpr double kLongestAlone = 1.0;
+#endif
+
 TEST(ClusterLoad, SixHundredClientsOnThreeNodesPairUpIntoThreeHundredRooms) {
     RedisChild redis;
     ASSERT_TRUE(redis.ok()) << "redis-server did not start (scripts/setup installs it)";
@@ -86,7 +94,7 @@ TEST(ClusterLoad, SixHundredClientsOnThreeNodesPairUpIntoThreeHundredRooms) {
         longestAlone = std::max(longestAlone, p.aloneSeconds);
     }
     EXPECT_EQ(rooms.size(), static_cast<std::size_t>(kClients / 2));
-    EXPECT_LE(longestAlone, 1.0) << [&] {
+    EXPECT_LE(longestAlone, kLongestAlone) << [&] {
         std::string why;
         for (const Player& p : players) {
             if (p.aloneSeconds > 0.5)

@@ -103,6 +103,8 @@ NodeChild::NodeChild(const std::string& redisUrl) {
 roomserver::ServerConfig NodeConfig(const std::string& redisUrl) {
     roomserver::ServerConfig c = TestConfig();
     c.cluster.redisUrl = redisUrl;
+    // Every test client comes from 127.0.0.1, hundreds at once.
+    c.limits.maxPendingPerAddress = 100000;
     return c;
 }
 
