@@ -123,6 +123,29 @@ TEST_F(ClusterRooms, RoomsLeaveTheLobbyWhenTheirLastPlayerGoes) {
     EXPECT_TRUE(other->WaitForLine("joined_room"));
 }
 
+// The directory answers a create later than a single node would; what the client sent right
+// after it waits for that answer, so it is handled in order, inside the new room.
+TEST_F(ClusterRooms, MessagesSentWhileTheDirectoryAnswersAreHandledInOrder) {
+    RawPeer raw(nodes_[0]->port());
+    ASSERT_TRUE(raw.ok());
+    raw.SendText(R"({"type":"connect","appId":"tarabel515","appVersion":"1.0.0"})");
+    ASSERT_TRUE(raw.ReadType("connected"));
+    // Redis holds its answer a moment (stopped, well within a call's time-out).
+    redis_.Pause();
+    raw.SendText(R"({"type":"create_room","name":"quick"})");
+    raw.SendText(R"({"type":"set_room_properties","properties":{"k":{"i":1}}})");
+    raw.SendText(R"({"type":"leave_room"})");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    redis_.Resume();
+    std::vector<std::string> types;
+    while (auto m = raw.Read(std::chrono::seconds(2))) {
+        types.push_back((*m)["type"].get<std::string>());
+        if (types.back() == "left_room") break;
+    }
+    EXPECT_EQ(types,
+              (std::vector<std::string>{"joined_room", "room_properties_changed", "left_room"}));
+}
+
 // A random join that meets nobody gets a room made for it on its node, at once in the
 // directory: the next random join, on any node, comes into it.
 TEST_F(ClusterRooms, ARandomJoinThatMeetsNobodyGetsARoomTheNextOneFinds) {
