@@ -314,7 +314,8 @@ bool RoomClient::Impl::Open(const std::string& url) {
     events.onClosed = [weak](ErrorCode code, std::string message) {
         if (auto box = weak.lock()) box->Push(protocol::Disconnected{code, std::move(message)});
     };
-    TransportOptions topt{d.options.heartbeatMs, d.options.connectTimeoutMs, d.options.caFile};
+    TransportOptions topt{d.options.heartbeatMs, d.options.connectTimeoutMs, d.options.caFile,
+                          d.options.keepAliveMs};
     d.inbox = inbox;
     d.transport = OpenTransport(*d.network, ep, topt, std::move(events));
     d.transport->Send(protocol::Encode(protocol::Connect{appId, appVersion}));
