@@ -5,6 +5,7 @@
 #include "app/scenes.h"
 #include "menus/menus.h"
 #include "menus/panels/install_panels.h"
+#include "online/online_play.h"
 #include "platform/engine.h"
 #include "playscreen/buttons_manager_playing.h"
 #include "playscreen/flip_top_pile_card.h"
@@ -75,6 +76,7 @@ Game::Game(platform::Engine& engine, GameOptions options)
     aiPlayer_->SetControls(playControls_.get());
     menus_ = std::make_unique<Menus>(*this);
     InstallPanels(*this, *menus_);
+    online_ = std::make_unique<OnlinePlay>(*this);
     RegisterScenes(*this);
     MakeServices();
 }
@@ -128,6 +130,7 @@ Game::~Game() {
     web_->Stop();
     // The scene's objects may point at the table's; they go first.
     scenes_->UnloadScene();
+    online_.reset();
 }
 
 void Game::Start() {

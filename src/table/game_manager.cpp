@@ -6,6 +6,7 @@
 // Lines marked "Still to wire" name work of a layer that is not built yet (leaderboards,
 // the online layer); the phase works without it.
 #include "table/game_manager.h"
+#include "table/online_link.h"
 
 #include <string>
 
@@ -147,8 +148,11 @@ void Game_Manager::OnSwappingDone() {
 }
 
 void Game_Manager::OnFlipTheCoin() {
-    // Still to wire (online): the room's owner plays first (RoomOwner of the online layer).
-    const GameState first = FirstTurnForDraw(engine_.random.Range(0, 1));
+    // Online the room's owner plays first, on both devices.
+    const GameState first =
+        IsOnline() && onlineLink
+            ? (onlineLink->RoomOwner() ? GameState::PlayersTurn : GameState::EnemysTurn)
+            : FirstTurnForDraw(engine_.random.Range(0, 1));
     Announce();
     SetGameState(first);
     game_.events().Publish(FirstTurnBegun{});

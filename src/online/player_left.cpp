@@ -1,0 +1,79 @@
+// What this device does when the other player is gone: it disconnects, the game goes on as a
+// local one, and, depending on the phase, the computer takes the other side over.
+#include <fmt/format.h>
+
+#include "ai/ai.h"
+#include "online/client_to_server.h"
+#include "online/human_online.h"
+#include "platform/engine.h"
+#include "playscreen/buttons_manager_playing.h"
+#include "playscreen/play_context.h"
+#include "table/card_slot.h"
+#include "table/dealer.h"
+#include "table/game_manager.h"
+
+namespace {
+
+constexpr float kResumeAfter = 3.33f;
+
+}  // namespace
+
+void ClientToServer::OnlinePlayerLeftRoom() {
+    Game_Manager& gm = game_.gameManager();
+    const GameState S = gm.gameState();
+    if (!gameStarting) {
+        DisconnectFromServer();
+        return;
+    }
+    gameStarting = false;
+    DisconnectFromServer();
+    gm.gameLocation = GameLocation::Local;
+    engine_.log.Line(fmt::format("TARABEL515: Online Player Left room with gameState = {}", Name(S)));
+
+    bool takeOver = false;
+    bool resume = false;
+    Dealer& d = game_.dealer();
+    switch (S) {
+        case GameState::Idle:
+        case GameState::ShuffleCards:
+        case GameState::Dealing:
+        case GameState::SwappingDone:
+            takeOver = true;
+            break;
+        case GameState::Swapping:
+            takeOver = true;
+            // The other player had not yet given its card to the swap.
+            resume = d.EnemyHand->Count() == 8;
+            break;
+        case GameState::FlipTheCoin:
+        case GameState::PlayersTurn:
+        case GameState::EnemysTurn:
+            if (S == GameState::EnemysTurn) OnUndoOnlineMeld();
+            takeOver = true;
+            resume = true;
+            break;
+        default:
+            break;
+    }
+    // Nothing is left to play: the stock is empty and the last card lies on offer.
+    if (S == GameState::EnemysTurn && d.CardsInPile() == 0 && d.Center->Count() > 0) return;
+
+    if (S == GameState::Swapping || S == GameState::SwappingDone || S == GameState::PlayersTurn ||
+        S == GameState::EnemysTurn) {
+        game_.buttonsManagerPlaying().ShowGoodGameByeMessageBubble();
+    }
+    if (S == GameState::PlayerWins || S == GameState::EnemyWins || S == GameState::NoWinner ||
+        S == GameState::GameFinished) {
+        return;
+    }
+    if (takeOver) game_.ai().OnlinePlayerToLocalAiAnimation();
+    if (resume) {
+        engine_.tweens.DelayedCall(node_, kResumeAfter, [this] {
+            Game_Manager& manager = game_.gameManager();
+            manager.gameLocation = GameLocation::Local;
+            const GameState now = manager.gameState();
+            manager.SetGameState(GameState::Pause);
+            manager.SetGameState(now);
+        });
+    }
+}
