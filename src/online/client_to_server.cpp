@@ -38,6 +38,8 @@ ClientToServer::ClientToServer(PlayContext& game, HumanOnline& human)
     watch_.Add(game.events().SubscribePhases({GameState::Swapping}, [this](GameState) {
         if (game_.gameManager().IsOnline()) DeleteShuffledCardsToPlayOnline();
     }));
+    watch_.Add(game.events().Subscribe<PhaseEntered>(
+        [this](const PhaseEntered&) { phaseEnteredSinceLeave_ = true; }));
 }
 
 ClientToServer::~ClientToServer() = default;
@@ -359,6 +361,7 @@ void ClientToServer::CrossSwords() {
 
 void ClientToServer::ClearReplay() {
     human_.ResetForNewGame();
+    engine_.routines.Stop(node_);
     game_.dealer().CARD_IDS_IN_SWAP.clear();
 }
 

@@ -9,6 +9,7 @@
 
 #include "online/messages.h"
 #include "platform/owned_node.h"
+#include "platform/routine.h"
 #include "platform/room/value.h"
 #include "table/online_link.h"
 #include "table/table_events.h"
@@ -97,6 +98,7 @@ class ClientToServer : public OnlineLink {
     void Send(const char* key, platform::room::Value value);
     void Drop(const std::string& key, const std::string& why);
     void ClearReplay();
+    platform::Routine ResumeLocally();
 
     PlayContext& game_;
     platform::Engine& engine_;
@@ -106,4 +108,5 @@ class ClientToServer : public OnlineLink {
     platform::Node& node_;
     std::vector<int32_t> shuffledOnlineCards_;
     Subscriptions watch_;
+    bool phaseEnteredSinceLeave_ = false;
 };

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "ai/ai.h"
+#include "ai/ai_player.h"
 #include "online/client_to_server.h"
 #include "online/human_online.h"
 #include "platform/engine.h"
@@ -15,6 +16,7 @@
 namespace {
 
 constexpr float kResumeAfter = 3.33f;
+constexpr float kQuietStep = 0.1f;
 
 }  // namespace
 
@@ -28,6 +30,7 @@ void ClientToServer::OnlinePlayerLeftRoom() {
     gameStarting = false;
     DisconnectFromServer();
     gm.gameLocation = GameLocation::Local;
+    phaseEnteredSinceLeave_ = false;
     engine_.log.Line(fmt::format("TARABEL515: Online Player Left room with gameState = {}", Name(S)));
 
     bool takeOver = false;
@@ -68,12 +71,27 @@ void ClientToServer::OnlinePlayerLeftRoom() {
     }
     if (takeOver) game_.ai().OnlinePlayerToLocalAiAnimation();
     if (resume) {
-        engine_.tweens.DelayedCall(node_, kResumeAfter, [this] {
-            Game_Manager& manager = game_.gameManager();
-            manager.gameLocation = GameLocation::Local;
-            const GameState now = manager.gameState();
-            manager.SetGameState(GameState::Pause);
-            manager.SetGameState(now);
-        });
+        engine_.tweens.DelayedCall(node_, kResumeAfter,
+                                   [this] { engine_.routines.Start(node_, ResumeLocally()); });
     }
+}
+
+// The phase is entered anew as a local one, so the computer plays the other side. A phase
+// entered since the leave was entered as a local one already, and its computer plays it; and
+// the player's side, when the computer plays it too (--autoplay), finishes its own moves
+// first, or it would start a second chain of moves beside the first.
+platform::Routine ClientToServer::ResumeLocally() {
+    for (;;) {
+        if (phaseEnteredSinceLeave_) co_return;
+        const Ai& player = game_.aiPlayer();
+        if (player.aiState() == AiState::Idle && !player.HoldingCard) break;
+        co_await platform::Seconds{kQuietStep};
+    }
+    Game_Manager& manager = game_.gameManager();
+    manager.gameLocation = GameLocation::Local;
+    const GameState now = manager.gameState();
+    engine_.log.Line(
+        fmt::format("TARABEL515: The computer plays the other side from {} on", Name(now)));
+    manager.SetGameState(GameState::Pause);
+    manager.SetGameState(now);
 }
