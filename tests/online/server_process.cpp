@@ -10,7 +10,7 @@
 
 namespace online_test {
 
-ServerProcess::ServerProcess() {
+ServerProcess::ServerProcess(std::vector<std::string> options) {
     int out[2];
     if (pipe(out) != 0) return;
     pid_ = fork();
@@ -19,6 +19,7 @@ ServerProcess::ServerProcess() {
         close(out[0]);
         close(out[1]);
         std::vector<std::string> args{TARABEL_SERVER_PATH, "--bind", "127.0.0.1", "--port", "0"};
+        args.insert(args.end(), options.begin(), options.end());
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);

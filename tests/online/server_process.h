@@ -4,12 +4,14 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace online_test {
 
 class ServerProcess {
   public:
-    ServerProcess();
+    // `options` go to the server after its address (e.g. {"--idle-timeout", "1"}).
+    explicit ServerProcess(std::vector<std::string> options = {});
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
