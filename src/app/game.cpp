@@ -2,6 +2,7 @@
 
 #include "ai/ai.h"
 #include "ai/ai_player.h"
+#include "app/online_scenes.h"
 #include "app/scenes.h"
 #include "menus/menus.h"
 #include "menus/panels/install_panels.h"
@@ -78,6 +79,7 @@ Game::Game(platform::Engine& engine, GameOptions options)
     InstallPanels(*this, *menus_);
     online_ = std::make_unique<OnlinePlay>(*this);
     RegisterScenes(*this);
+    RegisterOnlineScenes(*this);
     MakeServices();
 }
 

@@ -173,7 +173,14 @@ int main(int argc, char** argv) {
 
     Game game(engine, o.game);
     if (o.selfplay > 0) return SelfPlayMain(game, o.selfplay);
-    if (!o.online.mode.empty()) return OnlineMain(game, o.online);
+    if (!o.online.mode.empty()) {
+        o.online.screenshot = o.screenshot;
+        o.online.at = o.at;
+        o.online.save = [&](const std::string& path) {
+            return frontend->SaveScreenshot(engine, path);
+        };
+        return OnlineMain(game, o.online);
+    }
     game.Start();
     game.StartServices();
     if (o.servicesScene) game.scenes().LoadScene(GameScene::_10_Test_Services_);

@@ -13,6 +13,8 @@
 #include "online/client_to_server.h"
 #include "online/human_online.h"
 #include "online/network_manager.h"
+#include "online/connecting_screen.h"
+#include "online/lobby.h"
 #include "online/online_play.h"
 #include "platform/engine.h"
 #include "playscreen/buttons_manager_playing.h"
@@ -28,6 +30,7 @@ namespace {
 constexpr float kFrame = 1 / 60.f;
 constexpr double kLongestGame = 30 * 60;  // simulated seconds
 constexpr double kResultViewing = 4;      // the result is looked at before the rematch
+constexpr double kFailureShown = 1.5;     // a failed meeting stays on screen before the exit
 
 class OnlineRun {
   public:
@@ -52,7 +55,10 @@ class OnlineRun {
         Meet();
         // Waiting for an opponent has no time limit; only a failure ends it.
         while (!failure_ && !InGame()) Frame();
-        if (failure_) return Fail(*failure_);
+        if (failure_) {
+            StepUntil([] { return false; }, kFailureShown);
+            return Fail(*failure_);
+        }
         for (int k = 1; k <= command_.games; ++k) {
             if (!PlayOne(k)) return {1, k - 1};
             if (k < command_.games && !Rematch()) return Fail("the rematch did not start");
@@ -76,24 +82,45 @@ class OnlineRun {
         net_.watch.roomCode = [this](const std::string& code) {
             out_ << "room code: " << code << std::endl;
         };
-        net_.watch.failed = [this](const std::string& why) { failure_ = why; };
+        net_.watch.failed = [this](MeetingFailure, const std::string& why) { failure_ = why; };
         net_.watch.badCode = [this] {
             failure_ = "no open room has the code " + command_.mode.substr(4);
         };
-        gm_.gameLocation = GameLocation::OnLine;
-        if (command_.mode == "lock") {
-            net_.Connect(ConnectMode::Lock);
-        } else if (command_.mode == "random") {
-            net_.Connect(ConnectMode::Random);
-        } else {
-            net_.currentRoomKey = command_.mode.substr(4);
-            net_.Connect(ConnectMode::Key);
+        // As a player would: the lobby, one of its buttons, and in key mode the keypad.
+        OnlinePlay& online = game_.online();
+        game_.scenes().GoToSceneWithDelay(GameScene::_06_Lobby_, 0);
+        if (!StepUntil([&] { return online.lobby && online.lobby->ExitButton().Touchable(); }, 10)) {
+            failure_ = "the lobby did not open";
+            return;
+        }
+        Lobby& lobby = *online.lobby;
+        ui::Button& button = command_.mode == "lock"     ? lobby.LockButton()
+                             : command_.mode == "random" ? lobby.RandomButton()
+                                                         : lobby.KeyButton();
+        button.node().touch->onClick();
+        if (command_.mode.rfind("key:", 0) != 0) return;
+        auto keypadReady = [&] {
+            return online.connecting && online.connecting->password().Digit(0).Touchable();
+        };
+        if (!StepUntil([&] { return keypadReady() || failure_; }, 20)) {
+            failure_ = "the keypad did not open";
+            return;
+        }
+        for (char digit : command_.mode.substr(4)) {
+            if (failure_ || !online.connecting) return;
+            online.connecting->password().Tap(digit - '0');
+            StepUntil([] { return false; }, 0.3);
         }
     }
 
     // One frame, then a sleep while the simulated clock runs ahead of the paced wall clock.
     void Frame() {
         engine_.Step(kFrame);
+        if (!command_.screenshot.empty() && !shot_ &&
+            engine_.clock.Now() - simStart_ >= command_.at) {
+            shot_ = true;
+            if (command_.save) command_.save(command_.screenshot);
+        }
         const GameState s = gm_.gameState();
         if (IsDuringATurn(s) && s != lastTurn_) ++turns_;
         lastTurn_ = IsDuringATurn(s) ? s : GameState::Idle;
@@ -180,6 +207,7 @@ class OnlineRun {
     GameState result_ = GameState::Idle;
     GameState lastTurn_ = GameState::Idle;
     int turns_ = 0;
+    bool shot_ = false;
 };
 
 uint64_t Fnv(uint64_t h, int32_t v) {

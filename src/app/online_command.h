@@ -19,6 +19,10 @@ struct OnlineCommand {
     std::string server = "ws://127.0.0.1:7515/rooms";
     int games = 1;
     double speed = 1;  // simulated seconds per wall second
+    // A screenshot of the frame `at` simulated seconds after the start, written by `save`.
+    std::string screenshot;
+    double at = 0;
+    std::function<bool(const std::string& path)> save;
 };
 
 // "random", "lock", "key:1234": empty when valid, else what is wrong.

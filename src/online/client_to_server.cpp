@@ -356,6 +356,7 @@ void ClientToServer::GuestJoinsTheRoom() {
 
 void ClientToServer::CrossSwords() {
     gameStarting = true;
+    if (network_ && network_->watch.bothIn) network_->watch.bothIn();
     engine_.tweens.DelayedCall(node_, kStartAfterSwords, [this] { StartOnlineGame(); });
 }
 

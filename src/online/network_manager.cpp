@@ -42,9 +42,9 @@ int Network_Manager::Poll() {
     return client_->Poll();
 }
 
-void Network_Manager::Fail(const std::string& why) {
+void Network_Manager::Fail(MeetingFailure kind, const std::string& why) {
     engine_.log.Line("TARABEL515: " + why);
-    if (watch.failed) watch.failed(why);
+    if (watch.failed) watch.failed(kind, why);
 }
 
 // --- connecting and the three ways to meet ---
@@ -58,7 +58,7 @@ void Network_Manager::Connect(ConnectMode mode) {
     }
     engine_.log.Line("TARABEL515: Connecting to server.");
     if (!client_->Connect(serverUrl, appId, appVersion)) {
-        Fail("Cannot connect to " + serverUrl);
+        Fail(MeetingFailure::Connection, "Cannot connect to " + serverUrl);
     }
 }
 
@@ -142,11 +142,11 @@ void Network_Manager::OnJoinRandomFailed(ErrorCode, const std::string& message) 
 
 // A failed creation or join by name leaves the player where it was: back to the lobby.
 void Network_Manager::OnCreateRoomFailed(ErrorCode code, const std::string& message) {
-    Fail(fmt::format("Creating a room failed ({}: {})", ErrorCodeName(code), message));
+    Fail(MeetingFailure::Room, fmt::format("Creating a room failed ({}: {})", ErrorCodeName(code), message));
 }
 
 void Network_Manager::OnJoinRoomFailed(ErrorCode code, const std::string& message) {
-    Fail(fmt::format("Joining the room failed ({}: {})", ErrorCodeName(code), message));
+    Fail(MeetingFailure::Room, fmt::format("Joining the room failed ({}: {})", ErrorCodeName(code), message));
 }
 
 void Network_Manager::OnError(ErrorCode code, const std::string& message) {
@@ -167,7 +167,7 @@ void Network_Manager::OnDisconnected(ErrorCode code, const std::string& message)
         game_.buttonsManagerPlaying().EnemyDoNotWantRematch();
         return;
     }
-    Fail(why);
+    Fail(MeetingFailure::Connection, why);
 }
 
 // --- in the room ---
@@ -183,11 +183,13 @@ void Network_Manager::OnJoinedRoom() {
     Add_PlayersCountReadyToChat();
     if (client_->IsMaster()) {
         client_to_server_.OwnerJoinsTheRoom();
+        if (watch.inRoom) watch.inRoom();
         return;
     }
-    client_to_server_.GuestJoinsTheRoom();
+    if (watch.inRoom) watch.inRoom();
     const std::vector<Player>& players = client_->Players();
     if (!players.empty()) ShowRemotePlayer(players.front().properties);
+    client_to_server_.GuestJoinsTheRoom();
 }
 
 void Network_Manager::ShowRemotePlayer(const PropertyTable& properties) {
@@ -201,10 +203,14 @@ void Network_Manager::ShowRemotePlayer(const PropertyTable& properties) {
     }
     if (from->actor == client_->LocalActorNumber()) return;
     client_to_server_.RemotePlayerPlayingFrom(from->isoCode.empty() ? "onu" : from->isoCode);
-    if (!from->hasUserName) return;
+    if (!from->hasUserName) {
+        if (watch.remoteChanged) watch.remoteChanged();
+        return;
+    }
     const bool makers = from->userName == kReservedName;
     client_to_server_.remotePlayerUserName = makers ? "" : from->userName;
     client_to_server_.setEnbledBrindel(makers);
+    if (watch.remoteChanged) watch.remoteChanged();
 }
 
 void Network_Manager::OnPlayerEntered(const Player& player) {

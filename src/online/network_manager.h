@@ -21,13 +21,21 @@ class ClientToServer;
 
 enum class ConnectMode : int32_t { None = 0, Lock = 1, Key = 2, Random = 3 };
 
-// What the entry screens (or the headless online command) are told of the meeting.
+// Why meeting an opponent failed.
+enum class MeetingFailure {
+    Connection,  // the service could not be reached, or the connection was lost
+    Room,        // a room could not be made or entered
+};
+
+// What the connecting screen (or the headless online command) is told of the meeting.
 struct MeetingWatch {
     std::function<void(const std::string& code)> roomCode;  // a code room was made
     std::function<void()> badCode;                          // the typed code names no open room
-    // Connecting, creating or joining failed, or the connection was lost before the game; the
-    // text says why in a line.
-    std::function<void(const std::string& why)> failed;
+    std::function<void()> inRoom;         // the local player is in a room
+    std::function<void()> bothIn;         // the opponent is there too: the game starts soon
+    std::function<void()> remoteChanged;  // the opponent's name, flag or badge changed
+    // The text says why in a line, for the log.
+    std::function<void(MeetingFailure kind, const std::string& why)> failed;
 };
 
 class Network_Manager : public platform::room::RoomListener {
@@ -64,6 +72,8 @@ class Network_Manager : public platform::room::RoomListener {
     std::string roomNumber;  // the code of the room this device made, while it is shown
     bool roomNumberShown = false;
     MeetingWatch watch;
+    // A word key the lobby shows when it opens (a room that could not be made or entered).
+    std::string lobbyNotice;
 
     platform::room::RoomClient& room() { return *client_; }
     const platform::room::RoomClient& room() const { return *client_; }
@@ -91,7 +101,7 @@ class Network_Manager : public platform::room::RoomListener {
   private:
     void HandleMode();
     void ShowRemotePlayer(const platform::room::PropertyTable& properties);
-    void Fail(const std::string& why);
+    void Fail(MeetingFailure kind, const std::string& why);
 
     PlayContext& game_;
     platform::Engine& engine_;

@@ -22,6 +22,10 @@ class OnlinePlay {
     ClientToServer& clientToServer() { return *client_; }
     Network_Manager& networkManager() { return *network_; }
 
+    // The entry screens while their scene is up (else null): what a script or test presses.
+    class Lobby* lobby = nullptr;
+    class ConnectingScreen* connecting = nullptr;
+
   private:
     PlayContext& game_;
     std::unique_ptr<HumanOnline> human_;
