@@ -119,6 +119,11 @@ ConnectingScreen::Player ConnectingScreen::MakePlayer(const std::string& who,
 }
 
 void ConnectingScreen::Start() {
+    if (network_.failure) {
+        InitUI();
+        setUserNames();
+        return OnFailed(*network_.failure);
+    }
     switch (network_.connectMode) {
         case ConnectMode::None:
             game_.engine().log.Line("TARABEL515: Start server ****** MODE: None ????????");

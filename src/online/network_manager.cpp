@@ -44,6 +44,7 @@ int Network_Manager::Poll() {
 
 void Network_Manager::Fail(MeetingFailure kind, const std::string& why) {
     engine_.log.Line("TARABEL515: " + why);
+    failure = kind;
     if (watch.failed) watch.failed(kind, why);
 }
 
@@ -51,6 +52,7 @@ void Network_Manager::Fail(MeetingFailure kind, const std::string& why) {
 
 void Network_Manager::Connect(ConnectMode mode) {
     connectMode = mode;
+    failure.reset();
     ShowRoomNumberText(false);
     if (client_->IsConnected()) {
         HandleMode();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/owned_node.h"
@@ -72,6 +73,8 @@ class Network_Manager : public platform::room::RoomListener {
     std::string roomNumber;  // the code of the room this device made, while it is shown
     bool roomNumberShown = false;
     MeetingWatch watch;
+    // The last meeting's failure, until the next Connect (a screen opened after it shows it).
+    std::optional<MeetingFailure> failure;
     // A word key the lobby shows when it opens (a room that could not be made or entered).
     std::string lobbyNotice;
 
