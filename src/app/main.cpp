@@ -12,6 +12,8 @@
 
 #include "app/game.h"
 #include "app/online_command.h"
+#include "online/network_manager.h"
+#include "online/online_play.h"
 #include "app/selfplay.h"
 #include "platform/engine.h"
 #include "platform/headless/headless_desktop.h"
@@ -172,6 +174,7 @@ int main(int argc, char** argv) {
     engine.camera.screenHeight = o.height;
 
     Game game(engine, o.game);
+    if (!o.online.server.empty()) game.online().networkManager().serverUrl = o.online.server;
     if (o.selfplay > 0) return SelfPlayMain(game, o.selfplay);
     if (!o.online.mode.empty()) {
         o.online.screenshot = o.screenshot;

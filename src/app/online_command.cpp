@@ -78,7 +78,7 @@ class OnlineRun {
     }
 
     void Meet() {
-        net_.serverUrl = command_.server;
+        if (!command_.server.empty()) net_.serverUrl = command_.server;
         net_.watch.roomCode = [this](const std::string& code) {
             out_ << "room code: " << code << std::endl;
         };

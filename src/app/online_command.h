@@ -16,7 +16,7 @@ class Game;
 
 struct OnlineCommand {
     std::string mode;  // "random", "lock" or "key:CODE"
-    std::string server = "ws://127.0.0.1:7515/rooms";
+    std::string server;  // empty: the game config's room server
     int games = 1;
     double speed = 1;  // simulated seconds per wall second
     // A screenshot of the frame `at` simulated seconds after the start, written by `save`.

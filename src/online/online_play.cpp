@@ -5,6 +5,7 @@
 #include "online/network_manager.h"
 #include "platform/engine.h"
 #include "playscreen/play_context.h"
+#include "settings/game_config.h"
 #include "table/game_manager.h"
 
 OnlinePlay::OnlinePlay(PlayContext& game)
@@ -14,6 +15,8 @@ OnlinePlay::OnlinePlay(PlayContext& game)
       network_(std::make_unique<Network_Manager>(game, *client_)),
       owner_(game.engine().root(), "OnlinePlay") {
     client_->SetNetwork(*network_);
+    // The shipped config names the service; --server may name another.
+    if (!game.config().roomServer.empty()) network_->serverUrl = game.config().roomServer;
     game.gameManager().onlineLink = client_.get();
     game.engine().OnFrame(*owner_, [this](float) { network_->Poll(); });
 }

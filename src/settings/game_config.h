@@ -23,7 +23,8 @@ class Engine;
     X(usagePage)          /* the call-home page */                                  \
     X(logPage)            /* the event-log page */                                  \
     X(logPassKey)         /* sent with every event note, never logged */            \
-    X(buildVersion)       /* the build label sent with the call-home */
+    X(buildVersion)       /* the build label sent with the call-home */             \
+    X(roomServer)         /* the room service online play meets through */
 
 struct GameConfig {
 #define TARABEL_CONFIG_FIELD(name) std::string name;
