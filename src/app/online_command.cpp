@@ -31,6 +31,7 @@ constexpr float kFrame = 1 / 60.f;
 constexpr double kLongestGame = 30 * 60;  // simulated seconds
 constexpr double kResultViewing = 4;      // the result is looked at before the rematch
 constexpr double kFailureShown = 1.5;     // a failed meeting stays on screen before the exit
+constexpr double kLookAtTheLobby = 1;     // before a button of the lobby is chosen
 
 class OnlineRun {
   public:
@@ -91,6 +92,11 @@ class OnlineRun {
         game_.scenes().GoToSceneWithDelay(GameScene::_06_Lobby_, 0);
         if (!StepUntil([&] { return online.lobby && online.lobby->ExitButton().Touchable(); }, 10)) {
             failure_ = "the lobby did not open";
+            return;
+        }
+        StepUntil([] { return false; }, kLookAtTheLobby);
+        if (!online.lobby) {
+            failure_ = "the lobby closed by itself";
             return;
         }
         Lobby& lobby = *online.lobby;

@@ -17,23 +17,24 @@ class OnlineLink {
     // The room owner's stock order: 40 values (card id - 1), or empty until it has arrived.
     virtual std::vector<int32_t> shuffledOnlineCards() const = 0;
     // This device made the room: it deals first to its own hand and takes the first turn.
-    virtual bool RoomOwner() const = 0;
+    // The rest have do-nothing defaults, so a stand-in link needs only the three above.
+    virtual bool RoomOwner() const { return true; }
 
     // --- what the local player did that the other device acts out ---
-    virtual void ReportTopCardFlipped() = 0;
-    virtual void ReportMeldUndo() = 0;
-    virtual void ReportKnockKnockKnock() = 0;
-    virtual void ReportSortCards() = 0;
+    virtual void ReportTopCardFlipped() {}
+    virtual void ReportMeldUndo() {}
+    virtual void ReportKnockKnockKnock() {}
+    virtual void ReportSortCards() {}
 
     // --- the rematch and the goodbye ---
-    virtual void ReportRematch() = 0;
-    virtual bool IsRoomReadyToRematch() const = 0;
+    virtual void ReportRematch() {}
+    virtual bool IsRoomReadyToRematch() const { return false; }
     // Takes the room's latest stock order for the next game.
-    virtual void GetShuffledCardsToPlayOnline() = 0;
-    virtual void ReportStartRematch() = 0;
+    virtual void GetShuffledCardsToPlayOnline() {}
+    virtual void ReportStartRematch() {}
     // The player declined the rematch: goodbye, and the room is left.
-    virtual void ReportNoRematch() = 0;
+    virtual void ReportNoRematch() {}
     // The player left the game with the exit button: goodbye, the room is left, the replay of
     // the other player's moves stops.
-    virtual void LeaveOnlineGame() = 0;
+    virtual void LeaveOnlineGame() {}
 };
