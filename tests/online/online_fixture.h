@@ -1,7 +1,7 @@
 #pragma once
 // Two whole games in one process meeting through the real room service, the computer playing
 // each local side. While both are online they are stepped in turn and paced to the wall clock
-// (messages travel in real time); a game left alone runs at full speed.
+// (messages travel in real time); once no game is online they run at full speed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -79,7 +79,13 @@ class OnlineTest : public ::testing::Test {
             if (s) s->h->engine.Step(1 / 60.f);
         }
         simulated_ += 1 / 60.0;
-        if (!owner || !guest) return;
+        // While a game waits for the service, the wall clock must pass too.
+        const bool online = (owner && owner->h->gm.IsOnline()) || (guest && guest->h->gm.IsOnline());
+        if (!online) {
+            wallStart_ = std::chrono::steady_clock::now();
+            simulated_ = 0;
+            return;
+        }
         const auto due = wallStart_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                           std::chrono::duration<double>(simulated_ / kSpeed));
         if (due > std::chrono::steady_clock::now()) std::this_thread::sleep_until(due);
