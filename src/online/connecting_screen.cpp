@@ -190,7 +190,7 @@ void ConnectingScreen::InitUI() {
     tweens.Fade(status_, 1, 0.5f);
     tweens.ColorTo(status_, kYellow, 0.1f);
     Fall(local_, -3.333f, 0);
-    SetFlag(local_, network_.localIsoCode);
+    SetFlag(local_, network_.LocalIsoCode());
     remote_.flag->sprite->picture = "WorldFlags/flag-onu";
     Fall(remote_, 3.333f, 0.333f);
     badge_.sprite->visible = false;

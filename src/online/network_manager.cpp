@@ -4,6 +4,7 @@
 #include <fmt/ranges.h>
 
 #include <algorithm>
+#include <cctype>
 
 #include "online/client_to_server.h"
 #include "online/messages.h"
@@ -174,7 +175,14 @@ void Network_Manager::OnDisconnected(ErrorCode code, const std::string& message)
 
 // --- in the room ---
 
+std::string Network_Manager::LocalIsoCode() const {
+    std::string code = countryCode ? countryCode() : "";
+    for (char& c : code) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return code.empty() ? "onu" : code;
+}
+
 void Network_Manager::OnJoinedRoom() {
+    const std::string localIsoCode = LocalIsoCode();
     engine_.log.Line(fmt::format("TARABEL515: Player {} joined the room. Playing from {}",
                                  client_->LocalActorNumber(), localIsoCode));
     PropertyTable mine;

@@ -53,7 +53,10 @@ class Network_Manager : public platform::room::RoomListener {
     std::string serverUrl = kDefaultServer;
     std::string appId = "tarabel515";
     std::string appVersion = "1.0.0";
-    std::string localIsoCode = "onu";  // the country of the call-home answer, when there is one
+    // The country of the call-home answer (empty until it came); the services hand it in.
+    std::function<std::string()> countryCode;
+    // The local country in lower case, as the players' flags show it; "onu" while unknown.
+    std::string LocalIsoCode() const;
 
     void Connect(ConnectMode mode);
     void DisConnect();

@@ -53,7 +53,8 @@ TEST_F(OnlineTest, AWholeGameEndsWithMirrorImageTablesAndARematchDealsOneNewOrde
     EXPECT_EQ(owner->state(), GameState::PlayersTurn);
 }
 
-TEST_F(OnlineTest, AWrongCodeIsTurnedAwayAndTheReservedNameShowsTheBadge) {
+TEST_F(OnlineTest, AWrongCodeIsTurnedAwayAndTheNameBadgeAndFlagsCrossOver) {
+    owner->net.countryCode = [] { return std::string("MX"); };
     guest->h->game.settings().SetUserName(Network_Manager::kReservedName);
     bool bad = false;
     guest->net.watch.badCode = [&bad] { bad = true; };
@@ -69,6 +70,9 @@ TEST_F(OnlineTest, AWrongCodeIsTurnedAwayAndTheReservedNameShowsTheBadge) {
     ASSERT_TRUE(StepUntil([&] { return owner->link.brindelShown; }, 5));
     EXPECT_EQ(owner->link.remotePlayerUserName, "");
     EXPECT_FALSE(guest->link.brindelShown);
+    // The call-home's country, or "onu" where there is none.
+    EXPECT_EQ(guest->link.remotePlayerIsoCode, "mx");
+    EXPECT_EQ(owner->link.remotePlayerIsoCode, "onu");
 }
 
 }  // namespace
