@@ -61,16 +61,18 @@ TEST_F(ScreensTest, TheKeypadTakesFourDigitsAndAWrongCodeShakesOut) {
 }
 
 TEST_F(ScreensTest, AClosedRoomIsAWrongCodeToo) {
+    // A closed room holding the code; the game is online meanwhile, so the wall clock is paced.
+    owner->h->gm.gameLocation = GameLocation::OnLine;
     platform::room::RoomClient closer;
     ASSERT_TRUE(closer.Connect(server.Url(), "tarabel515", "1.0.0"));
-    StepUntil([&] { closer.Poll(); return closer.IsConnected(); }, 5);
+    ASSERT_TRUE(StepUntil([&] { closer.Poll(); return closer.IsConnected(); }, 5));
     platform::room::RoomOptions closed;
     closed.open = false;
     closed.properties.Set("C0", platform::room::Value("4321"));
     closed.lobbyProperties = {"C0"};
     closed.lobby = owner->net.sqlLobby;
     ASSERT_TRUE(closer.CreateRoom("4321", closed));
-    StepUntil([&] { closer.Poll(); return closer.InRoom(); }, 5);
+    ASSERT_TRUE(StepUntil([&] { closer.Poll(); return closer.InRoom(); }, 5));
 
     Choose(&Lobby::KeyButton);
     ASSERT_FALSE(HasFatalFailure());
