@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/game.h"
+#include "menus/buttons_manager_main_menu.h"
+#include "menus/menus.h"
 #include "online/client_to_server.h"
 #include "online/human_online.h"
 #include "online/network_manager.h"
@@ -87,9 +89,14 @@ class OnlineRun {
         net_.watch.badCode = [this] {
             failure_ = "no open room has the code " + command_.mode.substr(4);
         };
-        // As a player would: the lobby, one of its buttons, and in key mode the keypad.
+        // As a player would: the main menu's buttons go, the lobby comes, one of its buttons is
+        // pressed, and in key mode the keypad. (The game-choice screen between the main menu and
+        // the lobby is passed over: it turns back a machine with no network but loopback.)
         OnlinePlay& online = game_.online();
-        game_.scenes().GoToSceneWithDelay(GameScene::_06_Lobby_, 0);
+        Buttons_Manager_Main_Menu& menu = game_.menus().mainMenu();
+        StepUntil([&] { return menu.PlayButton_().Touchable(); }, 10);
+        menu.HideButtons();
+        game_.scenes().GoToSceneWithDelay(GameScene::_06_Lobby_, 0.5);
         if (!StepUntil([&] { return online.lobby && online.lobby->ExitButton().Touchable(); }, 10)) {
             failure_ = "the lobby did not open";
             return;

@@ -33,10 +33,15 @@ ClientToServer::ClientToServer(PlayContext& game, HumanOnline& human)
       engine_(game.engine()),
       human_(human),
       owner_(game.engine().root(), "ClientToServer"),
-      node_(*owner_) {
+      node_(*owner_),
+      status(game) {
     // The order a game was dealt from is spent once its swap begins; a rematch needs a new one.
     watch_.Add(game.events().SubscribePhases({GameState::Swapping}, [this](GameState) {
         if (game_.gameManager().IsOnline()) DeleteShuffledCardsToPlayOnline();
+    }));
+    // The status light and the opponent's name come to the top of the table with each deal.
+    watch_.Add(game.events().SubscribePhases({GameState::Dealing}, [this](GameState) {
+        if (game_.gameManager().IsOnline()) status.MoveConnectionStatusImageToXpos(remotePlayerUserName);
     }));
     watch_.Add(game.events().Subscribe<PhaseEntered>(
         [this](const PhaseEntered&) { phaseEnteredSinceLeave_ = true; }));
@@ -379,4 +384,5 @@ void ClientToServer::StartOnlineGame() {
 
 void ClientToServer::DisconnectFromServer() {
     if (network_) network_->DisConnect();
+    status.HideStatusImage(1);
 }

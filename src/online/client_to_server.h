@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "online/messages.h"
+#include "online/online_status.h"
 #include "platform/owned_node.h"
 #include "platform/routine.h"
 #include "platform/room/value.h"
@@ -109,4 +110,7 @@ class ClientToServer : public OnlineLink {
     std::vector<int32_t> shuffledOnlineCards_;
     Subscriptions watch_;
     bool phaseEnteredSinceLeave_ = false;
+
+  public:
+    OnlineStatus status;
 };

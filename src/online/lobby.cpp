@@ -23,7 +23,7 @@ ui::ButtonLook Look(const char* picture, const char* word) {
     look.picture = picture;
     look.size = {2.6f, 2.6f, 0};
     look.label = word ? word : "";
-    look.labelBox = {3.2f, 0.6f, 0.5f};
+    look.labelBox = {2.8f, 0.9f, 0.42f, true};
     look.labelAt = {0, -1.75f, -0.01f};
     look.labelColor = platform::Color::White();
     return look;

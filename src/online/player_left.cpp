@@ -6,6 +6,7 @@
 #include "ai/ai_player.h"
 #include "online/client_to_server.h"
 #include "online/human_online.h"
+#include "online/network_manager.h"
 #include "platform/engine.h"
 #include "playscreen/buttons_manager_playing.h"
 #include "playscreen/play_context.h"
@@ -28,8 +29,9 @@ void ClientToServer::OnlinePlayerLeftRoom() {
         return;
     }
     gameStarting = false;
-    DisconnectFromServer();
+    if (network_) network_->DisConnect();
     gm.gameLocation = GameLocation::Local;
+    status.ShowOpponentGone();
     phaseEnteredSinceLeave_ = false;
     engine_.log.Line(fmt::format("TARABEL515: Online Player Left room with gameState = {}", Name(S)));
 
@@ -41,9 +43,11 @@ void ClientToServer::OnlinePlayerLeftRoom() {
         case GameState::ShuffleCards:
         case GameState::Dealing:
         case GameState::SwappingDone:
+            status.HideStatusImage(2);
             takeOver = true;
             break;
         case GameState::Swapping:
+            status.HideStatusImage(2);
             takeOver = true;
             // The other player had not yet given its card to the swap.
             resume = d.EnemyHand->Count() == 8;
@@ -51,6 +55,7 @@ void ClientToServer::OnlinePlayerLeftRoom() {
         case GameState::FlipTheCoin:
         case GameState::PlayersTurn:
         case GameState::EnemysTurn:
+            status.HideStatusImage(2);
             if (S == GameState::EnemysTurn) OnUndoOnlineMeld();
             takeOver = true;
             resume = true;
@@ -59,7 +64,10 @@ void ClientToServer::OnlinePlayerLeftRoom() {
             break;
     }
     // Nothing is left to play: the stock is empty and the last card lies on offer.
-    if (S == GameState::EnemysTurn && d.CardsInPile() == 0 && d.Center->Count() > 0) return;
+    if (S == GameState::EnemysTurn && d.CardsInPile() == 0 && d.Center->Count() > 0) {
+        status.HideStatusImage(1);
+        return;
+    }
 
     if (S == GameState::Swapping || S == GameState::SwappingDone || S == GameState::PlayersTurn ||
         S == GameState::EnemysTurn) {
@@ -67,9 +75,11 @@ void ClientToServer::OnlinePlayerLeftRoom() {
     }
     if (S == GameState::PlayerWins || S == GameState::EnemyWins || S == GameState::NoWinner ||
         S == GameState::GameFinished) {
+        status.HideStatusImage(0.25f);
         return;
     }
     if (takeOver) game_.ai().OnlinePlayerToLocalAiAnimation();
+    status.remotePlayerUserNameOutsideScreenRight();
     if (resume) {
         engine_.tweens.DelayedCall(node_, kResumeAfter,
                                    [this] { engine_.routines.Start(node_, ResumeLocally()); });

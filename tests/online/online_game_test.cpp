@@ -29,6 +29,9 @@ TEST_F(OnlineTest, AWholeGameEndsWithMirrorImageTablesAndARematchDealsOneNewOrde
     EXPECT_EQ(owner->state(), GameState::PlayersTurn);
     ASSERT_TRUE(StepUntil([&] { return IsDuringATurn(guest->state()); }, 5));
     EXPECT_EQ(guest->state(), GameState::EnemysTurn);
+    // Over each table from the deal on, the light and the opponent's name.
+    EXPECT_TRUE(owner->link.status.statusImage().sprite->visible);
+    EXPECT_EQ(guest->link.status.remoteName().text->text, "Ana");
 
     ASSERT_TRUE(StepUntil([&] { return BothFinished(); }, 30 * 60));
     StepUntil([] { return false; }, 2);

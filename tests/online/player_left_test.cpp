@@ -45,6 +45,10 @@ TEST_P(PlayerLeftTest, TheComputerTakesOverWhereThereIsSomethingLeftToPlay) {
     EXPECT_TRUE(owner->Logged(std::string("Online Player Left room with gameState = ") +
                               Name(c.leftIn)));
     EXPECT_FALSE(owner->net.room().IsConnected());
+    // The status light over the table turns red, then goes.
+    platform::Node& light = owner->link.status.statusImage();
+    EXPECT_TRUE(StepUntil([&] { const auto t = light.sprite->tint; return t.r == 1 && t.g == 0; }, 1.5));
+    EXPECT_TRUE(StepUntil([&] { return !light.sprite->visible; }, 5));
 
     // Whatever was left of the game is played out locally.
     EXPECT_TRUE(StepUntil([&] { return owner->state() == GameState::GameFinished; }, 30 * 60))
