@@ -115,3 +115,40 @@ TEST_F(ScreensTest, AnUnreachableServiceTurnsTheLightRedWithAReason) {
 
 }  // namespace
 }  // namespace online_test
+
+namespace online_test {
+namespace {
+
+// A room whose owner wrote a stock order that is not one: the guest logs it, refuses it and
+// waits, and deals from the first valid order that comes.
+TEST_F(OnlineTest, AGuestWaitsForAValidStockOrderBeforeItDeals) {
+    guest->h->gm.gameLocation = GameLocation::OnLine;
+    platform::room::RoomClient host;
+    ASSERT_TRUE(host.Connect(server.Url(), "tarabel515", "1.0.0"));
+    ASSERT_TRUE(StepUntil([&] { host.Poll(); return host.IsConnected(); }, 5));
+    platform::room::RoomOptions room;
+    room.properties.Set("C0", platform::room::Value("2468"));
+    room.properties.Set("shuffledCardsIDs", platform::room::Value(std::vector<int32_t>{0, 0, 1}));
+    room.lobbyProperties = {"C0"};
+    room.lobby = guest->net.sqlLobby;
+    ASSERT_TRUE(host.CreateRoom("2468", room));
+    ASSERT_TRUE(StepUntil([&] { host.Poll(); return host.InRoom(); }, 5));
+
+    ASSERT_TRUE(StepUntil([&] { host.Poll(); return OnMenu(*guest); }, 60));
+    guest->net.currentRoomKey = "2468";
+    guest->net.Connect(ConnectMode::Key);
+    ASSERT_TRUE(StepUntil([&] { host.Poll(); return guest->InOnlineGame(); }, 20));
+    StepUntil([&] { host.Poll(); return false; }, 5);
+    EXPECT_EQ(guest->state(), GameState::ShuffleCards) << "no deal from a broken order";
+    EXPECT_TRUE(guest->Logged("TARABEL515: Dropped the message shuffledCardsIDs"));
+    EXPECT_TRUE(guest->link.shuffledOnlineCards().empty());
+
+    std::vector<int32_t> order(40);
+    for (int32_t i = 0; i < 40; ++i) order[size_t(i)] = (i * 7) % 40;
+    ASSERT_TRUE(host.SetRoomProperties({{"shuffledCardsIDs", platform::room::Value(order)}}));
+    ASSERT_TRUE(StepUntil([&] { host.Poll(); return guest->state() >= GameState::Dealing; }, 10));
+    EXPECT_EQ(guest->link.shuffledOnlineCards(), order);
+}
+
+}  // namespace
+}  // namespace online_test
