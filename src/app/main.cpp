@@ -12,9 +12,9 @@
 
 #include "app/game.h"
 #include "app/online_command.h"
+#include "app/selfplay.h"
 #include "online/network_manager.h"
 #include "online/online_play.h"
-#include "app/selfplay.h"
 #include "platform/engine.h"
 #include "platform/headless/headless_desktop.h"
 #include "platform/headless/headless_frontend.h"
@@ -156,9 +156,9 @@ int main(int argc, char** argv) {
     config.assetDir = o.assets;
     config.logFile = o.log;
     // Self-play keeps its settings in memory so that the stored ones cannot change its games.
-    config.prefsDir = !o.prefs.empty() ? o.prefs
+    config.prefsDir = !o.prefs.empty()                           ? o.prefs
                       : o.selfplay > 0 || !o.online.mode.empty() ? ""
-                                       : platform::DefaultPrefsDir();
+                                                                 : platform::DefaultPrefsDir();
     if (!o.prefs.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(o.prefs, ec);

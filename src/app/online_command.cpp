@@ -13,10 +13,10 @@
 #include "menus/buttons_manager_main_menu.h"
 #include "menus/menus.h"
 #include "online/client_to_server.h"
-#include "online/human_online.h"
-#include "online/network_manager.h"
 #include "online/connecting_screen.h"
+#include "online/human_online.h"
 #include "online/lobby.h"
+#include "online/network_manager.h"
 #include "online/online_play.h"
 #include "platform/engine.h"
 #include "playscreen/buttons_manager_playing.h"
@@ -54,7 +54,8 @@ class OnlineRun {
     }
 
     OnlineRunResult Run() {
-        if (!StepUntil([this] { return OnMainMenu(); }, 60)) return Fail("the main menu never opened");
+        if (!StepUntil([this] { return OnMainMenu(); }, 60))
+            return Fail("the main menu never opened");
         Meet();
         // Waiting for an opponent has no time limit; only a failure ends it.
         while (!failure_ && !InGame()) Frame();
@@ -97,7 +98,8 @@ class OnlineRun {
         StepUntil([&] { return menu.PlayButton_().Touchable(); }, 10);
         menu.HideButtons();
         game_.scenes().GoToSceneWithDelay(GameScene::_06_Lobby_, 0.5);
-        if (!StepUntil([&] { return online.lobby && online.lobby->ExitButton().Touchable(); }, 10)) {
+        if (!StepUntil([&] { return online.lobby && online.lobby->ExitButton().Touchable(); },
+                       10)) {
             failure_ = "the lobby did not open";
             return;
         }
@@ -138,8 +140,9 @@ class OnlineRun {
         if (IsDuringATurn(s) && s != lastTurn_) ++turns_;
         lastTurn_ = IsDuringATurn(s) ? s : GameState::Idle;
         const double sim = engine_.clock.Now() - simStart_;
-        const auto due = wallStart_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                          std::chrono::duration<double>(sim / command_.speed));
+        const auto due =
+            wallStart_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                             std::chrono::duration<double>(sim / command_.speed));
         if (due > std::chrono::steady_clock::now()) std::this_thread::sleep_until(due);
     }
 

@@ -15,7 +15,7 @@
 class Game;
 
 struct OnlineCommand {
-    std::string mode;  // "random", "lock" or "key:CODE"
+    std::string mode;    // "random", "lock" or "key:CODE"
     std::string server;  // empty: the game config's room server
     int games = 1;
     double speed = 1;  // simulated seconds per wall second

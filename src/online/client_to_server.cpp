@@ -41,7 +41,8 @@ ClientToServer::ClientToServer(PlayContext& game, HumanOnline& human)
     }));
     // The status light and the opponent's name come to the top of the table with each deal.
     watch_.Add(game.events().SubscribePhases({GameState::Dealing}, [this](GameState) {
-        if (game_.gameManager().IsOnline()) status.MoveConnectionStatusImageToXpos(remotePlayerUserName);
+        if (game_.gameManager().IsOnline())
+            status.MoveConnectionStatusImageToXpos(remotePlayerUserName);
     }));
     watch_.Add(game.events().Subscribe<PhaseEntered>(
         [this](const PhaseEntered&) { phaseEnteredSinceLeave_ = true; }));
@@ -67,15 +68,16 @@ void ClientToServer::Drop(const std::string& key, const std::string& why) {
 
 void ClientToServer::ReportCardMove(int32_t cardID, CardSlotType slotType) {
     if (!network_) return;
-    engine_.log.Line(fmt::format("TARABEL515: ECHO... Card Move cardID={} SlotType={}", cardID,
-                                 Name(slotType)));
+    engine_.log.Line(
+        fmt::format("TARABEL515: ECHO... Card Move cardID={} SlotType={}", cardID, Name(slotType)));
     Send(online::keys::CardMoved,
          online::WriteCardMove({network_->room().LocalActorNumber(), cardID, slotType}));
 }
 
 void ClientToServer::ReportPlayerSortCardInHand(int32_t cardID, float dropX) {
     engine_.log.Line(fmt::format("TARABEL515: ECHO... Player Sort Card In Hand cardID={}", cardID));
-    Send(online::keys::PlayerSortCardInHand, online::WriteHandSort({LocalIsMaster(), cardID, dropX}));
+    Send(online::keys::PlayerSortCardInHand,
+         online::WriteHandSort({LocalIsMaster(), cardID, dropX}));
 }
 
 void ClientToServer::ReportTopCardFlipped() {
@@ -152,9 +154,9 @@ void ClientToServer::LeaveOnlineGame() {
 // --- the dispatcher ---
 
 void ClientToServer::OnRoomPropertiesChanged(const PropertyTable& changes) {
-    engine_.log.Line(fmt::format(
-        "TARABEL515: Something change in room ( propertiesThatChanged count : {} )",
-        changes.Size()));
+    engine_.log.Line(
+        fmt::format("TARABEL515: Something change in room ( propertiesThatChanged count : {} )",
+                    changes.Size()));
     const bool master = LocalIsMaster();
     for (const auto& [key, value] : changes) {
         engine_.log.Line(fmt::format("TARABEL515: This Changed : {} | {}", key, value.ToString()));
@@ -219,8 +221,9 @@ void ClientToServer::OnCardMoved(const Value& value) {
 
     Card* card = game_.deck().GetCardWithID(move->cardID);
     if (!card) return Drop(online::keys::CardMoved, "no such card on this table");
-    engine_.log.Line(fmt::format("TARABEL515: ActorNumber  {}    |    card: {}/{}    |    SlotType {}",
-                                 move->actor, card->Suit, card->Rank, Name(move->slot)));
+    engine_.log.Line(
+        fmt::format("TARABEL515: ActorNumber  {}    |    card: {}/{}    |    SlotType {}",
+                    move->actor, card->Suit, card->Rank, Name(move->slot)));
     Dealer& d = game_.dealer();
     CardSlot* place = nullptr;
     switch (move->slot) {
@@ -235,15 +238,32 @@ void ClientToServer::OnCardMoved(const Value& value) {
             place = d.Swap;
             break;
         }
-        case CardSlotType::Center: place = d.Center; break;
-        case CardSlotType::Trash: place = d.Trash; break;
-        case CardSlotType::PlayerMeld1: place = d.EnemyMeld1; break;
-        case CardSlotType::PlayerMeld2: place = d.EnemyMeld2; break;
-        case CardSlotType::PlayerMeld3: place = d.EnemyMeld3; break;
-        case CardSlotType::EnemyMeld1: place = d.PlayerMeld1; break;
-        case CardSlotType::EnemyMeld2: place = d.PlayerMeld2; break;
-        case CardSlotType::EnemyMeld3: place = d.PlayerMeld3; break;
-        default: return;
+        case CardSlotType::Center:
+            place = d.Center;
+            break;
+        case CardSlotType::Trash:
+            place = d.Trash;
+            break;
+        case CardSlotType::PlayerMeld1:
+            place = d.EnemyMeld1;
+            break;
+        case CardSlotType::PlayerMeld2:
+            place = d.EnemyMeld2;
+            break;
+        case CardSlotType::PlayerMeld3:
+            place = d.EnemyMeld3;
+            break;
+        case CardSlotType::EnemyMeld1:
+            place = d.PlayerMeld1;
+            break;
+        case CardSlotType::EnemyMeld2:
+            place = d.PlayerMeld2;
+            break;
+        case CardSlotType::EnemyMeld3:
+            place = d.PlayerMeld3;
+            break;
+        default:
+            return;
     }
     human_.QueueCardMove(card, place);
 }
@@ -314,15 +334,14 @@ void ClientToServer::SetShuffleCardsToPlayOnline() {
     ShuffleArray(order, engine_.random);
     if (network_ && network_->room().RoomProperties().Contains(online::keys::ShuffledCardsIDs)) {
         GetShuffledCardsToPlayOnlineFromRoom();
-        engine_.log.Line(
-            fmt::format("TARABEL515-ONLINE: ***ALREADY*** Shuffled Online Cards : {}",
-                        fmt::join(shuffledOnlineCards_, ",")));
+        engine_.log.Line(fmt::format("TARABEL515-ONLINE: ***ALREADY*** Shuffled Online Cards : {}",
+                                     fmt::join(shuffledOnlineCards_, ",")));
         return;
     }
     shuffledOnlineCards_ = order;
     Send(online::keys::ShuffledCardsIDs, Value(order));
-    engine_.log.Line(fmt::format("TARABEL515-ONLINE: SHUFFLED Online Cards : {}",
-                                 fmt::join(order, ",")));
+    engine_.log.Line(
+        fmt::format("TARABEL515-ONLINE: SHUFFLED Online Cards : {}", fmt::join(order, ",")));
 }
 
 void ClientToServer::GetShuffledCardsToPlayOnlineFromRoom() {

@@ -10,8 +10,8 @@
 #include "online/messages.h"
 #include "online/online_status.h"
 #include "platform/owned_node.h"
-#include "platform/routine.h"
 #include "platform/room/value.h"
+#include "platform/routine.h"
 #include "table/online_link.h"
 #include "table/table_events.h"
 

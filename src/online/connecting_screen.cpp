@@ -49,10 +49,10 @@ ConnectingScreen::ConnectingScreen(PlayContext& game, Network_Manager& network,
       notice_(root_.AddChild("Notice")),
       password_(std::make_unique<Password>(game, network, root_)),
       saved_(network.watch) {
-    status_.sprite = platform::Sprite{.picture = "Online/StatusLight", .size = {0.9f, 0.9f, 0},
-                                      .visible = false};
-    badge_.sprite = platform::Sprite{.picture = "Online/MakersBadge", .size = {1.2f, 1.2f, 0},
-                                     .visible = false};
+    status_.sprite = platform::Sprite{
+        .picture = "Online/StatusLight", .size = {0.9f, 0.9f, 0}, .visible = false};
+    badge_.sprite = platform::Sprite{
+        .picture = "Online/MakersBadge", .size = {1.2f, 1.2f, 0}, .visible = false};
     const float W = game.room().Width();
     exit_.node().localPosition = {W + 2, 0, kExitDepth};
     exit_.onClick = [this] { GoBackTomainMenu(); };
@@ -107,12 +107,12 @@ ConnectingScreen::Player ConnectingScreen::MakePlayer(const std::string& who,
     p.sword->sprite = platform::Sprite{.picture = picture, .size = kSwordSize, .visible = false};
     p.spinner = &p.sword->AddChild(who + "SpinImage");
     p.spinner->localPosition = {0, -2.6f, -0.02f};
-    p.spinner->sprite = platform::Sprite{.picture = "Online/Spinner", .size = {0.8f, 0.8f, 0},
-                                         .visible = false};
+    p.spinner->sprite =
+        platform::Sprite{.picture = "Online/Spinner", .size = {0.8f, 0.8f, 0}, .visible = false};
     // The flag stays over the place the sword fell to while the sword swings.
     p.flag = &root_.AddChild(who + "CountryFlag");
-    p.flag->sprite = platform::Sprite{.picture = "WorldFlags/flag-onu", .size = {0.8f, 0.55f, 0},
-                                      .visible = false};
+    p.flag->sprite = platform::Sprite{
+        .picture = "WorldFlags/flag-onu", .size = {0.8f, 0.55f, 0}, .visible = false};
     p.name = &root_.AddChild(who + "UserName");
     p.name->text = platform::Text{.text = "", .height = 0.45f, .bold = true};
     return p;
@@ -175,7 +175,8 @@ void ConnectingScreen::SetFlag(Player& p, const std::string& isoCode) {
                    [](unsigned char c) { return char(std::tolower(c)); });
     const std::filesystem::path file = std::filesystem::path(game_.engine().resources.AssetDir()) /
                                        "WorldFlags" / ("flag-" + code + ".png");
-    if (!code.empty() && std::filesystem::exists(file)) p.flag->sprite->picture = "WorldFlags/flag-" + code;
+    if (!code.empty() && std::filesystem::exists(file))
+        p.flag->sprite->picture = "WorldFlags/flag-" + code;
 }
 
 void ConnectingScreen::InitUI() {
@@ -230,7 +231,10 @@ void ConnectingScreen::HideSprites() {
     platform::Tweens& tweens = game_.engine().tweens;
     for (Player* p : {&local_, &remote_}) {
         for (platform::Node* n : {p->sword, p->spinner, p->flag}) {
-            tweens.Fade(*n, 0, 0.5f).OnComplete([this, p] { SetEnabledSprites(false); (void)p; });
+            tweens.Fade(*n, 0, 0.5f).OnComplete([this, p] {
+                SetEnabledSprites(false);
+                (void)p;
+            });
         }
         tweens.LocalMoveY(*p->name, game_.room().Height() + 3, 0.5f).SetEase(Ease::InBack);
     }
@@ -281,14 +285,16 @@ void ConnectingScreen::ShowExitButton() {
     const float W = game_.room().Width();
     exit_.SetTouchable(false);
     exit_.node().localPosition = {W + 2, 0, kExitDepth};
-    game_.engine().tweens.LocalMove(exit_.node(), {W - 1.5f, 0, kExitDepth}, 0.5f)
+    game_.engine()
+        .tweens.LocalMove(exit_.node(), {W - 1.5f, 0, kExitDepth}, 0.5f)
         .SetEase(Ease::OutBack)
         .OnComplete([this] { exit_.SetTouchable(true); });
 }
 
 void ConnectingScreen::HideExitButton() {
     exit_.SetTouchable(false);
-    game_.engine().tweens.LocalMove(exit_.node(), {game_.room().Width() + 2, 0, kExitDepth}, 0.5f)
+    game_.engine()
+        .tweens.LocalMove(exit_.node(), {game_.room().Width() + 2, 0, kExitDepth}, 0.5f)
         .SetEase(Ease::InBack);
 }
 
@@ -310,8 +316,8 @@ void ConnectingScreen::GoBackTomainMenu() {
 
 void ConnectingScreen::ShowRoomCode(const std::string& code) {
     Language_Manager& words = game_.languageManager();
-    code_.text->text = words.GetWord("_ROOM_CODE_") + ": " + code + "   (" +
-                       words.GetWord("_SHARE_CODE_") + ")";
+    code_.text->text =
+        words.GetWord("_ROOM_CODE_") + ": " + code + "   (" + words.GetWord("_SHARE_CODE_") + ")";
     code_.text->visible = true;
     code_.touch->enabled = true;
 }

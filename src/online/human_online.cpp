@@ -28,14 +28,14 @@ constexpr Vec3 kCursorSize{1.2f, 1.68f, 0};
 constexpr Vec3 kHeldOffset{0.2f, -0.45f, 0};
 
 bool IsEnemyMeld(const CardSlot* s) {
-    return s && (s->SlotType == CardSlotType::EnemyMeld1 ||
-                 s->SlotType == CardSlotType::EnemyMeld2 ||
-                 s->SlotType == CardSlotType::EnemyMeld3);
+    return s &&
+           (s->SlotType == CardSlotType::EnemyMeld1 || s->SlotType == CardSlotType::EnemyMeld2 ||
+            s->SlotType == CardSlotType::EnemyMeld3);
 }
 bool IsPlayerMeldSlot(const CardSlot* s) {
-    return s && (s->SlotType == CardSlotType::PlayerMeld1 ||
-                 s->SlotType == CardSlotType::PlayerMeld2 ||
-                 s->SlotType == CardSlotType::PlayerMeld3);
+    return s &&
+           (s->SlotType == CardSlotType::PlayerMeld1 || s->SlotType == CardSlotType::PlayerMeld2 ||
+            s->SlotType == CardSlotType::PlayerMeld3);
 }
 
 const char* MeldName(MeldBy by) {
@@ -132,8 +132,8 @@ float HumanOnline::MoveCardTo(Card* card, CardSlot* slot, bool idle_when_done) {
         HintRejectCard(from->node().WorldPosition());
         startDelay = kThrowBackDelay;
     }
-    if ((IsEnemyMeld(from) && (slot->SlotType == CardSlotType::Pile ||
-                               slot->SlotType == CardSlotType::Center)) ||
+    if ((IsEnemyMeld(from) &&
+         (slot->SlotType == CardSlotType::Pile || slot->SlotType == CardSlotType::Center)) ||
         slot->CardExist(*card)) {
         HumanHandIsBusy = false;
         return 0;
@@ -147,12 +147,13 @@ float HumanOnline::MoveCardTo(Card* card, CardSlot* slot, bool idle_when_done) {
     const Vec3 start{cardAt.x, cardAt.y, z};
     const Vec3 slotAt = slot->node().WorldPosition();
     const Vec3 end{slotAt.x - 0.25f, slotAt.y + 0.55f, z};
-    const float carry = std::max(platform::Distance(start, end) / CursorSpeedFactor, kShortestCarry);
+    const float carry =
+        std::max(platform::Distance(start, end) / CursorSpeedFactor, kShortestCarry);
     const float reach = TimeTo(start);
-    const Ease sideways = from && from->SlotType == CardSlotType::Pile &&
-                                  slot->SlotType == CardSlotType::Center
-                              ? Ease::InOutBack
-                              : Ease::InOutSine;
+    const Ease sideways =
+        from && from->SlotType == CardSlotType::Pile && slot->SlotType == CardSlotType::Center
+            ? Ease::InOutBack
+            : Ease::InOutSine;
     const bool dips = (from == game_.dealer().EnemyHand || IsEnemyMeld(from)) && IsEnemyMeld(slot);
     const float dip = dips ? kDip : 0;
     const Ease firstLeg = dips ? Ease::OutCirc : Ease::Linear;

@@ -76,8 +76,10 @@ void Lobby::AllTouchable(bool on) {
 void Lobby::Slide(ui::Button& button, Vec3 from, Vec3 to, float time) {
     button.SetTouchable(false);
     button.node().localPosition = from;
-    game_.engine().tweens.LocalMove(button.node(), to, time).SetEase(Ease::OutBack).OnComplete(
-        [&button] { button.SetTouchable(true); });
+    game_.engine()
+        .tweens.LocalMove(button.node(), to, time)
+        .SetEase(Ease::OutBack)
+        .OnComplete([&button] { button.SetTouchable(true); });
 }
 
 void Lobby::ShowButtons() {

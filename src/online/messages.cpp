@@ -15,8 +15,7 @@ namespace {
 constexpr int32_t kCards = 40;
 
 // The table member `key` of the given type, or null with `why` filled in.
-const Value* Field(const PropertyTable& table, const char* key, ValueType type,
-                   std::string& why) {
+const Value* Field(const PropertyTable& table, const char* key, ValueType type, std::string& why) {
     const Value* v = table.Find(key);
     if (!v) {
         why = fmt::format("the field {} is missing", key);
@@ -53,7 +52,8 @@ Value WriteCardMove(const CardMove& move) {
 }
 
 Value WriteHandSort(const HandSort& sort) {
-    return PropertyTable{{"isMaster", sort.isMaster}, {"cardID", sort.cardID}, {"dropX", sort.dropX}};
+    return PropertyTable{
+        {"isMaster", sort.isMaster}, {"cardID", sort.cardID}, {"dropX", sort.dropX}};
 }
 
 Value WritePlayingFrom(const PlayingFrom& from) {
@@ -97,7 +97,8 @@ std::optional<PlayingFrom> ReadPlayingFrom(const Value& value, std::string& why)
     if (!actor) return std::nullopt;
     PlayingFrom from;
     from.actor = actor->AsInt();
-    if (const Value* iso = t->Find("IsoCode"); iso && iso->IsString()) from.isoCode = iso->AsString();
+    if (const Value* iso = t->Find("IsoCode"); iso && iso->IsString())
+        from.isoCode = iso->AsString();
     if (const Value* name = t->Find("UserName")) {
         if (!name->IsString()) {
             why = "the field UserName is not a string";

@@ -125,9 +125,7 @@ void Network_Manager::OnRoomList(const Lobby&, const std::vector<RoomInfo>& room
     });
     if (found != rooms.end()) {
         const std::string key = currentRoomKey;
-        engine_.tweens.DelayedCall(node_, 0.5f, [this, key] {
-            client_->JoinRoom(key);
-        });
+        engine_.tweens.DelayedCall(node_, 0.5f, [this, key] { client_->JoinRoom(key); });
         return;
     }
     currentRoomKey.clear();
@@ -145,11 +143,13 @@ void Network_Manager::OnJoinRandomFailed(ErrorCode, const std::string& message) 
 
 // A failed creation or join by name leaves the player where it was: back to the lobby.
 void Network_Manager::OnCreateRoomFailed(ErrorCode code, const std::string& message) {
-    Fail(MeetingFailure::Room, fmt::format("Creating a room failed ({}: {})", ErrorCodeName(code), message));
+    Fail(MeetingFailure::Room,
+         fmt::format("Creating a room failed ({}: {})", ErrorCodeName(code), message));
 }
 
 void Network_Manager::OnJoinRoomFailed(ErrorCode code, const std::string& message) {
-    Fail(MeetingFailure::Room, fmt::format("Joining the room failed ({}: {})", ErrorCodeName(code), message));
+    Fail(MeetingFailure::Room,
+         fmt::format("Joining the room failed ({}: {})", ErrorCodeName(code), message));
 }
 
 void Network_Manager::OnError(ErrorCode code, const std::string& message) {
@@ -187,8 +187,8 @@ void Network_Manager::OnJoinedRoom() {
                                  client_->LocalActorNumber(), localIsoCode));
     PropertyTable mine;
     mine.Set(online::keys::PlayingFrom,
-             online::WritePlayingFrom({game_.settings().UserName(), true,
-                                       client_->LocalActorNumber(), localIsoCode}));
+             online::WritePlayingFrom(
+                 {game_.settings().UserName(), true, client_->LocalActorNumber(), localIsoCode}));
     client_->SetLocalPlayerProperties(mine);
     Add_PlayersCountReadyToChat();
     if (client_->IsMaster()) {

@@ -32,7 +32,7 @@ enum class MeetingFailure {
 struct MeetingWatch {
     std::function<void(const std::string& code)> roomCode;  // a code room was made
     std::function<void()> badCode;                          // the typed code names no open room
-    std::function<void()> inRoom;         // the local player is in a room
+    std::function<void()> inRoom;                           // the local player is in a room
     std::function<void()> bothIn;         // the opponent is there too: the game starts soon
     std::function<void()> remoteChanged;  // the opponent's name, flag or badge changed
     // The text says why in a line, for the log.

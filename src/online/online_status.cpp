@@ -20,10 +20,10 @@ OnlineStatus::OnlineStatus(PlayContext& game)
       owner_(game.engine().root(), "OnlineStatus"),
       status_(owner_->AddChild("connectionStatusImage")),
       name_(owner_->AddChild("remotePlayerUserName")) {
-    status_.sprite = platform::Sprite{.picture = "Online/StatusLight", .size = {0.9f, 0.9f, 0},
-                                      .visible = false};
-    name_.text = platform::Text{.text = "", .height = 0.42f, .align = platform::HAlign::Left,
-                                .bold = true};
+    status_.sprite = platform::Sprite{
+        .picture = "Online/StatusLight", .size = {0.9f, 0.9f, 0}, .visible = false};
+    name_.text =
+        platform::Text{.text = "", .height = 0.42f, .align = platform::HAlign::Left, .bold = true};
     const float W = game.room().Width();
     status_.localPosition = {W + 1, kRow, kDepth};
     name_.localPosition = {W + 1, 1.8f, kNameDepth};
@@ -65,13 +65,15 @@ void OnlineStatus::HideStatusImage(float delay) {
     // way to the fade-out when that begins.
     tweens.DelayedCall(status_, delay, [this] {
         fade_.Kill();
-        fade_ = game_.engine().tweens.Fade(status_, 0, 1).OnComplete(
-            [this] { status_.sprite->visible = false; });
+        fade_ = game_.engine().tweens.Fade(status_, 0, 1).OnComplete([this] {
+            status_.sprite->visible = false;
+        });
     });
     remotePlayerUserNameOutsideScreenRight();
 }
 
 void OnlineStatus::remotePlayerUserNameOutsideScreenRight() {
-    game_.engine().tweens.LocalMove(name_, {game_.room().Width() + 1, 1.8f, kNameDepth}, 1)
+    game_.engine()
+        .tweens.LocalMove(name_, {game_.room().Width() + 1, 1.8f, kNameDepth}, 1)
         .SetEase(Ease::OutSine);
 }

@@ -33,7 +33,8 @@ void ClientToServer::OnlinePlayerLeftRoom() {
     gm.gameLocation = GameLocation::Local;
     status.ShowOpponentGone();
     phaseEnteredSinceLeave_ = false;
-    engine_.log.Line(fmt::format("TARABEL515: Online Player Left room with gameState = {}", Name(S)));
+    engine_.log.Line(
+        fmt::format("TARABEL515: Online Player Left room with gameState = {}", Name(S)));
 
     bool takeOver = false;
     bool resume = false;

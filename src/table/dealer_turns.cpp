@@ -32,7 +32,6 @@ bool Dealer::FlipTopPileCard() {
     Game_Manager& gm = game_.gameManager();
     if (gm.IsOnline() && gm.onlineLink) gm.onlineLink->ReportTopCardFlipped();
 
-
     // A card on offer that nobody took is discarded when the next one is turned up.
     if (Center->Count() == 1) {
         Card* waiting = Center->CardsList.front();

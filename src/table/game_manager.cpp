@@ -6,7 +6,6 @@
 // Lines marked "Still to wire" name work of a layer that is not built yet (leaderboards,
 // the online layer); the phase works without it.
 #include "table/game_manager.h"
-#include "table/online_link.h"
 
 #include <string>
 
@@ -15,6 +14,7 @@
 #include "settings/sound_manager.h"
 #include "table/dealer.h"
 #include "table/deck.h"
+#include "table/online_link.h"
 #include "table/room.h"
 #include "table/table_context.h"
 #include "table/table_events.h"

@@ -1,5 +1,7 @@
 // What the receiving device does with each message: malformed ones are logged and dropped,
 // its own echoes and repeated moves change nothing, and the replay queue takes the rest.
+#include "online/messages.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 
 #include "online/client_to_server.h"
 #include "online/human_online.h"
-#include "online/messages.h"
 #include "online/online_play.h"
 #include "support/headless_game.h"
 
@@ -27,13 +28,20 @@ TEST(MessageReaders, AMalformedCardMoveSaysWhatIsWrong) {
         {"not a table", Value(int32_t(3)), "where a table was expected"},
         {"no card", PropertyTable{{"ActorNumber", int32_t(2)}, {"SlotType", int32_t(7)}},
          "cardID is missing"},
-        {"card too high", PropertyTable{{"ActorNumber", int32_t(2)}, {"cardID", int32_t(41)}, {"SlotType", int32_t(7)}},
+        {"card too high",
+         PropertyTable{
+             {"ActorNumber", int32_t(2)}, {"cardID", int32_t(41)}, {"SlotType", int32_t(7)}},
          "outside 1..40"},
-        {"card zero", PropertyTable{{"ActorNumber", int32_t(2)}, {"cardID", int32_t(0)}, {"SlotType", int32_t(7)}},
+        {"card zero",
+         PropertyTable{
+             {"ActorNumber", int32_t(2)}, {"cardID", int32_t(0)}, {"SlotType", int32_t(7)}},
          "outside 1..40"},
-        {"slot out of range", PropertyTable{{"ActorNumber", int32_t(2)}, {"cardID", int32_t(5)}, {"SlotType", int32_t(18)}},
+        {"slot out of range",
+         PropertyTable{
+             {"ActorNumber", int32_t(2)}, {"cardID", int32_t(5)}, {"SlotType", int32_t(18)}},
          "names no place"},
-        {"card as text", PropertyTable{{"ActorNumber", int32_t(2)}, {"cardID", "5"}, {"SlotType", int32_t(7)}},
+        {"card as text",
+         PropertyTable{{"ActorNumber", int32_t(2)}, {"cardID", "5"}, {"SlotType", int32_t(7)}},
          "cardID is a string"},
     };
     for (const Bad& c : cases) {
@@ -42,7 +50,8 @@ TEST(MessageReaders, AMalformedCardMoveSaysWhatIsWrong) {
         EXPECT_NE(why.find(c.why), std::string::npos) << c.what << ": " << why;
     }
     std::string why;
-    const auto ok = online::ReadCardMove(online::WriteCardMove({2, 40, CardSlotType::EnemyMeld3}), why);
+    const auto ok =
+        online::ReadCardMove(online::WriteCardMove({2, 40, CardSlotType::EnemyMeld3}), why);
     ASSERT_TRUE(ok) << why;
     EXPECT_EQ(ok->cardID, 40);
     EXPECT_EQ(ok->slot, CardSlotType::EnemyMeld3);
@@ -69,7 +78,9 @@ class Dispatcher : public support::HeadlessGameTest {
     ClientToServer& link = game.online().clientToServer();
     HumanOnline& human = game.online().humanOnline();
 
-    void Receive(const char* key, Value value) { link.OnRoomPropertiesChanged({{key, std::move(value)}}); }
+    void Receive(const char* key, Value value) {
+        link.OnRoomPropertiesChanged({{key, std::move(value)}});
+    }
     bool Logged(const std::string& text) const {
         for (const auto& l : engine.log.Recent()) {
             if (l.find(text) != std::string::npos) return true;
@@ -82,7 +93,8 @@ TEST_F(Dispatcher, BrokenMessagesAreLoggedAndDroppedAndTheRestStillActs) {
     game.Start();
     Run(1);
     Receive("CardMoved",
-            PropertyTable{{"ActorNumber", int32_t(2)}, {"cardID", int32_t(99)}, {"SlotType", int32_t(7)}});
+            PropertyTable{
+                {"ActorNumber", int32_t(2)}, {"cardID", int32_t(99)}, {"SlotType", int32_t(7)}});
     // In one change: a broken order, a broken sort, then a good move.
     link.OnRoomPropertiesChanged({
         {"shuffledCardsIDs", Value(std::vector<int32_t>{1, 2, 3})},
@@ -90,7 +102,8 @@ TEST_F(Dispatcher, BrokenMessagesAreLoggedAndDroppedAndTheRestStillActs) {
         {"CardMoved", online::WriteCardMove({2, 12, CardSlotType::Center})},
     });
     EXPECT_EQ(link.droppedMessages, 3);
-    EXPECT_TRUE(Logged("TARABEL515: Dropped the message CardMoved: the card id 99 is outside 1..40"));
+    EXPECT_TRUE(
+        Logged("TARABEL515: Dropped the message CardMoved: the card id 99 is outside 1..40"));
     EXPECT_TRUE(Logged("TARABEL515: Dropped the message shuffledCardsIDs"));
     EXPECT_TRUE(link.shuffledOnlineCards().empty()) << "a broken order is never taken";
     ASSERT_EQ(human.CardQueue.size(), 1u);

@@ -51,8 +51,7 @@ struct Side {
         return out;
     }
     bool InOnlineGame() const {
-        return h->gm.IsOnline() &&
-               h->game.scenes().CurrentScene() == GameScene::_08_Playing_ &&
+        return h->gm.IsOnline() && h->game.scenes().CurrentScene() == GameScene::_08_Playing_ &&
                state() >= GameState::ShuffleCards;
     }
 
@@ -80,14 +79,16 @@ class OnlineTest : public ::testing::Test {
         }
         simulated_ += 1 / 60.0;
         // While a game waits for the service, the wall clock must pass too.
-        const bool online = (owner && owner->h->gm.IsOnline()) || (guest && guest->h->gm.IsOnline());
+        const bool online =
+            (owner && owner->h->gm.IsOnline()) || (guest && guest->h->gm.IsOnline());
         if (!online) {
             wallStart_ = std::chrono::steady_clock::now();
             simulated_ = 0;
             return;
         }
-        const auto due = wallStart_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                          std::chrono::duration<double>(simulated_ / kSpeed));
+        const auto due =
+            wallStart_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                             std::chrono::duration<double>(simulated_ / kSpeed));
         if (due > std::chrono::steady_clock::now()) std::this_thread::sleep_until(due);
     }
 

@@ -42,12 +42,17 @@ TEST_P(PlayerLeftTest, TheComputerTakesOverWhereThereIsSomethingLeftToPlay) {
     Ai& ai = owner->h->game.ai();
     EXPECT_EQ(ai.Cursor->sprite->picture == ai.HumanHandUp, c.takeOver)
         << "the computer's hand comes in as the person's";
-    EXPECT_TRUE(owner->Logged(std::string("Online Player Left room with gameState = ") +
-                              Name(c.leftIn)));
+    EXPECT_TRUE(
+        owner->Logged(std::string("Online Player Left room with gameState = ") + Name(c.leftIn)));
     EXPECT_FALSE(owner->net.room().IsConnected());
     // The status light over the table turns red, then goes.
     platform::Node& light = owner->link.status.statusImage();
-    EXPECT_TRUE(StepUntil([&] { const auto t = light.sprite->tint; return t.r == 1 && t.g == 0; }, 1.5));
+    EXPECT_TRUE(StepUntil(
+        [&] {
+            const auto t = light.sprite->tint;
+            return t.r == 1 && t.g == 0;
+        },
+        1.5));
     EXPECT_TRUE(StepUntil([&] { return !light.sprite->visible; }, 5));
 
     // Whatever was left of the game is played out locally.
@@ -91,7 +96,8 @@ TEST_F(OnlineTest, ALostConnectionMidGameIsTheOpponentLeavingOnBothMachines) {
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(StepUntil([&] { return owner->state() == GameState::PlayersTurn; }, 120));
     server.Kill();
-    ASSERT_TRUE(StepUntil([&] { return !owner->h->gm.IsOnline() && !guest->h->gm.IsOnline(); }, 20));
+    ASSERT_TRUE(
+        StepUntil([&] { return !owner->h->gm.IsOnline() && !guest->h->gm.IsOnline(); }, 20));
     for (Side* s : {owner.get(), guest.get()}) {
         EXPECT_TRUE(s->Logged("Lost the room service"));
         EXPECT_TRUE(s->Logged("Online Player Left room with gameState"));
@@ -102,7 +108,8 @@ TEST_F(OnlineTest, ALostConnectionMidGameIsTheOpponentLeavingOnBothMachines) {
                    guest->state() == GameState::GameFinished;
         },
         30 * 60))
-        << owner->Tail() << "----\n" << guest->Tail();
+        << owner->Tail() << "----\n"
+        << guest->Tail();
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ class ScreensTest : public OnlineTest {
         ASSERT_TRUE(StepUntil([&] { return OnMenu(*owner); }, 60));
         owner->h->gm.gameLocation = GameLocation::OnLine;
         owner->h->game.scenes().GoToSceneWithDelay(GameScene::_06_Lobby_, 0);
-        ASSERT_TRUE(StepUntil([&] { return online().lobby && online().lobby->ExitButton().Touchable(); }, 10));
+        ASSERT_TRUE(StepUntil(
+            [&] { return online().lobby && online().lobby->ExitButton().Touchable(); }, 10));
         (online().lobby->*button)().node().touch->onClick();
         ASSERT_TRUE(StepUntil([&] { return online().connecting != nullptr; }, 10));
     }
@@ -55,7 +56,8 @@ TEST_F(ScreensTest, TheKeypadTakesFourDigitsAndAWrongCodeShakesOut) {
     EXPECT_EQ(pad.PasswordText(), "0001");
     EXPECT_FALSE(pad.Digit(3).Touchable()) << "the keypad rests while the code is looked up";
     // No room has that code: the field shakes empty, the reason shows, a new code may come.
-    ASSERT_TRUE(StepUntil([&] { return pad.PasswordText().empty() && pad.Digit(3).Touchable(); }, 10));
+    ASSERT_TRUE(
+        StepUntil([&] { return pad.PasswordText().empty() && pad.Digit(3).Touchable(); }, 10));
     EXPECT_EQ(online().connecting->notice().text->text, Word("_WRONG_CODE_"));
     EXPECT_FALSE(owner->net.room().InRoom());
 }
@@ -65,14 +67,24 @@ TEST_F(ScreensTest, AClosedRoomIsAWrongCodeToo) {
     owner->h->gm.gameLocation = GameLocation::OnLine;
     platform::room::RoomClient closer;
     ASSERT_TRUE(closer.Connect(server.Url(), "tarabel515", "1.0.0"));
-    ASSERT_TRUE(StepUntil([&] { closer.Poll(); return closer.IsConnected(); }, 5));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            closer.Poll();
+            return closer.IsConnected();
+        },
+        5));
     platform::room::RoomOptions closed;
     closed.open = false;
     closed.properties.Set("C0", platform::room::Value("4321"));
     closed.lobbyProperties = {"C0"};
     closed.lobby = owner->net.sqlLobby;
     ASSERT_TRUE(closer.CreateRoom("4321", closed));
-    ASSERT_TRUE(StepUntil([&] { closer.Poll(); return closer.InRoom(); }, 5));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            closer.Poll();
+            return closer.InRoom();
+        },
+        5));
 
     Choose(&Lobby::KeyButton);
     ASSERT_FALSE(HasFatalFailure());
@@ -88,7 +100,8 @@ TEST_F(ScreensTest, TheRoomCodeIsSharedToTheClipboardWithANotice) {
     ASSERT_FALSE(HasFatalFailure());
     ConnectingScreen& screen = *online().connecting;
     ASSERT_TRUE(StepUntil([&] { return screen.roomCode().touch->enabled; }, 10));
-    EXPECT_TRUE(StepUntil([&] { return SameHue(screen.statusImage().sprite->tint, ConnectingScreen::kGreen); }, 2));
+    EXPECT_TRUE(StepUntil(
+        [&] { return SameHue(screen.statusImage().sprite->tint, ConnectingScreen::kGreen); }, 2));
     screen.roomCode().touch->onClick();
     StepUntil([] { return false; }, 1);
     const auto& desktop = static_cast<platform::RecordingDesktop&>(owner->h->engine.desktop());
@@ -105,7 +118,8 @@ TEST_F(ScreensTest, AnUnreachableServiceTurnsTheLightRedWithAReason) {
     Choose(&Lobby::RandomButton);
     ASSERT_FALSE(HasFatalFailure());
     ConnectingScreen& screen = *online().connecting;
-    ASSERT_TRUE(StepUntil([&] { return SameHue(screen.statusImage().sprite->tint, ConnectingScreen::kRed); }, 15));
+    ASSERT_TRUE(StepUntil(
+        [&] { return SameHue(screen.statusImage().sprite->tint, ConnectingScreen::kRed); }, 15));
     EXPECT_EQ(screen.notice().text->text, Word("_SERVER_UNREACHABLE_"));
     EXPECT_TRUE(StepUntil([&] { return screen.exitButton().Touchable(); }, 2));
     // The exit leads back to the main menu.
@@ -125,20 +139,45 @@ TEST_F(OnlineTest, AGuestWaitsForAValidStockOrderBeforeItDeals) {
     guest->h->gm.gameLocation = GameLocation::OnLine;
     platform::room::RoomClient host;
     ASSERT_TRUE(host.Connect(server.Url(), "tarabel515", "1.0.0"));
-    ASSERT_TRUE(StepUntil([&] { host.Poll(); return host.IsConnected(); }, 5));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            host.Poll();
+            return host.IsConnected();
+        },
+        5));
     platform::room::RoomOptions room;
     room.properties.Set("C0", platform::room::Value("2468"));
     room.properties.Set("shuffledCardsIDs", platform::room::Value(std::vector<int32_t>{0, 0, 1}));
     room.lobbyProperties = {"C0"};
     room.lobby = guest->net.sqlLobby;
     ASSERT_TRUE(host.CreateRoom("2468", room));
-    ASSERT_TRUE(StepUntil([&] { host.Poll(); return host.InRoom(); }, 5));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            host.Poll();
+            return host.InRoom();
+        },
+        5));
 
-    ASSERT_TRUE(StepUntil([&] { host.Poll(); return OnMenu(*guest); }, 60));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            host.Poll();
+            return OnMenu(*guest);
+        },
+        60));
     guest->net.currentRoomKey = "2468";
     guest->net.Connect(ConnectMode::Key);
-    ASSERT_TRUE(StepUntil([&] { host.Poll(); return guest->InOnlineGame(); }, 20));
-    StepUntil([&] { host.Poll(); return false; }, 5);
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            host.Poll();
+            return guest->InOnlineGame();
+        },
+        20));
+    StepUntil(
+        [&] {
+            host.Poll();
+            return false;
+        },
+        5);
     EXPECT_EQ(guest->state(), GameState::ShuffleCards) << "no deal from a broken order";
     EXPECT_TRUE(guest->Logged("TARABEL515: Dropped the message shuffledCardsIDs"));
     EXPECT_TRUE(guest->link.shuffledOnlineCards().empty());
@@ -146,7 +185,12 @@ TEST_F(OnlineTest, AGuestWaitsForAValidStockOrderBeforeItDeals) {
     std::vector<int32_t> order(40);
     for (int32_t i = 0; i < 40; ++i) order[size_t(i)] = (i * 7) % 40;
     ASSERT_TRUE(host.SetRoomProperties({{"shuffledCardsIDs", platform::room::Value(order)}}));
-    ASSERT_TRUE(StepUntil([&] { host.Poll(); return guest->state() >= GameState::Dealing; }, 10));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            host.Poll();
+            return guest->state() >= GameState::Dealing;
+        },
+        10));
     EXPECT_EQ(guest->link.shuffledOnlineCards(), order);
 }
 
