@@ -18,6 +18,7 @@
 #include "table/dealer.h"
 #include "table/deck.h"
 #include "table/game_manager.h"
+#include "table/room.h"
 
 using platform::room::PropertyTable;
 using platform::room::Value;
@@ -34,7 +35,12 @@ ClientToServer::ClientToServer(PlayContext& game, HumanOnline& human)
       human_(human),
       owner_(game.engine().root(), "ClientToServer"),
       node_(*owner_),
+      HumanHandOnlineDummy(node_.AddChild("HumanHandOnlineDummy")),
       status(game) {
+    HumanHandOnlineDummy.sprite =
+        platform::Sprite{.picture = "PlayScreen/HumanHandOnlineDummy", .size = {1.2f, 1.68f, 0}};
+    HumanHandOnlineDummy.localEuler = {0, 0, 180};
+    ParkHandDummy();
     // The order a game was dealt from is spent once its swap begins; a rematch needs a new one.
     watch_.Add(game.events().SubscribePhases({GameState::Swapping}, [this](GameState) {
         if (game_.gameManager().IsOnline()) DeleteShuffledCardsToPlayOnline();
@@ -268,18 +274,34 @@ void ClientToServer::OnCardMoved(const Value& value) {
     human_.QueueCardMove(card, place);
 }
 
+// The other player moved a card inside its hand: the opponent's hand picture comes down,
+// takes the card to the same x and goes back up.
 void ClientToServer::OnPlayerSortCardInHand(int32_t cardID, float dropX) {
     engine_.log.Line(fmt::format("TARABEL515: OnPlayerSortCardInHand={} DropX={}", cardID, dropX));
     Card* card = game_.deck().GetCardWithID(cardID);
     CardSlot* hand = game_.dealer().EnemyHand;
     if (!card || card->parentSlot != hand) return;
+    platform::Tweens& tweens = engine_.tweens;
+    platform::Node& dummy = HumanHandOnlineDummy;
     platform::Node& n = card->node();
-    engine_.tweens.Scale(n, {0.8f, 0.8f, 1}, 0.2f).SetEase(platform::Ease::OutBack);
-    const platform::Vec3 p = n.WorldPosition();
-    engine_.tweens.Move(n, {dropX, p.y, p.z - 5}, 0.25f)
-        .SetEase(platform::Ease::InOutSine)
-        .SetDelay(0.2f)
-        .OnComplete([hand] { hand->SpreadCardsInHand(SortBy::PositionX); });
+    const platform::Vec3 at = n.WorldPosition();
+    const platform::Vec3 above{at.x, game_.room().Height() + 1, at.z - 6};
+    tweens.Kill(dummy);
+    dummy.SetWorldPosition(above);
+    tweens.Move(dummy, {at.x, at.y, above.z}, 0.25f).OnComplete([=, this, &n, &dummy] {
+        engine_.tweens.Scale(n, {0.8f, 0.8f, 1}, 0.2f)
+            .SetEase(platform::Ease::OutBack)
+            .OnComplete([=, this, &n, &dummy] {
+                n.SetWorldZ(at.z - 5);
+                engine_.tweens.Move(dummy, {dropX, at.y, above.z}, 0.25f);
+                engine_.tweens.Move(n, {dropX, at.y, at.z - 5}, 0.25f)
+                    .SetEase(platform::Ease::InOutSine)
+                    .OnComplete([=, this, &dummy] {
+                        engine_.tweens.Move(dummy, above, 0.5f);
+                        hand->SpreadCardsInHand(SortBy::PositionX);
+                    });
+            });
+    });
 }
 
 void ClientToServer::OnTopCardFlipped() {
@@ -401,7 +423,13 @@ void ClientToServer::StartOnlineGame() {
     game_.scenes().GoToSceneWithDelay(GameScene::_08_Playing_, 0);
 }
 
+void ClientToServer::ParkHandDummy() {
+    engine_.tweens.Kill(HumanHandOnlineDummy);
+    HumanHandOnlineDummy.localPosition = {0, game_.room().Height() + 1, -6};
+}
+
 void ClientToServer::DisconnectFromServer() {
     if (network_) network_->DisConnect();
+    ParkHandDummy();
     status.HideStatusImage(1);
 }

@@ -107,6 +107,13 @@ class ClientToServer : public OnlineLink {
     Network_Manager* network_ = nullptr;
     platform::OwnedNode owner_;
     platform::Node& node_;
+
+  public:
+    // The other player's hand picture, which acts out its re-orderings of its hand.
+    platform::Node& HumanHandOnlineDummy;
+    void ParkHandDummy();
+
+  private:
     std::vector<int32_t> shuffledOnlineCards_;
     Subscriptions watch_;
     bool phaseEnteredSinceLeave_ = false;

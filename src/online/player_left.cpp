@@ -29,6 +29,7 @@ void ClientToServer::OnlinePlayerLeftRoom() {
         return;
     }
     gameStarting = false;
+    ParkHandDummy();
     if (network_) network_->DisConnect();
     gm.gameLocation = GameLocation::Local;
     status.ShowOpponentGone();
