@@ -122,8 +122,9 @@ void Hub::Dispatch(Peer& p, std::string_view text, Clock::time_point now) {
     std::visit([&](auto& m) { Handle(p, m); }, *r.message);
 }
 
-void Hub::OnControlFrame(Peer& p, Clock::time_point now) {
+void Hub::OnControlFrame(Peer& p, Clock::time_point now, bool clientPing) {
     if (p.state.closing || !p.state.attached) return;
+    if (clientPing) p.state.lastMessage = now;
     if (!p.state.rate.Take(now, limits_.messagesPerSecond, limits_.messageBurst)) {
         metrics_.rejectedFrames.fetch_add(1, std::memory_order_relaxed);
         Reject(p, ErrorCode::RateLimited, "too many pings per second", "", now);

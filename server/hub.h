@@ -43,7 +43,8 @@ class Hub {
     void Detach(Peer& peer);
     void OnText(Peer& peer, std::string_view text, Clock::time_point now);
     // A ping or pong arrived: it spends the rate budget like a message.
-    void OnControlFrame(Peer& peer, Clock::time_point now);
+    // A ping or pong; a client's own ping also counts as use against the idle limit.
+    void OnControlFrame(Peer& peer, Clock::time_point now, bool clientPing = false);
     // A frame the session could not hand over as text (a binary frame).
     void OnRejectedFrame(Peer& peer, const std::string& why, Clock::time_point now);
     // Closes connections that have gone quiet; call about once a second.

@@ -58,7 +58,7 @@ class WsSession final : public Peer, public std::enable_shared_from_this<WsSessi
         // Pings and pongs spend the rate budget like messages.
         ws_.control_callback([this](websocket::frame_type kind, beast::string_view) {
             if (attached_ && kind != websocket::frame_type::close)
-                ctx_.hub.OnControlFrame(*this, Clock::now());
+                ctx_.hub.OnControlFrame(*this, Clock::now(), kind == websocket::frame_type::ping);
         });
         ticket_.OnExpire([weak = this->weak_from_this()] {
             if (auto self = weak.lock()) self->Expire();

@@ -2,9 +2,12 @@
 
 #include "ai/ai.h"
 #include "ai/ai_player.h"
+#include "app/online_scenes.h"
 #include "app/scenes.h"
 #include "menus/menus.h"
 #include "menus/panels/install_panels.h"
+#include "online/network_manager.h"
+#include "online/online_play.h"
 #include "platform/engine.h"
 #include "playscreen/buttons_manager_playing.h"
 #include "playscreen/flip_top_pile_card.h"
@@ -75,7 +78,9 @@ Game::Game(platform::Engine& engine, GameOptions options)
     aiPlayer_->SetControls(playControls_.get());
     menus_ = std::make_unique<Menus>(*this);
     InstallPanels(*this, *menus_);
+    online_ = std::make_unique<OnlinePlay>(*this);
     RegisterScenes(*this);
+    RegisterOnlineScenes(*this);
     MakeServices();
 }
 
@@ -93,6 +98,8 @@ void Game::MakeServices() {
     hooks.IsSignedIn = [this] { return leaderBoardManager_->IsConnected(); };
     hooks.ShowLeaderboard = [this] { leaderBoardManager_->ShowLeaderboard(); };
     hooks.LiveLog = [this](const std::string& note) { usage_->LiveLog(note); };
+    // The players' flags show the country of the call-home answer.
+    online_->networkManager().countryCode = [this] { return usage_->LocalPlayerCountryIsoCode; };
     // The services' developer scene: the leaderboard screen, signing in first if need be.
     scenes_->AddBuilder(GameScene::_10_Test_Services_, [this]() -> std::shared_ptr<void> {
         leaderBoardManager_->ShowLeaderboard();
@@ -128,6 +135,7 @@ Game::~Game() {
     web_->Stop();
     // The scene's objects may point at the table's; they go first.
     scenes_->UnloadScene();
+    online_.reset();
 }
 
 void Game::Start() {

@@ -23,6 +23,7 @@ class LeaderboardPanel;
 namespace services {
 class WebWorker;
 }
+class OnlinePlay;
 
 class Game final : public PlayContext {
   public:
@@ -66,6 +67,9 @@ class Game final : public PlayContext {
     PileCounter& pileCounter() override { return *pileCounter_; }
     ::FlipTopPileCard& flipTopPileCard() override { return *flipTopPileCard_; }
     SortHand& sortHand() override { return *sortHand_; }
+
+    // The online layer: the room service's client, the game's messages, the remote replay.
+    OnlinePlay& online() { return *online_; }
 
     // What each scene sets on its objects (timings, developer switches); read at each load.
     SceneData& sceneData() { return *sceneData_; }
@@ -117,4 +121,5 @@ class Game final : public PlayContext {
     std::unique_ptr<Usage> usage_;
     std::unique_ptr<LeaderBoardManager> leaderBoardManager_;
     std::unique_ptr<LeaderboardPanel> leaderboardPanel_;
+    std::unique_ptr<class OnlinePlay> online_;
 };

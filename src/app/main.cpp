@@ -11,7 +11,10 @@
 #include <string>
 
 #include "app/game.h"
+#include "app/online_command.h"
 #include "app/selfplay.h"
+#include "online/network_manager.h"
+#include "online/online_play.h"
 #include "platform/engine.h"
 #include "platform/headless/headless_desktop.h"
 #include "platform/headless/headless_frontend.h"
@@ -37,6 +40,7 @@ struct Options {
     std::string assets = TARABEL_ASSET_DIR;
     GameOptions game;
     int selfplay = 0;  // --selfplay N
+    OnlineCommand online;  // --online MODE
     // Later options are added here and in AddOptions.
 };
 
@@ -84,6 +88,20 @@ void AddOptions(CLI::App& app, Options& o) {
     app.add_option("--selfplay", o.selfplay,
                    "Play N games with the computer on both sides, headless, and report them")
         ->check(CLI::PositiveNumber);
+    app.add_option_function<std::string>(
+           "--online",
+           [&o](const std::string& m) {
+               const std::string error = CheckOnlineMode(m);
+               if (!error.empty()) throw CLI::ValidationError("--online", error);
+               o.online.mode = m;
+           },
+           "Headless online play: random, lock or key:CODE")
+        ->type_name("MODE");
+    app.add_option("--server", o.online.server, "The room service's address (ws:// or wss://)");
+    app.add_option("--games", o.online.games, "Games to play in the online room")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--speed", o.online.speed, "Online: simulated seconds per wall second")
+        ->check(CLI::PositiveNumber);
 }
 
 }  // namespace
@@ -99,7 +117,7 @@ int main(int argc, char** argv) {
     Options o;
     AddOptions(app, o);
     CLI11_PARSE(app, argc, argv);
-    if (o.selfplay > 0) {
+    if (o.selfplay > 0 || !o.online.mode.empty()) {
         o.headless = true;
         o.game.autoplay = true;
     }
@@ -138,9 +156,9 @@ int main(int argc, char** argv) {
     config.assetDir = o.assets;
     config.logFile = o.log;
     // Self-play keeps its settings in memory so that the stored ones cannot change its games.
-    config.prefsDir = !o.prefs.empty() ? o.prefs
-                      : o.selfplay > 0 ? ""
-                                       : platform::DefaultPrefsDir();
+    config.prefsDir = !o.prefs.empty()                           ? o.prefs
+                      : o.selfplay > 0 || !o.online.mode.empty() ? ""
+                                                                 : platform::DefaultPrefsDir();
     if (!o.prefs.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(o.prefs, ec);
@@ -156,7 +174,16 @@ int main(int argc, char** argv) {
     engine.camera.screenHeight = o.height;
 
     Game game(engine, o.game);
+    if (!o.online.server.empty()) game.online().networkManager().serverUrl = o.online.server;
     if (o.selfplay > 0) return SelfPlayMain(game, o.selfplay);
+    if (!o.online.mode.empty()) {
+        o.online.screenshot = o.screenshot;
+        o.online.at = o.at;
+        o.online.save = [&](const std::string& path) {
+            return frontend->SaveScreenshot(engine, path);
+        };
+        return OnlineMain(game, o.online);
+    }
     game.Start();
     game.StartServices();
     if (o.servicesScene) game.scenes().LoadScene(GameScene::_10_Test_Services_);

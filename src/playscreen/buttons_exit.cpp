@@ -10,6 +10,7 @@
 #include "playscreen/winderr.h"
 #include "table/dealer.h"
 #include "table/game_manager.h"
+#include "table/online_link.h"
 
 using platform::Ease;
 
@@ -71,10 +72,8 @@ void Buttons_Manager_Playing::OnExitGame() {
 }
 
 void Buttons_Manager_Playing::LeaveGame() {
-    if (IsOnline()) {
-        // The online layer, once it exists, says goodbye to the other device, leaves the
-        // room and stops replaying the other player's moves here.
-    }
+    OnlineLink* link = game_.gameManager().onlineLink;
+    if (IsOnline() && link) link->LeaveOnlineGame();
     game_.ai().Abort();
     game_.aiPlayer().Abort();
     ButtonExitGame.touch->enabled = false;

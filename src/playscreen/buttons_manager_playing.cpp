@@ -8,6 +8,7 @@
 #include "settings/table.h"
 #include "table/dealer.h"
 #include "table/game_manager.h"
+#include "table/online_link.h"
 #include "table/room.h"
 #include "table/table_events.h"
 
@@ -183,9 +184,8 @@ void Buttons_Manager_Playing::OnSortPlayerHandCards() {
     playerSortPush_ =
         PushAnimation(ButtonSortPlayerHandCards, [this] { NowSortingPlayerHand = false; });
     game_.dealer().ToggleSortPlayerHand();
-    if (IsOnline()) {
-        // The online layer, once it exists, tells the other device of the sort here.
-    }
+    OnlineLink* link = game_.gameManager().onlineLink;
+    if (IsOnline() && link) link->ReportSortCards();
 }
 
 void Buttons_Manager_Playing::GameFinishedShowButtons() {

@@ -13,6 +13,7 @@
 #include "settings/sound_manager.h"
 #include "table/dealer.h"
 #include "table/game_manager.h"
+#include "table/online_link.h"
 #include "ui/fitted_text.h"
 
 using platform::Ease;
@@ -108,8 +109,8 @@ void Buttons_Manager_Playing::PlayerWantRematch() {
         PushAnimation(RematchButtonYes, [this] { StartLocalRematch(); });
         return;
     }
-    PushAnimation(RematchButtonYes, [] {
-        // The wish goes to the other device here once the online layer exists.
+    PushAnimation(RematchButtonYes, [this] {
+        if (OnlineLink* link = game_.gameManager().onlineLink) link->ReportRematch();
     });
 }
 
@@ -132,10 +133,8 @@ void Buttons_Manager_Playing::PlayerDoNotWantRematch() {
 }
 
 void Buttons_Manager_Playing::LeaveAfterNoRematch() {
-    if (IsOnline()) {
-        // The online layer, once it exists, reports the refusal, leaves the room and stops
-        // replaying the other player's moves here.
-    }
+    OnlineLink* link = game_.gameManager().onlineLink;
+    if (IsOnline() && link) link->ReportNoRematch();
     game_.ai().Abort();
     game_.aiPlayer().Abort();
     game_.gameManager().SetGameState(GameState::Idle);
@@ -154,13 +153,18 @@ void Buttons_Manager_Playing::LeaveAfterNoRematch() {
 }
 
 void Buttons_Manager_Playing::RematchRequested(bool isMine) {
-    // Whether both players want it is the online layer's to tell (IsRoomReadyToRematch); it
-    // then calls ShowBothWantRematch or ShowFirstRematchWish. Without it there is no rematch.
-    (void)isMine;
+    // Whether both players want it is the online layer's to tell; without it there is none.
+    const OnlineLink* link = game_.gameManager().onlineLink;
+    if (!link) return;
+    if (link->IsRoomReadyToRematch()) {
+        ShowBothWantRematch(isMine);
+    } else {
+        ShowFirstRematchWish(isMine);
+    }
 }
 
 void Buttons_Manager_Playing::ShowBothWantRematch(bool isMine) {
-    // The shared stock order of the next game is fetched here once the online layer exists.
+    if (OnlineLink* link = game_.gameManager().onlineLink) link->GetShuffledCardsToPlayOnline();
     platform::Tweens& tweens = engine_.tweens;
     RematchButtonYes.touch->enabled = false;
     RematchButtonNo.touch->enabled = false;
@@ -186,8 +190,8 @@ void Buttons_Manager_Playing::ShowBothWantRematch(bool isMine) {
         rematchOffered_ = false;
         engine_.tweens.LocalMoveX(RematchDialogBox, worldScreenWidth + kAway, 0.5f)
             .SetEase(Ease::InOutBack)
-            .OnComplete([] {
-                // The online layer starts the new game here (ReportStartRematch).
+            .OnComplete([this] {
+                if (OnlineLink* link = game_.gameManager().onlineLink) link->ReportStartRematch();
             });
     });
 }

@@ -5,6 +5,7 @@
 #include "settings/sound_manager.h"
 #include "table/dealer.h"
 #include "table/game_manager.h"
+#include "table/online_link.h"
 #include "table/room.h"
 #include "table/table_events.h"
 
@@ -88,7 +89,7 @@ void TurnHint::StartCounter() {
     engine_.tweens.DelayedCall(arrow_, KnockKnockKnockDelay, [this] {
         KnockKnockKnockAnimation();
         KnockKnockKnockDelay = 5;
-        // The online layer tells the other device about the knock here once it exists.
+        if (OnlineLink* link = game_.gameManager().onlineLink) link->ReportKnockKnockKnock();
     });
 }
 

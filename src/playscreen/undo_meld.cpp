@@ -6,6 +6,7 @@
 #include "table/card_slot.h"
 #include "table/dealer.h"
 #include "table/game_manager.h"
+#include "table/online_link.h"
 #include "table/vocabulary.h"
 
 using platform::Ease;
@@ -196,6 +197,8 @@ void UndoMeld::OnClick(bool online) {
     if (!game_.gameManager().IsOnline()) online = true;
     game_.buttonsManagerPlaying().ShowExitButtonForUndoMeld();
     if (!currentMeld) return;
+    OnlineLink* link = game_.gameManager().onlineLink;
+    if (!online && link) link->ReportMeldUndo();
     button_.ClickAway(*currentMeld, [this, online] {
         CardSlot* meld = currentMeld;
         currentMeld = nullptr;

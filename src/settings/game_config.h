@@ -18,12 +18,13 @@ class Engine;
     X(helpChannel)        /* the help channel: the legacy deck's help */            \
     X(downloadAddress)    /* sent with the share text */                            \
     X(supportEmail)       /* the support e-mail address */                          \
-    X(reservedNameDevice) /* machine id of the makers' device: 32 lowercase hex */    \
+    X(reservedNameDevice) /* machine id of the makers' device: 32 lowercase hex */  \
     X(gameServicesPage)   /* sign-in and leaderboards: the server's /services */    \
     X(usagePage)          /* the call-home page */                                  \
     X(logPage)            /* the event-log page */                                  \
     X(logPassKey)         /* sent with every event note, never logged */            \
-    X(buildVersion)       /* the build label sent with the call-home */
+    X(buildVersion)       /* the build label sent with the call-home */             \
+    X(roomServer)         /* the room service online play meets through */
 
 struct GameConfig {
 #define TARABEL_CONFIG_FIELD(name) std::string name;

@@ -9,6 +9,7 @@
 #include "table/dealer.h"
 #include "table/deck.h"
 #include "table/game_manager.h"
+#include "table/online_link.h"
 #include "table/table_context.h"
 #include "table/table_events.h"
 
@@ -114,9 +115,9 @@ void Dealer::DealCardsToPlayers() {
     } else {
         // The first card off the shared stock goes to the room's owner on both devices; in
         // a local game the player is served first.
-        // Still to wire (online): on the guest's device EnemyHand is served first.
-        CardSlot* first = PlayerHand;
-        CardSlot* second = EnemyHand;
+        const bool guest = gm.IsOnline() && gm.onlineLink && !gm.onlineLink->RoomOwner();
+        CardSlot* first = guest ? EnemyHand : PlayerHand;
+        CardSlot* second = guest ? PlayerHand : EnemyHand;
         for (int32_t i = 0; i < PlayerHand->MaxNumberOfCards; ++i) {
             tweens.DelayedCall(node_, kDealStep * float(i), [this, first, second] {
                 first->AddCard(Pile->TopCard());

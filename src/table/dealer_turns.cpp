@@ -6,6 +6,7 @@
 #include "table/card_slot.h"
 #include "table/dealer.h"
 #include "table/game_manager.h"
+#include "table/online_link.h"
 #include "table/table_context.h"
 #include "table/table_events.h"
 
@@ -27,7 +28,9 @@ bool Dealer::FlipTopPileCard() {
     Card* card = Pile->TopCard();
     if (!card) return false;
     TopPileCardAnimationRunningNotToFaceUp = true;
-    // Still to wire (online): the turn-up is reported to the other device.
+    // Online, the other device turns the same card up.
+    Game_Manager& gm = game_.gameManager();
+    if (gm.IsOnline() && gm.onlineLink) gm.onlineLink->ReportTopCardFlipped();
 
     // A card on offer that nobody took is discarded when the next one is turned up.
     if (Center->Count() == 1) {
@@ -58,7 +61,6 @@ bool Dealer::FlipTopPileCard() {
             });
         });
 
-    Game_Manager& gm = game_.gameManager();
     if (gm.gameState() == GameState::SwappingDone) gm.SetGameState(GameState::FlipTheCoin);
     return true;
 }

@@ -2,9 +2,6 @@
 // and the deal routine, and the change of turns. Each entry action does the table's own work
 // and announces the phase at the point where the widgets, the computer players and the
 // counters are to react; they subscribe to the table's events.
-//
-// Lines marked "Still to wire" name work of a layer that is not built yet (leaderboards,
-// the online layer); the phase works without it.
 #include "table/game_manager.h"
 
 #include <string>
@@ -14,6 +11,7 @@
 #include "settings/sound_manager.h"
 #include "table/dealer.h"
 #include "table/deck.h"
+#include "table/online_link.h"
 #include "table/room.h"
 #include "table/table_context.h"
 #include "table/table_events.h"
@@ -130,7 +128,7 @@ void Game_Manager::OnDealing() {
 }
 
 platform::Routine Game_Manager::DealRoutine() {
-    // Still to wire (online): the connection status picture moves to its place.
+    // Online, the status light comes to the table as Dealing is announced (the online layer).
     game_.dealer().DealCardsToPlayers();
     co_await platform::Seconds{kDealToSwap};
     SetGameState(GameState::Swapping);
@@ -139,7 +137,7 @@ platform::Routine Game_Manager::DealRoutine() {
 void Game_Manager::OnSwapping() {
     game_.dealer().EnableSwap();
     Announce();
-    // Still to wire (online): DeleteShuffledCardsToPlayOnline.
+    // Online, the spent stock order leaves the local copy as Swapping is announced.
 }
 
 void Game_Manager::OnSwappingDone() {
@@ -147,8 +145,11 @@ void Game_Manager::OnSwappingDone() {
 }
 
 void Game_Manager::OnFlipTheCoin() {
-    // Still to wire (online): the room's owner plays first (RoomOwner of the online layer).
-    const GameState first = FirstTurnForDraw(engine_.random.Range(0, 1));
+    // Online the room's owner plays first, on both devices.
+    const GameState first =
+        IsOnline() && onlineLink
+            ? (onlineLink->RoomOwner() ? GameState::PlayersTurn : GameState::EnemysTurn)
+            : FirstTurnForDraw(engine_.random.Range(0, 1));
     Announce();
     SetGameState(first);
     game_.events().Publish(FirstTurnBegun{});

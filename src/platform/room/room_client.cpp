@@ -297,7 +297,8 @@ bool RoomClient::Connect(const std::string& url, const std::string& appId,
     events.onClosed = [weak](ErrorCode code, std::string message) {
         if (auto box = weak.lock()) box->Push(protocol::Disconnected{code, std::move(message)});
     };
-    TransportOptions topt{d.options.heartbeatMs, d.options.connectTimeoutMs, d.options.caFile};
+    TransportOptions topt{d.options.heartbeatMs, d.options.connectTimeoutMs, d.options.caFile,
+                          d.options.keepAliveMs};
     d.inbox = inbox;
     d.transport = OpenTransport(*d.network, ep, topt, std::move(events));
     d.transport->Send(protocol::Encode(protocol::Connect{appId, appVersion}));

@@ -51,6 +51,8 @@ struct RoomClientOptions {
     std::shared_ptr<RoomNetwork> network;  // null: the client makes its own network thread
     int heartbeatMs = 8000;                // a server silent this long counts as lost
     int connectTimeoutMs = 10000;
+    // The client's own ping, so the service's idle limit never cuts a waiting player (0: none).
+    int keepAliveMs = 60000;
     std::string caFile;  // wss://: extra trusted certificates (PEM); the system's are used too
     // Called on the network thread whenever a notice is queued, e.g. to wake a sleeping loop.
     // Must be quick and thread-safe; it must not call the client.

@@ -3,6 +3,7 @@
 #include "platform/room/transport.h"
 
 #include <boost/asio/ssl.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/ssl.hpp>
@@ -166,6 +167,7 @@ class WsTransport final : public Transport,
         open_ = true;
         if (closing_) return DoClose();
         DoRead();
+        ScheduleKeepAlive();
         if (!queue_.empty()) DoWrite();
     }
 
@@ -199,7 +201,30 @@ class WsTransport final : public Transport,
         }
     }
 
+    void ScheduleKeepAlive() {
+        if (opt_.keepAliveMs <= 0) return;
+        keepAlive_.expires_after(std::chrono::milliseconds(opt_.keepAliveMs));
+        keepAlive_.async_wait([self = Self()](beast::error_code ec) {
+            if (ec || self->done_ || self->closing_) return;
+            if (!self->pinging_) {
+                self->pinging_ = true;
+                self->ws_.async_ping({}, [self](beast::error_code e) {
+                    self->pinging_ = false;
+                    if (e) return self->Fail(e, "connection lost");
+                    if (self->closeAfterPing_) self->DoClose();
+                });
+            }
+            self->ScheduleKeepAlive();
+        });
+    }
+
     void DoClose() {
+        // A ping and a close may not run at once: the close waits for the ping's end.
+        if (pinging_) {
+            closeAfterPing_ = true;
+            return;
+        }
+        closeAfterPing_ = false;
         ws_.async_close(websocket::close_code::normal, [self = Self()](beast::error_code) {
             self->Abort();
             self->Finish(ErrorCode::ClientDisconnect, "disconnected by the client");
@@ -230,6 +255,7 @@ class WsTransport final : public Transport,
         if (done_) return;
         done_ = true;
         queue_.clear();
+        keepAlive_.cancel();
         if (ev_.onClosed) ev_.onClosed(code, std::move(message));
     }
 
@@ -239,7 +265,9 @@ class WsTransport final : public Transport,
     websocket::stream<NextLayer> ws_;
     beast::flat_buffer buffer_;
     std::deque<std::string> queue_;
+    asio::steady_timer keepAlive_{strand_};
     bool open_ = false, writing_ = false, closing_ = false, done_ = false;
+    bool pinging_ = false, closeAfterPing_ = false;
     Endpoint ep_;
     TransportOptions opt_;
     TransportEvents ev_;

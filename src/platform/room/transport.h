@@ -23,6 +23,9 @@ struct TransportOptions {
     int heartbeatMs = 8000;
     int connectTimeoutMs = 10000;
     std::string caFile;
+    // A ping of the client's own this often (0: none): the service counts a connection whose
+    // client pings as in use, so a player waiting in a room is never cut for idleness.
+    int keepAliveMs = 60000;
 };
 
 struct TransportEvents {

@@ -1,0 +1,276 @@
+#include "app/online_command.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+#include <ostream>
+#include <thread>
+#include <vector>
+
+#include "app/game.h"
+#include "menus/buttons_manager_main_menu.h"
+#include "menus/menus.h"
+#include "online/client_to_server.h"
+#include "online/connecting_screen.h"
+#include "online/human_online.h"
+#include "online/lobby.h"
+#include "online/network_manager.h"
+#include "online/online_play.h"
+#include "platform/engine.h"
+#include "playscreen/buttons_manager_playing.h"
+#include "settings/scene_manager.h"
+#include "table/card.h"
+#include "table/card_slot.h"
+#include "table/dealer.h"
+#include "table/game_manager.h"
+#include "table/table_events.h"
+
+namespace {
+
+constexpr float kFrame = 1 / 60.f;
+constexpr double kLongestGame = 30 * 60;  // simulated seconds
+constexpr double kResultViewing = 4;      // the result is looked at before the rematch
+constexpr double kFailureShown = 1.5;     // a failed meeting stays on screen before the exit
+constexpr double kLookAtTheLobby = 1;     // before a button of the lobby is chosen
+
+class OnlineRun {
+  public:
+    OnlineRun(Game& game, const OnlineCommand& command, std::ostream& out, std::ostream& err)
+        : game_(game),
+          engine_(game.engine()),
+          gm_(game.gameManager()),
+          net_(game.online().networkManager()),
+          link_(game.online().clientToServer()),
+          command_(command),
+          out_(out),
+          err_(err),
+          wallStart_(std::chrono::steady_clock::now()),
+          simStart_(engine_.clock.Now()) {
+        watch_.Add(game.events().SubscribePhases(
+            {GameState::PlayerWins, GameState::EnemyWins, GameState::NoWinner},
+            [this](GameState s) { result_ = s; }));
+    }
+
+    OnlineRunResult Run() {
+        if (!StepUntil([this] { return OnMainMenu(); }, 60))
+            return Fail("the main menu never opened");
+        Meet();
+        // Waiting for an opponent has no time limit; only a failure ends it.
+        while (!failure_ && !InGame()) Frame();
+        if (failure_) {
+            StepUntil([] { return false; }, kFailureShown);
+            return Fail(*failure_);
+        }
+        for (int k = 1; k <= command_.games; ++k) {
+            if (!PlayOne(k)) return {1, k - 1};
+            if (k < command_.games && !Rematch()) return Fail("the rematch did not start");
+        }
+        Goodbye();
+        return {0, command_.games};
+    }
+
+  private:
+    bool OnMainMenu() const {
+        return game_.scenes().CurrentScene() == GameScene::_03_Main_Menu_ &&
+               game_.scenes().HasLoadedAScene();
+    }
+    bool InGame() const {
+        return gm_.IsOnline() && game_.scenes().CurrentScene() == GameScene::_08_Playing_ &&
+               gm_.gameState() >= GameState::ShuffleCards;
+    }
+
+    void Meet() {
+        if (!command_.server.empty()) net_.serverUrl = command_.server;
+        net_.watch.roomCode = [this](const std::string& code) {
+            out_ << "room code: " << code << std::endl;
+        };
+        net_.watch.failed = [this](MeetingFailure, const std::string& why) { failure_ = why; };
+        net_.watch.badCode = [this] {
+            failure_ = "no open room has the code " + command_.mode.substr(4);
+        };
+        // As a player would: the main menu's buttons go, the lobby comes, one of its buttons is
+        // pressed, and in key mode the keypad. (The game-choice screen between the main menu and
+        // the lobby is passed over: it turns back a machine with no network but loopback.)
+        OnlinePlay& online = game_.online();
+        Buttons_Manager_Main_Menu& menu = game_.menus().mainMenu();
+        StepUntil([&] { return menu.PlayButton_().Touchable(); }, 10);
+        menu.HideButtons();
+        game_.scenes().GoToSceneWithDelay(GameScene::_06_Lobby_, 0.5);
+        if (!StepUntil([&] { return online.lobby && online.lobby->ExitButton().Touchable(); },
+                       10)) {
+            failure_ = "the lobby did not open";
+            return;
+        }
+        StepUntil([] { return false; }, kLookAtTheLobby);
+        if (!online.lobby) {
+            failure_ = "the lobby closed by itself";
+            return;
+        }
+        Lobby& lobby = *online.lobby;
+        ui::Button& button = command_.mode == "lock"     ? lobby.LockButton()
+                             : command_.mode == "random" ? lobby.RandomButton()
+                                                         : lobby.KeyButton();
+        button.node().touch->onClick();
+        if (command_.mode.rfind("key:", 0) != 0) return;
+        auto keypadReady = [&] {
+            return online.connecting && online.connecting->password().Digit(0).Touchable();
+        };
+        if (!StepUntil([&] { return keypadReady() || failure_; }, 20)) {
+            failure_ = "the keypad did not open";
+            return;
+        }
+        for (char digit : command_.mode.substr(4)) {
+            if (failure_ || !online.connecting) return;
+            online.connecting->password().Tap(digit - '0');
+            StepUntil([] { return false; }, 0.3);
+        }
+    }
+
+    // One frame, then a sleep while the simulated clock runs ahead of the paced wall clock.
+    void Frame() {
+        engine_.Step(kFrame);
+        if (!command_.screenshot.empty() && !shot_ &&
+            engine_.clock.Now() - simStart_ >= command_.at) {
+            shot_ = true;
+            if (command_.save) command_.save(command_.screenshot);
+        }
+        const GameState s = gm_.gameState();
+        if (IsDuringATurn(s) && s != lastTurn_) ++turns_;
+        lastTurn_ = IsDuringATurn(s) ? s : GameState::Idle;
+        const double sim = engine_.clock.Now() - simStart_;
+        const auto due =
+            wallStart_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                             std::chrono::duration<double>(sim / command_.speed));
+        if (due > std::chrono::steady_clock::now()) std::this_thread::sleep_until(due);
+    }
+
+    bool StepUntil(const std::function<bool()>& done, double seconds) {
+        const double until = engine_.clock.Now() + seconds;
+        while (!done()) {
+            if (engine_.clock.Now() >= until) return false;
+            Frame();
+        }
+        return true;
+    }
+
+    bool PlayOne(int number) {
+        turns_ = 0;
+        result_ = GameState::Idle;
+        const bool finished =
+            StepUntil([this] { return gm_.gameState() == GameState::GameFinished; }, kLongestGame);
+        if (!finished) {
+            err_ << fmt::format("game {}: stuck in {} after 30 simulated minutes\n", number,
+                                Name(gm_.gameState()));
+            return false;
+        }
+        // The last replayed move lands before the table is read.
+        StepUntil([this] { return game_.online().humanOnline().Idle(); }, 10);
+        StepUntil([] { return false; }, kResultViewing);
+        if (link_.droppedMessages > 0) {
+            err_ << fmt::format("game {}: {} message(s) could not be applied\n", number,
+                                link_.droppedMessages);
+            return false;
+        }
+        const bool owner = link_.RoomOwner();
+        const char* result = "NoWinner";
+        if (result_ == GameState::PlayerWins) result = owner ? "OwnerWins" : "GuestWins";
+        if (result_ == GameState::EnemyWins) result = owner ? "GuestWins" : "OwnerWins";
+        out_ << fmt::format("game {}: {}, {} turns, table {}", number, result, turns_,
+                            TableDigest(game_, owner))
+             << std::endl;
+        if (!gm_.IsOnline()) {
+            err_ << fmt::format("game {}: the opponent left the room\n", number);
+            return false;
+        }
+        return true;
+    }
+
+    bool Rematch() {
+        game_.buttonsManagerPlaying().PlayerWantRematch();
+        // The next deal: both wishes seen, the play scene opened anew, the stock dealt.
+        return StepUntil(
+            [this] {
+                return gm_.IsOnline() && gm_.gameState() >= GameState::ShuffleCards &&
+                       gm_.gameState() < GameState::PlayerWins;
+            },
+            120);
+    }
+
+    void Goodbye() {
+        game_.buttonsManagerPlaying().PlayerDoNotWantRematch();
+        StepUntil([] { return false; }, 1);
+    }
+
+    OnlineRunResult Fail(const std::string& why) {
+        err_ << "tarabel515: " << why << "\n";
+        return {1, 0};
+    }
+
+    Game& game_;
+    platform::Engine& engine_;
+    Game_Manager& gm_;
+    Network_Manager& net_;
+    ClientToServer& link_;
+    OnlineCommand command_;
+    std::ostream& out_;
+    std::ostream& err_;
+    std::chrono::steady_clock::time_point wallStart_;
+    double simStart_;
+    Subscriptions watch_;
+    std::optional<std::string> failure_;
+    GameState result_ = GameState::Idle;
+    GameState lastTurn_ = GameState::Idle;
+    int turns_ = 0;
+    bool shot_ = false;
+};
+
+uint64_t Fnv(uint64_t h, int32_t v) {
+    for (int i = 0; i < 4; ++i) {
+        h ^= uint8_t(uint32_t(v) >> (8 * i));
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+}  // namespace
+
+std::string CheckOnlineMode(const std::string& mode) {
+    if (mode == "random" || mode == "lock") return {};
+    if (mode.rfind("key:", 0) == 0 && mode.size() == 8 &&
+        std::all_of(mode.begin() + 4, mode.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return {};
+    }
+    return "expected random, lock or key:NNNN (four digits)";
+}
+
+std::string TableDigest(Game& game, bool roomOwner) {
+    Dealer& d = game.dealer();
+    std::vector<CardSlot*> owner{d.PlayerHand, d.PlayerMeld1, d.PlayerMeld2, d.PlayerMeld3};
+    std::vector<CardSlot*> guest{d.EnemyHand, d.EnemyMeld1, d.EnemyMeld2, d.EnemyMeld3};
+    if (!roomOwner) std::swap(owner, guest);
+    std::vector<CardSlot*> places{d.Pile, d.PileRevealed, d.Center, d.Trash};
+    places.insert(places.end(), owner.begin(), owner.end());
+    places.insert(places.end(), guest.begin(), guest.end());
+    uint64_t h = 14695981039346656037ull;
+    for (CardSlot* place : places) {
+        std::vector<int32_t> ids;
+        for (const Card* c : place->CardsList) ids.push_back(c->CardID);
+        if (place == d.PlayerHand || place == d.EnemyHand) std::sort(ids.begin(), ids.end());
+        for (int32_t id : ids) h = Fnv(h, id);
+        h = Fnv(h, -1);  // the end of a place
+    }
+    return fmt::format("{:016x}", h);
+}
+
+OnlineRunResult RunOnline(Game& game, const OnlineCommand& command, std::ostream& out,
+                          std::ostream& err) {
+    return OnlineRun(game, command, out, err).Run();
+}
+
+int OnlineMain(Game& game, const OnlineCommand& command) {
+    game.engine().log.SetEchoToStderr(false);
+    game.Start();
+    return RunOnline(game, command, std::cout, std::cerr).exitCode;
+}

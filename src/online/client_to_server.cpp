@@ -1,0 +1,435 @@
+#include "online/client_to_server.h"
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include "online/human_online.h"
+#include "online/network_manager.h"
+#include "platform/engine.h"
+#include "playscreen/buttons_manager_playing.h"
+#include "playscreen/flip_top_pile_card.h"
+#include "playscreen/play_context.h"
+#include "playscreen/turn_hint.h"
+#include "playscreen/undo_meld.h"
+#include "settings/game_settings.h"
+#include "settings/scene_manager.h"
+#include "table/card.h"
+#include "table/card_slot.h"
+#include "table/dealer.h"
+#include "table/deck.h"
+#include "table/game_manager.h"
+#include "table/room.h"
+
+using platform::room::PropertyTable;
+using platform::room::Value;
+
+namespace {
+
+constexpr float kStartAfterSwords = 2;
+
+}  // namespace
+
+ClientToServer::ClientToServer(PlayContext& game, HumanOnline& human)
+    : game_(game),
+      engine_(game.engine()),
+      human_(human),
+      owner_(game.engine().root(), "ClientToServer"),
+      node_(*owner_),
+      HumanHandOnlineDummy(node_.AddChild("HumanHandOnlineDummy")),
+      status(game) {
+    HumanHandOnlineDummy.sprite =
+        platform::Sprite{.picture = "PlayScreen/HumanHandOnlineDummy", .size = {1.2f, 1.68f, 0}};
+    HumanHandOnlineDummy.localEuler = {0, 0, 180};
+    ParkHandDummy();
+    // The order a game was dealt from is spent once its swap begins; a rematch needs a new one.
+    watch_.Add(game.events().SubscribePhases({GameState::Swapping}, [this](GameState) {
+        if (game_.gameManager().IsOnline()) DeleteShuffledCardsToPlayOnline();
+    }));
+    // The status light and the opponent's name come to the top of the table with each deal.
+    watch_.Add(game.events().SubscribePhases({GameState::Dealing}, [this](GameState) {
+        if (game_.gameManager().IsOnline())
+            status.MoveConnectionStatusImageToXpos(remotePlayerUserName);
+    }));
+    watch_.Add(game.events().Subscribe<PhaseEntered>(
+        [this](const PhaseEntered&) { phaseEnteredSinceLeave_ = true; }));
+}
+
+ClientToServer::~ClientToServer() = default;
+
+bool ClientToServer::LocalIsMaster() const {
+    return network_ && network_->room().IsMaster();
+}
+
+void ClientToServer::Send(const char* key, Value value) {
+    if (!network_ || !network_->room().InRoom()) return;
+    network_->room().SetRoomProperties({{key, std::move(value)}});
+}
+
+void ClientToServer::Drop(const std::string& key, const std::string& why) {
+    ++droppedMessages;
+    engine_.log.Line(fmt::format("TARABEL515: Dropped the message {}: {}", key, why));
+}
+
+// --- senders ---
+
+void ClientToServer::ReportCardMove(int32_t cardID, CardSlotType slotType) {
+    if (!network_) return;
+    engine_.log.Line(
+        fmt::format("TARABEL515: ECHO... Card Move cardID={} SlotType={}", cardID, Name(slotType)));
+    Send(online::keys::CardMoved,
+         online::WriteCardMove({network_->room().LocalActorNumber(), cardID, slotType}));
+}
+
+void ClientToServer::ReportPlayerSortCardInHand(int32_t cardID, float dropX) {
+    engine_.log.Line(fmt::format("TARABEL515: ECHO... Player Sort Card In Hand cardID={}", cardID));
+    Send(online::keys::PlayerSortCardInHand,
+         online::WriteHandSort({LocalIsMaster(), cardID, dropX}));
+}
+
+void ClientToServer::ReportTopCardFlipped() {
+    engine_.log.Line("TARABEL515: ECHO... Top Pile Card Flipped");
+    Send(online::keys::TopPileCardFlipped, Value(true));
+}
+
+void ClientToServer::ReportMeldUndo() {
+    engine_.log.Line("TARABEL515: ECHO... Undo Meld");
+    Send(online::keys::UndoMeld, Value(true));
+}
+
+void ClientToServer::ReportGoodBye() {
+    engine_.log.Line("TARABEL515: ECHO... Good Bye");
+    if (network_ && network_->room().IsConnected()) Send(online::keys::GoodBye, Value(true));
+}
+
+void ClientToServer::ReportKnockKnockKnock() {
+    engine_.log.Line("TARABEL515: ECHO... Knock Knock Knock");
+    Send(online::keys::KnockKnockKnock, Value(true));
+}
+
+void ClientToServer::ReportSortCards() {
+    engine_.log.Line("TARABEL515: ECHO... Sort Cards ");
+    Send(online::keys::SortCards, Value(true));
+}
+
+void ClientToServer::ReportDoNotWantToChat() {
+    engine_.log.Line("TARABEL515: ECHO... Do Not Want To Chat");
+    Send(online::keys::DoNotWantToChat, Value(LocalIsMaster()));
+    if (network_) network_->Reset_PlayersCountReadyToChat();
+}
+
+void ClientToServer::ReportChatMessage(const std::string& message) {
+    engine_.log.Line("TARABEL515: ECHO... Chat Message " + message);
+    const std::string key =
+        std::string(online::keys::ChatMessagePrefix) + (LocalIsMaster() ? "True" : "False");
+    if (!network_ || !network_->room().InRoom()) return;
+    network_->room().SetRoomProperties({{key, Value(message)}});
+}
+
+void ClientToServer::ReportRematch() {
+    if (network_) network_->ReportRematch();
+}
+
+bool ClientToServer::IsRoomReadyToRematch() const {
+    return network_ && network_->IsRoomReadyToRematch();
+}
+
+void ClientToServer::GetShuffledCardsToPlayOnline() {
+    GetShuffledCardsToPlayOnlineFromRoom();
+}
+
+void ClientToServer::ReportStartRematch() {
+    ClearReplay();
+    if (network_) network_->ReportStartRematch();
+}
+
+void ClientToServer::ReportNoRematch() {
+    human_.Abort();
+    if (network_) network_->ReportNoRematch();
+    gameStarting = false;
+}
+
+void ClientToServer::LeaveOnlineGame() {
+    human_.Abort();
+    ReportGoodBye();
+    engine_.log.Line(fmt::format("TARABEL515: ExitOnlineGame on gameState = {}",
+                                 Name(game_.gameManager().gameState())));
+    DisconnectFromServer();
+    gameStarting = false;
+}
+
+// --- the dispatcher ---
+
+void ClientToServer::OnRoomPropertiesChanged(const PropertyTable& changes) {
+    engine_.log.Line(
+        fmt::format("TARABEL515: Something change in room ( propertiesThatChanged count : {} )",
+                    changes.Size()));
+    const bool master = LocalIsMaster();
+    for (const auto& [key, value] : changes) {
+        engine_.log.Line(fmt::format("TARABEL515: This Changed : {} | {}", key, value.ToString()));
+        std::string why;
+        if (key == online::keys::ShuffledCardsIDs) {
+            if (!online::ReadShuffledOrder(value, why)) {
+                Drop(key, why);
+            } else if (shuffledOnlineCards_.empty()) {
+                // A guest that joined before a valid order stood in the room takes this one.
+                GetShuffledCardsToPlayOnlineFromRoom();
+            }
+        } else if (key == online::keys::PlayersReadyToChat) {
+        } else if (key == online::keys::CardMoved) {
+            OnCardMoved(value);
+        } else if (key == online::keys::PlayerSortCardInHand) {
+            const auto sort = online::ReadHandSort(value, why);
+            if (!sort) {
+                Drop(key, why);
+            } else if (sort->isMaster != master) {
+                OnPlayerSortCardInHand(sort->cardID, sort->dropX);
+            }
+        } else if (key == online::keys::TopPileCardFlipped) {
+            OnTopCardFlipped();
+        } else if (key == online::keys::UndoMeld) {
+            OnUndoOnlineMeld();
+        } else if (key == online::keys::GoodBye) {
+            GoodBye();
+            game_.buttonsManagerPlaying().EnemyDoNotWantRematch();
+        } else if (key == online::keys::KnockKnockKnock) {
+            OnKnockKnockKnock();
+        } else if (key == online::keys::SortCards) {
+            OnSortCards();
+        } else if (key == online::keys::DoNotWantToChat) {
+            // The chat mutes itself when it exists.
+        } else if (key.find(online::keys::ChatMessagePrefix) != std::string::npos) {
+            const bool endsTrue = key.size() >= 4 && key.compare(key.size() - 4, 4, "True") == 0;
+            if (endsTrue == master) return;  // its own: the rest of this change is not handled
+            if (!value.IsString()) Drop(key, "the chat message is not a string");
+        } else if (key == online::keys::WannaRematch) {
+            if (!network_) continue;
+            ++network_->PlayersReadyToRematchCount;
+            game_.buttonsManagerPlaying().RematchRequested(value.IsBool() &&
+                                                           value.AsBool() == master);
+        } else {
+            engine_.log.Line(fmt::format("TARABEL515: No Action Implemented for Changes : {} | {}",
+                                         key, value.ToString()));
+        }
+    }
+}
+
+// --- receivers ---
+
+void ClientToServer::OnCardMoved(const Value& value) {
+    std::string why;
+    const auto move = online::ReadCardMove(value, why);
+    if (!move) return Drop(online::keys::CardMoved, why);
+    const int32_t slotValue = static_cast<int32_t>(move->slot);
+    if (move->cardID == LastCardMoved && slotValue == LastSlotMovedTo) return;
+    LastCardMoved = move->cardID;
+    LastSlotMovedTo = slotValue;
+    if (!network_ || move->actor == network_->room().LocalActorNumber()) return;
+
+    Card* card = game_.deck().GetCardWithID(move->cardID);
+    if (!card) return Drop(online::keys::CardMoved, "no such card on this table");
+    engine_.log.Line(
+        fmt::format("TARABEL515: ActorNumber  {}    |    card: {}/{}    |    SlotType {}",
+                    move->actor, card->Suit, card->Rank, Name(move->slot)));
+    Dealer& d = game_.dealer();
+    CardSlot* place = nullptr;
+    switch (move->slot) {
+        case CardSlotType::Swap: {
+            auto& ids = d.CARD_IDS_IN_SWAP;
+            if (std::find(ids.begin(), ids.end(), move->cardID) != ids.end()) {
+                engine_.log.Line(
+                    fmt::format("TARABEL515: STOP! Card {} is already in Swap", move->cardID));
+                return;
+            }
+            ids.push_back(move->cardID);
+            place = d.Swap;
+            break;
+        }
+        case CardSlotType::Center:
+            place = d.Center;
+            break;
+        case CardSlotType::Trash:
+            place = d.Trash;
+            break;
+        case CardSlotType::PlayerMeld1:
+            place = d.EnemyMeld1;
+            break;
+        case CardSlotType::PlayerMeld2:
+            place = d.EnemyMeld2;
+            break;
+        case CardSlotType::PlayerMeld3:
+            place = d.EnemyMeld3;
+            break;
+        case CardSlotType::EnemyMeld1:
+            place = d.PlayerMeld1;
+            break;
+        case CardSlotType::EnemyMeld2:
+            place = d.PlayerMeld2;
+            break;
+        case CardSlotType::EnemyMeld3:
+            place = d.PlayerMeld3;
+            break;
+        default:
+            return;
+    }
+    human_.QueueCardMove(card, place);
+}
+
+// The other player moved a card inside its hand: the opponent's hand picture comes down,
+// takes the card to the same x and goes back up.
+void ClientToServer::OnPlayerSortCardInHand(int32_t cardID, float dropX) {
+    engine_.log.Line(fmt::format("TARABEL515: OnPlayerSortCardInHand={} DropX={}", cardID, dropX));
+    Card* card = game_.deck().GetCardWithID(cardID);
+    CardSlot* hand = game_.dealer().EnemyHand;
+    if (!card || card->parentSlot != hand) return;
+    platform::Tweens& tweens = engine_.tweens;
+    platform::Node& dummy = HumanHandOnlineDummy;
+    platform::Node& n = card->node();
+    const platform::Vec3 at = n.WorldPosition();
+    const platform::Vec3 above{at.x, game_.room().Height() + 1, at.z - 6};
+    tweens.Kill(dummy);
+    dummy.SetWorldPosition(above);
+    tweens.Move(dummy, {at.x, at.y, above.z}, 0.25f).OnComplete([=, this, &n, &dummy] {
+        engine_.tweens.Scale(n, {0.8f, 0.8f, 1}, 0.2f)
+            .SetEase(platform::Ease::OutBack)
+            .OnComplete([=, this, &n, &dummy] {
+                n.SetWorldZ(at.z - 5);
+                engine_.tweens.Move(dummy, {dropX, at.y, above.z}, 0.25f);
+                engine_.tweens.Move(n, {dropX, at.y, at.z - 5}, 0.25f)
+                    .SetEase(platform::Ease::InOutSine)
+                    .OnComplete([=, this, &dummy] {
+                        engine_.tweens.Move(dummy, above, 0.5f);
+                        hand->SpreadCardsInHand(SortBy::PositionX);
+                    });
+            });
+    });
+}
+
+void ClientToServer::OnTopCardFlipped() {
+    Dealer& d = game_.dealer();
+    if (d.TopcardPileIsFaceUp() || d.TopPileCardAnimationRunningNotToFaceUp) return;
+    game_.flipTopPileCard().OnFlipTopPileCard();
+}
+
+void ClientToServer::OnUndoOnlineMeld() {
+    Dealer& d = game_.dealer();
+    CardSlot* meld = nullptr;
+    for (CardSlot* m : {d.EnemyMeld1, d.EnemyMeld2, d.EnemyMeld3}) {
+        if (m->Count() < 3) {
+            meld = m;
+            break;
+        }
+    }
+    if (!meld || meld->Count() == 0) return;
+    engine_.log.Line("TARABEL515: Undo Online Meld");
+    human_.HintUnMeld(meld->node().WorldPosition());
+    game_.undoMeld().currentMeld = meld;
+    engine_.tweens.DelayedCall(node_, 0.5f, [this] { game_.undoMeld().OnClick(true); });
+}
+
+void ClientToServer::OnKnockKnockKnock() {
+    game_.turnHint().KnockKnockKnockAnimation();
+}
+
+void ClientToServer::OnSortCards() {
+    game_.buttonsManagerPlaying().OnSortEnemyHandCards();
+}
+
+void ClientToServer::GoodBye() {
+    engine_.log.Line("TARABEL515: Good Bye");
+    DisconnectFromServer();
+}
+
+// --- the shared stock order ---
+
+std::vector<int32_t>& ClientToServer::ShuffleArray(std::vector<int32_t>& array,
+                                                   platform::Random& random) {
+    for (size_t n = array.size(); n >= 1; --n) {
+        const size_t j = size_t(random.RangeInt(0, int(n)));
+        std::swap(array[j], array[n - 1]);
+    }
+    return array;
+}
+
+void ClientToServer::SetShuffleCardsToPlayOnline() {
+    std::vector<int32_t> order(40);
+    for (int32_t i = 0; i < 40; ++i) order[size_t(i)] = i;
+    ShuffleArray(order, engine_.random);
+    if (network_ && network_->room().RoomProperties().Contains(online::keys::ShuffledCardsIDs)) {
+        GetShuffledCardsToPlayOnlineFromRoom();
+        engine_.log.Line(fmt::format("TARABEL515-ONLINE: ***ALREADY*** Shuffled Online Cards : {}",
+                                     fmt::join(shuffledOnlineCards_, ",")));
+        return;
+    }
+    shuffledOnlineCards_ = order;
+    Send(online::keys::ShuffledCardsIDs, Value(order));
+    engine_.log.Line(
+        fmt::format("TARABEL515-ONLINE: SHUFFLED Online Cards : {}", fmt::join(order, ",")));
+}
+
+void ClientToServer::GetShuffledCardsToPlayOnlineFromRoom() {
+    if (!network_) return;
+    const Value* v = network_->room().RoomProperties().Find(online::keys::ShuffledCardsIDs);
+    if (!v) return;
+    std::string why;
+    const auto order = online::ReadShuffledOrder(*v, why);
+    if (!order) return Drop(online::keys::ShuffledCardsIDs, why);
+    shuffledOnlineCards_ = *order;
+    engine_.log.Line(fmt::format("TARABEL515-ONLINE: Taking Shuffled Online Cards : {}",
+                                 fmt::join(shuffledOnlineCards_, ",")));
+}
+
+void ClientToServer::DeleteShuffledCardsToPlayOnline() {
+    if (network_ && network_->room().EraseLocalRoomProperty(online::keys::ShuffledCardsIDs)) {
+        engine_.log.Line("TARABEL515-ONLINE: DELETED - Shuffled Online Cards");
+    }
+}
+
+void ClientToServer::OwnerJoinsTheRoom() {
+    RoomOwner_ = true;
+    shuffledOnlineCards_.clear();
+    SetShuffleCardsToPlayOnline();
+}
+
+void ClientToServer::GuestJoinsTheRoom() {
+    RoomOwner_ = false;
+    shuffledOnlineCards_.clear();
+    GetShuffledCardsToPlayOnlineFromRoom();
+    if (shuffledOnlineCards_.empty()) {
+        engine_.log.Line("TARABEL515-ONLINE: No valid shuffled order in the room yet; waiting");
+    }
+    CrossSwords();
+}
+
+void ClientToServer::CrossSwords() {
+    gameStarting = true;
+    if (network_ && network_->watch.bothIn) network_->watch.bothIn();
+    engine_.tweens.DelayedCall(node_, kStartAfterSwords, [this] { StartOnlineGame(); });
+}
+
+void ClientToServer::ClearReplay() {
+    human_.ResetForNewGame();
+    engine_.routines.Stop(node_);
+    game_.dealer().CARD_IDS_IN_SWAP.clear();
+}
+
+void ClientToServer::StartOnlineGame() {
+    ClearReplay();
+    game_.settings().SetDeal8Cards(true);
+    if (network_) {
+        network_->ShowRoomNumberText(false);
+        network_->PlayersReadyToRematchCount = 0;
+    }
+    game_.gameManager().gameLocation = GameLocation::OnLine;
+    game_.scenes().GoToSceneWithDelay(GameScene::_08_Playing_, 0);
+}
+
+void ClientToServer::ParkHandDummy() {
+    engine_.tweens.Kill(HumanHandOnlineDummy);
+    HumanHandOnlineDummy.localPosition = {0, game_.room().Height() + 1, -6};
+}
+
+void ClientToServer::DisconnectFromServer() {
+    if (network_) network_->DisConnect();
+    ParkHandDummy();
+    status.HideStatusImage(1);
+}

@@ -1,0 +1,123 @@
+#pragma once
+// The game's messages over the room: every sender (Report...), the dispatcher of the room's
+// property changes with its receivers, the shared stock order, the owner flag, and what happens
+// on this device when the other player leaves. It is the table's and the play screen's
+// OnlineLink while an online game is on.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "online/messages.h"
+#include "online/online_status.h"
+#include "platform/owned_node.h"
+#include "platform/room/value.h"
+#include "platform/routine.h"
+#include "table/online_link.h"
+#include "table/table_events.h"
+
+namespace platform {
+class Engine;
+class Node;
+class Random;
+}  // namespace platform
+class PlayContext;
+class Network_Manager;
+class HumanOnline;
+
+class ClientToServer : public OnlineLink {
+  public:
+    ClientToServer(PlayContext& game, HumanOnline& human);
+    ~ClientToServer() override;
+    ClientToServer(const ClientToServer&) = delete;
+    ClientToServer& operator=(const ClientToServer&) = delete;
+    void SetNetwork(Network_Manager& network) { network_ = &network; }
+
+    // --- OnlineLink ---
+    void ReportCardMove(int32_t cardID, CardSlotType slotType) override;
+    void ReportPlayerSortCardInHand(int32_t cardID, float dropX) override;
+    std::vector<int32_t> shuffledOnlineCards() const override { return shuffledOnlineCards_; }
+    bool RoomOwner() const override { return RoomOwner_; }
+    void ReportTopCardFlipped() override;
+    void ReportMeldUndo() override;
+    void ReportKnockKnockKnock() override;
+    void ReportSortCards() override;
+    void ReportRematch() override;
+    bool IsRoomReadyToRematch() const override;
+    void GetShuffledCardsToPlayOnline() override;
+    void ReportStartRematch() override;
+    void ReportNoRematch() override;
+    void LeaveOnlineGame() override;
+
+    void ReportGoodBye();
+    void ReportDoNotWantToChat();
+    void ReportChatMessage(const std::string& message);
+
+    // --- the dispatcher and its receivers ---
+    void OnRoomPropertiesChanged(const platform::room::PropertyTable& changes);
+    void OnCardMoved(const platform::room::Value& value);
+    void OnPlayerSortCardInHand(int32_t cardID, float dropX);
+    void OnTopCardFlipped();
+    void OnUndoOnlineMeld();
+    void OnKnockKnockKnock();
+    void OnSortCards();
+    void GoodBye();
+
+    // --- the shared stock order and the two join steps ---
+    static std::vector<int32_t>& ShuffleArray(std::vector<int32_t>& array,
+                                              platform::Random& random);
+    void SetShuffleCardsToPlayOnline();
+    void GetShuffledCardsToPlayOnlineFromRoom();
+    void DeleteShuffledCardsToPlayOnline();
+    void OwnerJoinsTheRoom();
+    void GuestJoinsTheRoom();
+    // Both players are in: the game starts 2 s later.
+    void CrossSwords();
+    void StartOnlineGame();
+
+    // --- leaving ---
+    void DisconnectFromServer();
+    // The room service says the other player is gone (left, dropped, or this device lost its
+    // connection): the game goes on locally and the computer takes the other side over.
+    void OnlinePlayerLeftRoom();
+
+    // The remote player's name and flag, as the connecting screen and the table show them.
+    std::string remotePlayerUserName;
+    std::string remotePlayerIsoCode = "onu";
+    bool brindelShown = false;  // the makers' badge stands in place of the name
+    void setEnbledBrindel(bool on) { brindelShown = on; }
+    void RemotePlayerPlayingFrom(const std::string& isoCode) { remotePlayerIsoCode = isoCode; }
+
+    int32_t LastCardMoved = 0;
+    int32_t LastSlotMovedTo = 0;
+    bool RoomOwner_ = false;
+    // Messages dropped because they could not be applied (logged with the reason).
+    int droppedMessages = 0;
+    bool gameStarting = false;
+
+  private:
+    bool LocalIsMaster() const;
+    void Send(const char* key, platform::room::Value value);
+    void Drop(const std::string& key, const std::string& why);
+    void ClearReplay();
+    platform::Routine ResumeLocally();
+
+    PlayContext& game_;
+    platform::Engine& engine_;
+    HumanOnline& human_;
+    Network_Manager* network_ = nullptr;
+    platform::OwnedNode owner_;
+    platform::Node& node_;
+
+  public:
+    // The other player's hand picture, which acts out its re-orderings of its hand.
+    platform::Node& HumanHandOnlineDummy;
+    void ParkHandDummy();
+
+  private:
+    std::vector<int32_t> shuffledOnlineCards_;
+    Subscriptions watch_;
+    bool phaseEnteredSinceLeave_ = false;
+
+  public:
+    OnlineStatus status;
+};

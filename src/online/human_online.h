@@ -1,0 +1,72 @@
+#pragma once
+// The other person, replayed: every card move that arrives from the other device is carried
+// out on the local table by a drawn hand that flies in from above the screen, picks the card up,
+// carries it along an arc and drops it through the same pick-up and drop a finger uses, so the
+// local rules, sounds and layout apply. Moves are queued and replayed one at a time, in arrival
+// order; a move the local rules refuse is forced in, so both tables stay alike.
+#include <deque>
+#include <string>
+#include <utility>
+
+#include "platform/math.h"
+#include "platform/owned_node.h"
+#include "platform/routine.h"
+
+namespace platform {
+class Node;
+class Engine;
+}  // namespace platform
+class PlayContext;
+class Card;
+class CardSlot;
+
+class HumanOnline {
+  public:
+    explicit HumanOnline(PlayContext& game);
+    ~HumanOnline();
+    HumanOnline(const HumanOnline&) = delete;
+    HumanOnline& operator=(const HumanOnline&) = delete;
+
+    void QueueCardMove(Card* card, CardSlot* slot);
+    // Returns the expected length of the whole move in seconds.
+    float MoveCardTo(Card* card, CardSlot* slot, bool idle_when_done);
+    // The forced drop of a move the local rules refused.
+    void Ahuevo(Card& card, CardSlot& slot);
+    void HintUnMeld(platform::Vec3 position);
+    void HintRejectCard(platform::Vec3 position);
+    // Stops the move under way and sends the hand away.
+    void Abort();
+    // A new online game starts: nothing of the last one's replay is left over.
+    void ResetForNewGame();
+    void OnIdle();
+    void CursorUp();
+    void CursorDown();
+
+    // --- fields ---
+    float CursorSpeedFactor = 15;
+    float WaitMultiplier = 1;
+    platform::Node* Pivot = nullptr;
+    platform::Node* Cursor = nullptr;
+    std::string HandUp = "PlayScreen/HumanHandUp";
+    std::string HandDown = "PlayScreen/HandDown";
+    platform::Node* UnMeldDummy = nullptr;
+    platform::Node* rejectCardDummy = nullptr;
+    Card* HoldingCard = nullptr;
+    bool HumanHandIsBusy = false;
+    std::deque<std::pair<Card*, CardSlot*>> CardQueue;
+
+    bool Idle() const { return !HumanHandIsBusy && !HoldingCard && CardQueue.empty(); }
+    platform::Node& node() { return node_; }
+
+  private:
+    platform::Routine QueueLoop();
+    void Update();
+    void PopUp(platform::Node& dummy, platform::Vec3 position, float legTime);
+    float AboveScreen() const;
+    float TimeTo(platform::Vec3 point) const;
+
+    PlayContext& game_;
+    platform::Engine& engine_;
+    platform::OwnedNode owner_;
+    platform::Node& node_;
+};

@@ -1,0 +1,134 @@
+#include "online/messages.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+using platform::room::PropertyTable;
+using platform::room::Value;
+using platform::room::ValueType;
+
+namespace online {
+
+namespace {
+
+constexpr int32_t kCards = 40;
+
+// The table member `key` of the given type, or null with `why` filled in.
+const Value* Field(const PropertyTable& table, const char* key, ValueType type, std::string& why) {
+    const Value* v = table.Find(key);
+    if (!v) {
+        why = fmt::format("the field {} is missing", key);
+        return nullptr;
+    }
+    if (v->Type() != type) {
+        why = fmt::format("the field {} is a {}, not a {}", key, ValueTypeName(v->Type()),
+                          ValueTypeName(type));
+        return nullptr;
+    }
+    return v;
+}
+
+const PropertyTable* AsTable(const Value& value, std::string& why) {
+    if (!value.IsTable()) {
+        why = fmt::format("a {} where a table was expected", ValueTypeName(value.Type()));
+        return nullptr;
+    }
+    return &value.AsTable();
+}
+
+bool CardIdInRange(int32_t id, std::string& why) {
+    if (id >= 1 && id <= kCards) return true;
+    why = fmt::format("the card id {} is outside 1..40", id);
+    return false;
+}
+
+}  // namespace
+
+Value WriteCardMove(const CardMove& move) {
+    return PropertyTable{{"ActorNumber", move.actor},
+                         {"cardID", move.cardID},
+                         {"SlotType", static_cast<int32_t>(move.slot)}};
+}
+
+Value WriteHandSort(const HandSort& sort) {
+    return PropertyTable{
+        {"isMaster", sort.isMaster}, {"cardID", sort.cardID}, {"dropX", sort.dropX}};
+}
+
+Value WritePlayingFrom(const PlayingFrom& from) {
+    return PropertyTable{
+        {"UserName", from.userName}, {"ActorNumber", from.actor}, {"IsoCode", from.isoCode}};
+}
+
+std::optional<CardMove> ReadCardMove(const Value& value, std::string& why) {
+    const PropertyTable* t = AsTable(value, why);
+    if (!t) return std::nullopt;
+    const Value* actor = Field(*t, "ActorNumber", ValueType::Int, why);
+    const Value* card = actor ? Field(*t, "cardID", ValueType::Int, why) : nullptr;
+    const Value* slot = card ? Field(*t, "SlotType", ValueType::Int, why) : nullptr;
+    if (!slot || !CardIdInRange(card->AsInt(), why)) return std::nullopt;
+    const int32_t s = slot->AsInt();
+    if (s < int32_t(CardSlotType::None) || s > int32_t(CardSlotType::PileRevealed)) {
+        why = fmt::format("the slot type {} names no place", s);
+        return std::nullopt;
+    }
+    return CardMove{actor->AsInt(), card->AsInt(), static_cast<CardSlotType>(s)};
+}
+
+std::optional<HandSort> ReadHandSort(const Value& value, std::string& why) {
+    const PropertyTable* t = AsTable(value, why);
+    if (!t) return std::nullopt;
+    const Value* master = Field(*t, "isMaster", ValueType::Bool, why);
+    const Value* card = master ? Field(*t, "cardID", ValueType::Int, why) : nullptr;
+    const Value* x = card ? Field(*t, "dropX", ValueType::Float, why) : nullptr;
+    if (!x || !CardIdInRange(card->AsInt(), why)) return std::nullopt;
+    if (!std::isfinite(x->AsFloat())) {
+        why = "the drop x is not a finite number";
+        return std::nullopt;
+    }
+    return HandSort{master->AsBool(), card->AsInt(), x->AsFloat()};
+}
+
+std::optional<PlayingFrom> ReadPlayingFrom(const Value& value, std::string& why) {
+    const PropertyTable* t = AsTable(value, why);
+    if (!t) return std::nullopt;
+    const Value* actor = Field(*t, "ActorNumber", ValueType::Int, why);
+    if (!actor) return std::nullopt;
+    PlayingFrom from;
+    from.actor = actor->AsInt();
+    if (const Value* iso = t->Find("IsoCode"); iso && iso->IsString())
+        from.isoCode = iso->AsString();
+    if (const Value* name = t->Find("UserName")) {
+        if (!name->IsString()) {
+            why = "the field UserName is not a string";
+            return std::nullopt;
+        }
+        from.userName = name->AsString();
+        from.hasUserName = true;
+    }
+    return from;
+}
+
+std::optional<std::vector<int32_t>> ReadShuffledOrder(const Value& value, std::string& why) {
+    if (!value.IsIntArray()) {
+        why = fmt::format("the order is a {}, not an int array", ValueTypeName(value.Type()));
+        return std::nullopt;
+    }
+    const std::vector<int32_t>& order = value.AsIntArray();
+    if (order.size() != size_t(kCards)) {
+        why = fmt::format("the order holds {} values, not 40", order.size());
+        return std::nullopt;
+    }
+    std::vector<bool> seen(kCards, false);
+    for (int32_t v : order) {
+        if (v < 0 || v >= kCards || seen[size_t(v)]) {
+            why = fmt::format("the order is not a permutation of 0..39 (value {})", v);
+            return std::nullopt;
+        }
+        seen[size_t(v)] = true;
+    }
+    return order;
+}
+
+}  // namespace online

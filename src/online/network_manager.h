@@ -1,0 +1,118 @@
+#pragma once
+// The one object that talks to the room service: it connects, brings two players together in a
+// room of two (a private room under a fresh four-digit code, the room of a typed code, or any
+// waiting random room), publishes each player's name and country, keeps the ready-to-chat and
+// rematch counters, and turns the service's notices into calls on the rest of the online layer.
+// The room client queues notices on its own thread; Poll, once a frame, hands them over here.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/owned_node.h"
+#include "platform/room/room_client.h"
+
+namespace platform {
+class Engine;
+class Node;
+}  // namespace platform
+class PlayContext;
+class ClientToServer;
+
+enum class ConnectMode : int32_t { None = 0, Lock = 1, Key = 2, Random = 3 };
+
+// Why meeting an opponent failed.
+enum class MeetingFailure {
+    Connection,  // the service could not be reached, or the connection was lost
+    Room,        // a room could not be made or entered
+};
+
+// What the connecting screen (or the headless online command) is told of the meeting.
+struct MeetingWatch {
+    std::function<void(const std::string& code)> roomCode;  // a code room was made
+    std::function<void()> badCode;                          // the typed code names no open room
+    std::function<void()> inRoom;                           // the local player is in a room
+    std::function<void()> bothIn;         // the opponent is there too: the game starts soon
+    std::function<void()> remoteChanged;  // the opponent's name, flag or badge changed
+    // The text says why in a line, for the log.
+    std::function<void(MeetingFailure kind, const std::string& why)> failed;
+};
+
+class Network_Manager : public platform::room::RoomListener {
+  public:
+    inline static const char* kReservedName = "MaDrqMhculrf294";
+    inline static const char* kDefaultServer = "ws://127.0.0.1:7515/rooms";
+
+    Network_Manager(PlayContext& game, ClientToServer& client);
+    ~Network_Manager() override;
+    Network_Manager(const Network_Manager&) = delete;
+    Network_Manager& operator=(const Network_Manager&) = delete;
+
+    // --- settings of the connection ---
+    std::string serverUrl = kDefaultServer;
+    std::string appId = "tarabel515";
+    std::string appVersion = "1.0.0";
+    // The country of the call-home answer (empty until it came); the services hand it in.
+    std::function<std::string()> countryCode;
+    // The local country in lower case, as the players' flags show it; "onu" while unknown.
+    std::string LocalIsoCode() const;
+
+    void Connect(ConnectMode mode);
+    void DisConnect();
+    void ShowRoomNumberText(bool show);
+    void Add_PlayersCountReadyToChat();
+    void Reset_PlayersCountReadyToChat();
+    bool IsRoomReadyToChat() const;
+    bool IsRoomReadyToRematch() const { return PlayersReadyToRematchCount > 1; }
+    void ReportRematch();
+    void ReportStartRematch();
+    void ReportNoRematch();
+
+    ConnectMode connectMode = ConnectMode::None;
+    int32_t PlayersReadyToRematchCount = 0;
+    const platform::room::Lobby sqlLobby{"customSqlLobby", platform::room::LobbyType::Sql};
+    std::string currentRoomKey;
+    std::string roomNumber;  // the code of the room this device made, while it is shown
+    bool roomNumberShown = false;
+    MeetingWatch watch;
+    // The last meeting's failure, until the next Connect (a screen opened after it shows it).
+    std::optional<MeetingFailure> failure;
+    // A word key the lobby shows when it opens (a room that could not be made or entered).
+    std::string lobbyNotice;
+
+    platform::room::RoomClient& room() { return *client_; }
+    const platform::room::RoomClient& room() const { return *client_; }
+    // Hands the queued notices over; the play loop calls it once a frame.
+    int Poll();
+
+    // --- the room service's notices ---
+    void OnConnected() override;
+    void OnDisconnected(platform::room::ErrorCode code, const std::string& message) override;
+    void OnJoinedLobby(const platform::room::Lobby& lobby) override;
+    void OnRoomList(const platform::room::Lobby& lobby,
+                    const std::vector<platform::room::RoomInfo>& rooms) override;
+    void OnCreateRoomFailed(platform::room::ErrorCode code, const std::string& message) override;
+    void OnJoinRoomFailed(platform::room::ErrorCode code, const std::string& message) override;
+    void OnJoinRandomFailed(platform::room::ErrorCode code, const std::string& message) override;
+    void OnJoinedRoom() override;
+    void OnPlayerEntered(const platform::room::Player& player) override;
+    void OnPlayerLeft(const platform::room::Player& player) override;
+    void OnRoomPropertiesChanged(const platform::room::PropertyTable& changes,
+                                 int32_t senderActor) override;
+    void OnPlayerPropertiesChanged(const platform::room::Player& player,
+                                   const platform::room::PropertyTable& changes) override;
+    void OnError(platform::room::ErrorCode code, const std::string& message) override;
+
+  private:
+    void HandleMode();
+    void ShowRemotePlayer(const platform::room::PropertyTable& properties);
+    void Fail(MeetingFailure kind, const std::string& why);
+
+    PlayContext& game_;
+    platform::Engine& engine_;
+    ClientToServer& client_to_server_;
+    std::unique_ptr<platform::room::RoomClient> client_;
+    platform::OwnedNode owner_;
+    platform::Node& node_;
+};

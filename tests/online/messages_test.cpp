@@ -1,0 +1,141 @@
+// What the receiving device does with each message: malformed ones are logged and dropped,
+// its own echoes and repeated moves change nothing, and the replay queue takes the rest.
+#include "online/messages.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "online/client_to_server.h"
+#include "online/human_online.h"
+#include "online/online_play.h"
+#include "support/headless_game.h"
+
+namespace {
+
+using platform::room::PropertyTable;
+using platform::room::Value;
+
+struct Bad {
+    const char* what;
+    Value value;
+    const char* why;  // part of the logged reason
+};
+
+TEST(MessageReaders, AMalformedCardMoveSaysWhatIsWrong) {
+    const std::vector<Bad> cases = {
+        {"not a table", Value(int32_t(3)), "where a table was expected"},
+        {"no card", PropertyTable{{"ActorNumber", int32_t(2)}, {"SlotType", int32_t(7)}},
+         "cardID is missing"},
+        {"card too high",
+         PropertyTable{
+             {"ActorNumber", int32_t(2)}, {"cardID", int32_t(41)}, {"SlotType", int32_t(7)}},
+         "outside 1..40"},
+        {"card zero",
+         PropertyTable{
+             {"ActorNumber", int32_t(2)}, {"cardID", int32_t(0)}, {"SlotType", int32_t(7)}},
+         "outside 1..40"},
+        {"slot out of range",
+         PropertyTable{
+             {"ActorNumber", int32_t(2)}, {"cardID", int32_t(5)}, {"SlotType", int32_t(18)}},
+         "names no place"},
+        {"card as text",
+         PropertyTable{{"ActorNumber", int32_t(2)}, {"cardID", "5"}, {"SlotType", int32_t(7)}},
+         "cardID is a string"},
+    };
+    for (const Bad& c : cases) {
+        std::string why;
+        EXPECT_FALSE(online::ReadCardMove(c.value, why)) << c.what;
+        EXPECT_NE(why.find(c.why), std::string::npos) << c.what << ": " << why;
+    }
+    std::string why;
+    const auto ok =
+        online::ReadCardMove(online::WriteCardMove({2, 40, CardSlotType::EnemyMeld3}), why);
+    ASSERT_TRUE(ok) << why;
+    EXPECT_EQ(ok->cardID, 40);
+    EXPECT_EQ(ok->slot, CardSlotType::EnemyMeld3);
+}
+
+TEST(MessageReaders, AStockOrderMustBeAPermutationOfTheFortyCards) {
+    std::vector<int32_t> order(40);
+    for (int32_t i = 0; i < 40; ++i) order[size_t(i)] = 39 - i;
+    std::string why;
+    EXPECT_TRUE(online::ReadShuffledOrder(Value(order), why)) << why;
+
+    std::vector<int32_t> twice = order;
+    twice[0] = twice[1];
+    std::vector<int32_t> short_(order.begin(), order.end() - 1);
+    std::vector<int32_t> outside = order;
+    outside[3] = 40;
+    for (const Value& bad : {Value(twice), Value(short_), Value(outside), Value("0,1,2")}) {
+        EXPECT_FALSE(online::ReadShuffledOrder(bad, why)) << bad.ToString();
+    }
+}
+
+class Dispatcher : public support::HeadlessGameTest {
+  protected:
+    ClientToServer& link = game.online().clientToServer();
+    HumanOnline& human = game.online().humanOnline();
+
+    void Receive(const char* key, Value value) {
+        link.OnRoomPropertiesChanged({{key, std::move(value)}});
+    }
+    bool Logged(const std::string& text) const {
+        for (const auto& l : engine.log.Recent()) {
+            if (l.find(text) != std::string::npos) return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(Dispatcher, BrokenMessagesAreLoggedAndDroppedAndTheRestStillActs) {
+    game.Start();
+    Run(1);
+    Receive("CardMoved",
+            PropertyTable{
+                {"ActorNumber", int32_t(2)}, {"cardID", int32_t(99)}, {"SlotType", int32_t(7)}});
+    // In one change: a broken order, a broken sort, then a good move.
+    link.OnRoomPropertiesChanged({
+        {"shuffledCardsIDs", Value(std::vector<int32_t>{1, 2, 3})},
+        {"PlayerSortCardInHand", PropertyTable{{"isMaster", true}}},
+        {"CardMoved", online::WriteCardMove({2, 12, CardSlotType::Center})},
+    });
+    EXPECT_EQ(link.droppedMessages, 3);
+    EXPECT_TRUE(
+        Logged("TARABEL515: Dropped the message CardMoved: the card id 99 is outside 1..40"));
+    EXPECT_TRUE(Logged("TARABEL515: Dropped the message shuffledCardsIDs"));
+    EXPECT_TRUE(link.shuffledOnlineCards().empty()) << "a broken order is never taken";
+    ASSERT_EQ(human.CardQueue.size(), 1u);
+    EXPECT_EQ(human.CardQueue.front().first->CardID, 12);
+    EXPECT_EQ(human.CardQueue.front().second, dealer.Center);
+}
+
+TEST_F(Dispatcher, RepeatsEchoesAndSecondSwapsAreNotReplayed) {
+    game.Start();
+    Run(1);
+    // The same card and place twice: the second is the first's echo from the other side.
+    Receive("CardMoved", online::WriteCardMove({2, 7, CardSlotType::Trash}));
+    Receive("CardMoved", online::WriteCardMove({2, 7, CardSlotType::Trash}));
+    EXPECT_EQ(human.CardQueue.size(), 1u);
+    // The other player's meld is this table's enemy meld.
+    Receive("CardMoved", online::WriteCardMove({2, 8, CardSlotType::PlayerMeld2}));
+    ASSERT_EQ(human.CardQueue.size(), 2u);
+    EXPECT_EQ(human.CardQueue.back().second, dealer.EnemyMeld2);
+    // A move into a hand or the stock is none of the replay's business.
+    Receive("CardMoved", online::WriteCardMove({2, 9, CardSlotType::PlayerHand}));
+    Receive("CardMoved", online::WriteCardMove({2, 9, CardSlotType::Pile}));
+    EXPECT_EQ(human.CardQueue.size(), 2u);
+    // One card into the swap is queued once.
+    Receive("CardMoved", online::WriteCardMove({2, 10, CardSlotType::Swap}));
+    Receive("CardMoved", online::WriteCardMove({2, 11, CardSlotType::Center}));
+    Receive("CardMoved", online::WriteCardMove({2, 10, CardSlotType::Swap}));
+    EXPECT_EQ(human.CardQueue.size(), 4u);
+    EXPECT_TRUE(Logged("TARABEL515: STOP! Card 10 is already in Swap"));
+    EXPECT_EQ(link.droppedMessages, 0);
+    // A new online game starts with nothing of the last one's replay left.
+    human.ResetForNewGame();
+    EXPECT_TRUE(human.Idle());
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+#pragma once
+// Two whole games in one process meeting through the real room service, the computer playing
+// each local side. While both are online they are stepped in turn and paced to the wall clock
+// (messages travel in real time); once no game is online they run at full speed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "online/client_to_server.h"
+#include "online/human_online.h"
+#include "online/network_manager.h"
+#include "online/online_play.h"
+#include "server_process.h"
+#include "settings/game_settings.h"
+#include "settings/scene_manager.h"
+#include "support/headless_game.h"
+
+namespace online_test {
+
+// Simulated seconds per wall second while two games talk.
+constexpr double kSpeed = 25;
+
+struct Side {
+    explicit Side(uint64_t seed, const std::string& name)
+        : h(std::make_unique<support::HeadlessGame>(
+              support::HeadlessSetup{.seed = seed, .options = {.autoplay = true}})),
+          net(h->game.online().networkManager()),
+          link(h->game.online().clientToServer()),
+          human(h->game.online().humanOnline()) {
+        h->game.settings().SetUserName(name);
+        h->game.Start();
+    }
+    GameState state() const { return h->gm.gameState(); }
+    bool Logged(const std::string& text) const {
+        const auto& log = h->engine.log.Recent();
+        return std::any_of(log.begin(), log.end(),
+                           [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    }
+    // The last lines of the log, to show with a failure.
+    std::string Tail(size_t lines = 40) const {
+        const auto& log = h->engine.log.Recent();
+        std::string out;
+        for (size_t i = log.size() > lines ? log.size() - lines : 0; i < log.size(); ++i) {
+            out += log[i] + "\n";
+        }
+        return out;
+    }
+    bool InOnlineGame() const {
+        return h->gm.IsOnline() && h->game.scenes().CurrentScene() == GameScene::_08_Playing_ &&
+               state() >= GameState::ShuffleCards;
+    }
+
+    std::unique_ptr<support::HeadlessGame> h;
+    Network_Manager& net;
+    ClientToServer& link;
+    HumanOnline& human;
+};
+
+class OnlineTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.Running()) << "the room service did not start";
+        owner = std::make_unique<Side>(31, "Ana");
+        guest = std::make_unique<Side>(47, "Lu");
+        for (Side* s : {owner.get(), guest.get()}) s->net.serverUrl = server.Url();
+        wallStart_ = std::chrono::steady_clock::now();
+    }
+
+    // One frame of each game still there, then a sleep while the games run ahead of the
+    // paced wall clock.
+    void Step() {
+        for (Side* s : {owner.get(), guest.get()}) {
+            if (s) s->h->engine.Step(1 / 60.f);
+        }
+        simulated_ += 1 / 60.0;
+        // While a game waits for the service, the wall clock must pass too.
+        const bool online =
+            (owner && owner->h->gm.IsOnline()) || (guest && guest->h->gm.IsOnline());
+        if (!online) {
+            wallStart_ = std::chrono::steady_clock::now();
+            simulated_ = 0;
+            return;
+        }
+        const auto due =
+            wallStart_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                             std::chrono::duration<double>(simulated_ / kSpeed));
+        if (due > std::chrono::steady_clock::now()) std::this_thread::sleep_until(due);
+    }
+
+    bool StepUntil(const std::function<bool()>& done, double seconds) {
+        const int frames = int(seconds * 60);
+        for (int i = 0; i < frames; ++i) {
+            if (done()) return true;
+            Step();
+        }
+        return done();
+    }
+
+    // The owner makes a code room; the guest types its code; both open the play scene.
+    void Meet() {
+        std::string code;
+        owner->net.watch.roomCode = [&code](const std::string& c) { code = c; };
+        ASSERT_TRUE(StepUntil([&] { return OnMenu(*owner) && OnMenu(*guest); }, 60));
+        for (Side* s : {owner.get(), guest.get()}) s->h->gm.gameLocation = GameLocation::OnLine;
+        owner->net.Connect(ConnectMode::Lock);
+        ASSERT_TRUE(StepUntil([&] { return !code.empty() && owner->net.room().InRoom(); }, 30));
+        guest->net.currentRoomKey = code;
+        guest->net.Connect(ConnectMode::Key);
+        ASSERT_TRUE(StepUntil([&] { return owner->InOnlineGame() && guest->InOnlineGame(); }, 30));
+    }
+
+    static bool OnMenu(const Side& s) {
+        return s.h->game.scenes().CurrentScene() == GameScene::_03_Main_Menu_ &&
+               s.h->game.scenes().HasLoadedAScene();
+    }
+
+    bool BothFinished() const {
+        return owner->state() == GameState::GameFinished &&
+               guest->state() == GameState::GameFinished && owner->human.Idle() &&
+               guest->human.Idle();
+    }
+
+    ServerProcess server;
+    std::unique_ptr<Side> owner;
+    std::unique_ptr<Side> guest;
+
+  private:
+    std::chrono::steady_clock::time_point wallStart_;
+    double simulated_ = 0;
+};
+
+}  // namespace online_test
