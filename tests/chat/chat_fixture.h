@@ -62,6 +62,10 @@ inline bool PanelDown(ChatManager& chat) {
     return !chat.PanelOpen() && !p.engine().tweens.IsTweening(p) &&
            std::abs(p.localPosition.y - chat.DialogBoxClosedY()) < 1e-3f;
 }
+// The bubble or an emoji has dropped into view (its rest is lower in the swap phase).
+inline bool InView(ChatManager& chat, const platform::Node& node) {
+    return node.localPosition.y < chat.worldScreenHeight - 0.5f;
+}
 // The bubble text without the breaks that fitting it added.
 inline std::string BubbleText(ChatManager& chat) {
     std::string text = chat.IncomingTextMessage.text ? chat.IncomingTextMessage.text->text : "";

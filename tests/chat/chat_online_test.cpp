@@ -24,12 +24,7 @@ TEST_F(ChatTest, APhraseShowsInTheReceiversLanguageAndAnEmojiDropsIn) {
     EXPECT_EQ(BubbleText(theirs), WordIn(*guest, "_CHAT_GOOD_LUCK_"));
     EXPECT_EQ(BubbleText(theirs), "お互いがんばろう！");
     EXPECT_TRUE(BubbleText(mine).empty());
-    EXPECT_TRUE(StepUntil(
-        [&] {
-            return std::abs(theirs.IncomingBubbleTextMessage.localPosition.y - theirs.RestingY()) <
-                   1e-3f;
-        },
-        2));
+    EXPECT_TRUE(StepUntil([&] { return InView(theirs, theirs.IncomingBubbleTextMessage); }, 2));
     // The pick flies off the top, the panel is gone and the button is back.
     EXPECT_TRUE(StepUntil([&] { return !mine.PanelOpen(); }, 3));
     EXPECT_TRUE(StepUntil([&] { return ButtonIn(mine); }, 5));

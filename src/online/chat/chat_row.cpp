@@ -87,16 +87,16 @@ void ChatRow::Hold() {
 }
 
 void ChatRow::Fade() {
-    // The renderer draws no clipped pictures: a button fades over its last half pitch before
-    // the band's end and is gone beyond it.
+    // The renderer draws no clipped pictures: a button fades out as it passes the band's end
+    // and is gone before it would stick out past the panel's frame.
     const float half = width_ / 2;
     for (const auto& button : buttons_) {
         const float x = strip_.localPosition.x + button->node().localPosition.x;
         const float inside = half - std::fabs(x) - pitch_ / 2;  // >= 0: wholly inside
-        const float alpha = std::clamp(1 + inside / (pitch_ / 2), 0.f, 1.f);
+        const float alpha = std::clamp(1 + inside / kFadeOver, 0.f, 1.f);
         SetTreeAlpha(button->face(), alpha);
         button->node().SetActive(alpha > 0);
-        button->SetTouchable(inside >= -0.05f * pitch_);
+        button->SetTouchable(inside >= -0.05f);
     }
 }
 

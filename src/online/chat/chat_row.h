@@ -44,6 +44,8 @@ class ChatRow {
     void Hold();
     // How far one wheel step moves the strip.
     static constexpr float kScrollStep = 0.8f;
+    // How far past the band's end a button still shows, fading.
+    static constexpr float kFadeOver = 0.35f;
     // A press that moves less than this is a tap.
     static constexpr float kTapSlop = 0.15f;
 
