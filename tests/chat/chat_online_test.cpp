@@ -45,6 +45,11 @@ TEST_F(ChatTest, APhraseShowsInTheReceiversLanguageAndAnEmojiDropsIn) {
     EXPECT_EQ(mine.nowShowingEmoji->name(), "EMOJI_FIRE");
     EXPECT_EQ(mine.nowShowingEmoji->sprite->picture, "Chat/EMOJI_FIRE");
     EXPECT_EQ(theirs.nowShowingEmoji, nullptr);
+    // A second one while the first still shows takes its place.
+    StepUntil([] { return false; }, 1);
+    mine.ShowMessage("EMOJI_HEART");
+    ASSERT_EQ(mine.IncomingEmojiPanel.children().size(), 1u);
+    EXPECT_EQ(mine.nowShowingEmoji->name(), "EMOJI_HEART");
     // It drops in, holds, leaves and is gone.
     EXPECT_TRUE(StepUntil([&] { return mine.IncomingEmojiPanel.children().empty(); }, 6));
     EXPECT_EQ(mine.nowShowingEmoji, nullptr);
@@ -143,11 +148,14 @@ TEST_F(ChatTest, OwnSendsComeAtMostOneASecond) {
     ChatManager& mine = ChatOf(*owner);
     OpenPanel(*owner);
     ASSERT_FALSE(HasFatalFailure());
-    Tap(*owner, PhraseButton(mine, "_CHAT_HELLO_").node());
+    ui::Button& first = PhraseButton(mine, "_CHAT_HELLO_");
+    Tap(*owner, first.node());
     ui::Button& second = PhraseButton(mine, "_CHAT_GOOD_LUCK_");
     Tap(*owner, second.node());
     EXPECT_TRUE(owner->h->engine.tweens.IsTweening(second.face())) << "the refusal shake";
     EXPECT_TRUE(owner->Logged("Too soon after the last message: _CHAT_GOOD_LUCK_"));
+    Tap(*owner, first.node());  // the same button again, while it still pulses
+    EXPECT_TRUE(owner->h->engine.tweens.IsTweening(first.face()));
     StepUntil([] { return false; }, 4);
     EXPECT_EQ(LinesWith(*owner, "ECHO... Chat Message"), 1);
     EXPECT_EQ(LinesWith(*guest, "CHAT MANAGER: Show Text"), 1);

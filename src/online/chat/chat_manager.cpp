@@ -120,7 +120,11 @@ void ChatManager::SendPreDefText(ui::Button& PreDefButtonText) {
     const std::string key = chat::KeyOfButton(PreDefButtonText.node().name(), "Button");
     if (!Send(PreDefButtonText, key, 1.2f)) return;
     if (key != chat::kNoChat) return client_.ReportChatMessage(key);
-    if (liveLog) liveLog("ReportDoNotWantToChat");
+    if (liveLog) {
+        liveLog("ReportDoNotWantToChat");
+    } else {
+        engine_.log.Line("TARABEL515: Event note ReportDoNotWantToChat");
+    }
     client_.ReportDoNotWantToChat();
 }
 
@@ -130,15 +134,15 @@ void ChatManager::SendEmoji(ui::Button& EmojiButton) {
 }
 
 bool ChatManager::Send(ui::Button& button, const std::string& value, float pushScale) {
-    if (engine_.tweens.IsTweening(button.node()) || engine_.tweens.IsTweening(DialogBox)) {
-        return false;
-    }
+    if (engine_.tweens.IsTweening(DialogBox)) return false;
+    // Any tap within a second of a send is refused, on the button just sent too.
     const double now = engine_.clock.Now();
     if (now - lastSend_ < kSendInterval) {
         engine_.log.Line("TARABEL515: CHAT MANAGER: Too soon after the last message: " + value);
         Refuse(button);
         return false;
     }
+    if (engine_.tweens.IsTweening(button.node())) return false;
     lastSend_ = now;
     game_.sound().PlayAudioWithDelay(Audio::ZSendMessage, 1);
     button.node().localScale = {1, 1, 1};
