@@ -58,7 +58,9 @@ TEST_F(ChatPictures, OfThePanelAPhraseAndAnEmojiInSpanishAndJapanese) {
     ASSERT_FALSE(HasFatalFailure());
     Tap(*owner, EmojiButton(es, "EMOJI_CROWN").node());
     Tap(*guest, EmojiButton(ja, "EMOJI_LAUGHING").node());
-    ASSERT_TRUE(StepUntil([&] { return es.nowShowingEmoji && ja.nowShowingEmoji; }, 5));
+    ASSERT_TRUE(StepUntil([&] { return es.nowShowingEmoji && ja.nowShowingEmoji; }, 5))
+        << owner->Tail(80) << "----\n"
+        << guest->Tail(80);
     ASSERT_TRUE(Rested(es, *es.nowShowingEmoji) && Rested(ja, *ja.nowShowingEmoji));
     Shoot(*owner, "es_emoji");
     Shoot(*guest, "ja_emoji");
