@@ -6,6 +6,8 @@
 #include <cstdlib>
 
 #include "chat_fixture.h"
+#include "menus/buttons_manager_main_menu.h"
+#include "menus/menus.h"
 #include "platform/sdl/offscreen.h"
 
 namespace chat_test {
@@ -36,6 +38,9 @@ TEST_F(ChatPictures, OfThePanelAPhraseAndAnEmojiInSpanishAndJapanese) {
     folder_ = folder;
     MeetForChat();
     ASSERT_FALSE(HasFatalFailure());
+    // The fixture meets from the main menu without the play press that takes its buttons away.
+    for (Side* s : {owner.get(), guest.get()}) s->h->game.menus().mainMenu().HideButtons();
+    StepUntil([] { return false; }, 1.5);
     ChatManager& es = ChatOf(*owner);
     ChatManager& ja = ChatOf(*guest);
     Shoot(*owner, "es_button");
