@@ -6,6 +6,7 @@
 #include "app/scenes.h"
 #include "menus/menus.h"
 #include "menus/panels/install_panels.h"
+#include "online/chat/chat_manager.h"
 #include "online/network_manager.h"
 #include "online/online_play.h"
 #include "platform/engine.h"
@@ -100,6 +101,7 @@ void Game::MakeServices() {
     hooks.LiveLog = [this](const std::string& note) { usage_->LiveLog(note); };
     // The players' flags show the country of the call-home answer.
     online_->networkManager().countryCode = [this] { return usage_->LocalPlayerCountryIsoCode; };
+    online_->chatManager().liveLog = [this](const std::string& note) { usage_->LiveLog(note); };
     // The services' developer scene: the leaderboard screen, signing in first if need be.
     scenes_->AddBuilder(GameScene::_10_Test_Services_, [this]() -> std::shared_ptr<void> {
         leaderBoardManager_->ShowLeaderboard();

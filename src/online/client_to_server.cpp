@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "online/chat/chat_manager.h"
 #include "online/human_online.h"
 #include "online/network_manager.h"
 #include "platform/engine.h"
@@ -196,11 +197,15 @@ void ClientToServer::OnRoomPropertiesChanged(const PropertyTable& changes) {
         } else if (key == online::keys::SortCards) {
             OnSortCards();
         } else if (key == online::keys::DoNotWantToChat) {
-            // The chat mutes itself when it exists.
+            if (chat_) chat_->MuteChat(value.IsBool() && value.AsBool() == master);
         } else if (key.find(online::keys::ChatMessagePrefix) != std::string::npos) {
             const bool endsTrue = key.size() >= 4 && key.compare(key.size() - 4, 4, "True") == 0;
             if (endsTrue == master) return;  // its own: the rest of this change is not handled
-            if (!value.IsString()) Drop(key, "the chat message is not a string");
+            if (chat_) {
+                chat_->OnChatMessage(value);
+            } else if (!value.IsString()) {
+                Drop(key, "the chat message is not a string");
+            }
         } else if (key == online::keys::WannaRematch) {
             if (!network_) continue;
             ++network_->PlayersReadyToRematchCount;

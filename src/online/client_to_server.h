@@ -23,6 +23,7 @@ class Random;
 class PlayContext;
 class Network_Manager;
 class HumanOnline;
+class ChatManager;
 
 class ClientToServer : public OnlineLink {
   public:
@@ -31,6 +32,7 @@ class ClientToServer : public OnlineLink {
     ClientToServer(const ClientToServer&) = delete;
     ClientToServer& operator=(const ClientToServer&) = delete;
     void SetNetwork(Network_Manager& network) { network_ = &network; }
+    void SetChat(ChatManager& chat) { chat_ = &chat; }
 
     // --- OnlineLink ---
     void ReportCardMove(int32_t cardID, CardSlotType slotType) override;
@@ -105,6 +107,7 @@ class ClientToServer : public OnlineLink {
     platform::Engine& engine_;
     HumanOnline& human_;
     Network_Manager* network_ = nullptr;
+    ChatManager* chat_ = nullptr;
     platform::OwnedNode owner_;
     platform::Node& node_;
 

@@ -10,6 +10,7 @@ class PlayContext;
 class HumanOnline;
 class ClientToServer;
 class Network_Manager;
+class ChatManager;
 
 class OnlinePlay {
   public:
@@ -21,6 +22,7 @@ class OnlinePlay {
     HumanOnline& humanOnline() { return *human_; }
     ClientToServer& clientToServer() { return *client_; }
     Network_Manager& networkManager() { return *network_; }
+    ChatManager& chatManager() { return *chat_; }
 
     // The entry screens while their scene is up (else null): what a script or test presses.
     class Lobby* lobby = nullptr;
@@ -31,5 +33,6 @@ class OnlinePlay {
     std::unique_ptr<HumanOnline> human_;
     std::unique_ptr<ClientToServer> client_;
     std::unique_ptr<Network_Manager> network_;
+    std::unique_ptr<ChatManager> chat_;
     platform::OwnedNode owner_;
 };

@@ -4,6 +4,7 @@
 
 #include "ai/ai.h"
 #include "ai/ai_player.h"
+#include "online/chat/chat_manager.h"
 #include "online/client_to_server.h"
 #include "online/human_online.h"
 #include "online/network_manager.h"
@@ -30,6 +31,7 @@ void ClientToServer::OnlinePlayerLeftRoom() {
     }
     gameStarting = false;
     ParkHandDummy();
+    if (chat_) chat_->HideButton(0);
     if (network_) network_->DisConnect();
     gm.gameLocation = GameLocation::Local;
     status.ShowOpponentGone();

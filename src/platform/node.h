@@ -48,6 +48,9 @@ struct TouchArea {
     std::function<void(bool over)> onHover;
     // The mouse cursor shows a hand while over the area (always over one with onClick).
     bool handCursor = false;
+    // A wheel or trackpad scroll over the area (or over a child area without its own hook):
+    // steps right and up.
+    std::function<void(float dx, float dy)> onScroll;
 };
 
 class Node {

@@ -143,6 +143,15 @@ void Touch::UpdateHover() {
     if (now && now->touch->onHover) now->touch->onHover(true);
 }
 
+void Touch::Scroll(Vec3 world, float dx, float dy) {
+    for (Node* node = HitTest(world); node; node = node->parent()) {
+        if (node->touch && node->touch->onScroll) {
+            node->touch->onScroll(dx, dy);
+            return;
+        }
+    }
+}
+
 void Touch::Update(float dt) {
     if (dt > 0) {
         // Smoothed over a few frames: the speed at release is the gesture's, not the last

@@ -26,6 +26,9 @@ class Touch {
     // A mouse moving with no button held (or leaving the window: nullopt). The node under it
     // is told with onHover, and the cursor shows a hand over an area that asks for one.
     void PointerHover(std::optional<Vec3> world);
+    // A wheel or trackpad scroll with the mouse at `world`: handed to the nearest area under
+    // it that has an onScroll hook, or to the nearest ancestor of that area that has one.
+    void Scroll(Vec3 world, float dx, float dy);
     // Called once a frame by the engine: sends onDrag while the held node moved.
     void Update(float dt);
 
@@ -34,6 +37,8 @@ class Touch {
     Node* Held() const { return held_; }
     Node* Hovered() const { return hovered_; }
     bool IsDown() const { return down_; }
+    // Where the pointer was last pressed, moved or released, world units.
+    Vec3 Pointer() const { return pointer_; }
     // Called when a node dies so the layer never calls into it.
     void Forget(const Node& node);
 

@@ -113,10 +113,12 @@ bool Buttons_Manager_Playing::IsOnline() const {
 }
 
 void Buttons_Manager_Playing::ShowChatButton() {
-    // The chat button comes with online play; a local game has none.
+    if (showChatButton) showChatButton(0);
 }
 
-void Buttons_Manager_Playing::HideChatButton() {}
+void Buttons_Manager_Playing::HideChatButton() {
+    if (hideChatButton) hideChatButton(0);
+}
 
 platform::Tween Buttons_Manager_Playing::SlideX(Node& node, float x, float duration) {
     return engine_.tweens.LocalMoveX(node, x, duration).SetEase(Ease::OutBack);

@@ -65,6 +65,11 @@ class Buttons_Manager_Playing {
     float worldScreenWidth = 0;
     float worldScreenHeight = 0;
 
+    // The chat's button, shown and hidden with the others in an online game; set by the
+    // online layer (a local game has no chat).
+    std::function<void(float delay)> showChatButton;
+    std::function<void(float delay)> hideChatButton;
+
     // --- showing and hiding ---
     void ShowButtons(float delay);
     void HideButtons(float delay, bool sortOnly);
@@ -136,7 +141,6 @@ class Buttons_Manager_Playing {
     void LeaveGame();
     void LeaveAfterNoRematch();
     bool IsOnline() const;
-    // The chat button belongs to online play; nothing to show or hide in a local game.
     void ShowChatButton();
     void HideChatButton();
 

@@ -12,10 +12,11 @@ inline constexpr std::array<std::string_view, 150> kNamedPictures = {
     "CardSprites/CardParts/Gloss", "CardSprites/CardParts/Shadow",
     "CardSprites/CardParts/TrashTint",
     // Chat
-    "Chat/ButtonClose", "Chat/ChatPanel", "Chat/EMOJI_ANGRY", "Chat/EMOJI_COOL", "Chat/EMOJI_CRY",
-    "Chat/EMOJI_LAUGH", "Chat/EMOJI_LOVE", "Chat/EMOJI_SAD", "Chat/EMOJI_SLEEPY",
-    "Chat/EMOJI_SMILE", "Chat/EMOJI_SURPRISED", "Chat/EMOJI_THINKING", "Chat/EMOJI_THUMBSUP",
-    "Chat/EMOJI_WINK", "Chat/EmojiButton", "Chat/PhraseButton", "Chat/SpeechBubble",
+    "Chat/ButtonClose", "Chat/ChatPanel", "Chat/EMOJI_ANGRY", "Chat/EMOJI_CLAPPING",
+    "Chat/EMOJI_CROWN", "Chat/EMOJI_FIRE", "Chat/EMOJI_HAPPY", "Chat/EMOJI_HEART",
+    "Chat/EMOJI_LAUGHING", "Chat/EMOJI_SAD", "Chat/EMOJI_SURPRISED", "Chat/EMOJI_THINKING",
+    "Chat/EMOJI_THUMBSUP", "Chat/EMOJI_WAVING", "Chat/EmojiButton", "Chat/PhraseButton",
+    "Chat/SpeechBubble",
     // Menus
     "Menus/AboutPage", "Menus/Blocker", "Menus/ButtonAbout", "Menus/ButtonClose",
     "Menus/ButtonEmail", "Menus/ButtonExit", "Menus/ButtonHelp", "Menus/ButtonLeaderboard",

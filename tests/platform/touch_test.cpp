@@ -138,6 +138,33 @@ TEST_F(TouchTest, DroppedFlyingCardIsThrownWithThePointersSpeed) {
     EXPECT_NEAR(v.y, 0, 1e-3);
 }
 
+TEST_F(TouchTest, AScrollReachesTheNearestAreaOrAncestorThatAsksForIt) {
+    Node& row = f.Make("row");
+    TouchArea band;
+    band.halfExtents = {5, 1, 0};
+    std::vector<Vec3> scrolls;
+    band.onScroll = [&scrolls](float dx, float dy) { scrolls.push_back({dx, dy, 0}); };
+    row.touch = band;
+    Node& button = row.AddChild("button");
+    button.localPosition = {2, 0, -0.1f};
+    TouchArea face;
+    face.radius = 0.5f;
+    face.shape = TouchArea::Shape::Circle;
+    face.onClick = [] {};
+    button.touch = face;
+    touch.Scroll({2, 0, 0}, 0, -1);  // over the button, which has no hook of its own
+    touch.Scroll({-3, 0, 0}, 0.5f, 0);
+    touch.Scroll({0, 4, 0}, 1, 1);  // over nothing
+    ASSERT_EQ(scrolls.size(), 2u);
+    EXPECT_EQ(scrolls[0].y, -1);
+    EXPECT_EQ(scrolls[1].x, 0.5f);
+    // The pointer's place is kept through a press.
+    touch.PointerDown({1, 0.5f, 0});
+    touch.PointerMove({-1, 0.25f, 0});
+    EXPECT_EQ(touch.Pointer().x, -1);
+    touch.PointerUp({-1, 0.25f, 0});
+}
+
 TEST_F(TouchTest, ScreenPointsMapToTheTable) {
     const Camera& cam = f.e().camera;
     const Vec3 corner = cam.ScreenToWorld(0, 0);

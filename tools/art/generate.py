@@ -11,6 +11,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import cards  # noqa: E402
+import emojis  # noqa: E402
 import flags  # noqa: E402
 import furniture  # noqa: E402
 import screens  # noqa: E402
@@ -22,6 +23,7 @@ GROUPS = {
     "cards": cards.write_decks,
     "furniture": furniture.write_all,
     "screens": screens.write_all,
+    "emojis": emojis.write_all,
     "flags": flags.write_flags,
 }
 

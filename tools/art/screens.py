@@ -1,5 +1,5 @@
 """Pictures of the screens around the table: splash, menus, settings tiles, language
-markers, dialogs, the online entry screens and keypad, chat, emojis and the share picture."""
+markers, dialogs, the online entry screens and keypad, chat (its emojis are emojis.py's) and the share picture."""
 
 import math
 
@@ -378,86 +378,6 @@ def emoji_button():
     return doc
 
 
-FACE, FACE_DARK = "#FFCC3D", "#C98A00"
-
-
-def emoji(kind):
-    doc = Svg(200, 200)
-    doc.add(circle(100, 106, 84, fill="#000", opacity=0.2))
-    doc.add(circle(100, 100, 84, fill=doc.radial(80, 70, 110, [(0, "#FFE27A"), (0.7, FACE), (1, FACE_DARK)]), stroke="#8A5A00", stroke_width=5))
-    ink = "#4A2A10"
-
-    def eyes(style="dot"):
-        if style == "dot":
-            doc.add(ellipse(72, 84, 9, 13, fill=ink))
-            doc.add(ellipse(128, 84, 9, 13, fill=ink))
-        elif style == "happy":
-            for x in (72, 128):
-                doc.add(path(Path().arc(x, 92, 13, 200, 340), stroke=ink, width=7))
-        elif style == "closed":
-            for x in (72, 128):
-                doc.add(path(Path().arc(x, 80, 13, 20, 160), stroke=ink, width=7))
-
-    if kind == "SMILE":
-        eyes()
-        doc.add(path(Path().arc(100, 100, 46, 25, 155), stroke=ink, width=8))
-    elif kind == "LAUGH":
-        eyes("happy")
-        doc.add(path(Path().M(54, 112).L(146, 112).C(146, 140, 126, 160, 100, 160).C(74, 160, 54, 140, 54, 112).Z(), fill="#7A2A1A", stroke=ink, width=5))
-        doc.add(path(Path().M(62, 116).L(138, 116).L(134, 128).L(66, 128).Z(), fill="#FFFFFF"))
-    elif kind == "WINK":
-        doc.add(ellipse(72, 84, 9, 13, fill=ink))
-        doc.add(path(Path().M(114, 86).L(142, 82), stroke=ink, width=7))
-        doc.add(path(Path().arc(100, 100, 46, 30, 150), stroke=ink, width=8))
-    elif kind == "COOL":
-        doc.add(path(Path().M(36, 74).L(164, 74).L(160, 86).C(156, 110, 116, 112, 112, 90).L(88, 90).C(84, 112, 44, 110, 40, 86).Z(), fill="#1E1E1E"))
-        doc.add(path(Path().M(56, 84).L(74, 80), stroke="#FFFFFF", width=4, opacity=0.6))
-        doc.add(path(Path().arc(100, 104, 42, 35, 145), stroke=ink, width=8))
-    elif kind == "SAD":
-        eyes()
-        doc.add(path(Path().arc(100, 160, 40, 225, 315), stroke=ink, width=8))
-    elif kind == "CRY":
-        eyes("closed")
-        doc.add(path(Path().arc(100, 162, 38, 225, 315), stroke=ink, width=8))
-        doc.add(path(Path().M(64, 96).C(56, 116, 58, 128, 66, 128).C(74, 128, 74, 114, 64, 96).Z(), fill="#5DA9E9", stroke="#2F6FAF", width=3))
-        doc.add(path(Path().M(136, 96).C(128, 116, 130, 128, 138, 128).C(146, 128, 146, 114, 136, 96).Z(), fill="#5DA9E9", stroke="#2F6FAF", width=3))
-    elif kind == "ANGRY":
-        doc.add(circle(100, 100, 80, fill="#E0452E", opacity=0.35))
-        eyes()
-        doc.add(path(Path().M(52, 62).L(88, 76).M(148, 62).L(112, 76), stroke=ink, width=8))
-        doc.add(path(Path().arc(100, 164, 36, 230, 310), stroke=ink, width=8))
-    elif kind == "SURPRISED":
-        eyes()
-        doc.add(path(Path().M(64, 56).C(70, 50, 78, 50, 84, 54).M(116, 54).C(122, 50, 130, 50, 136, 56), stroke=ink, width=6))
-        doc.add(ellipse(100, 136, 16, 20, fill="#7A2A1A", stroke=ink, stroke_width=5))
-    elif kind == "THINKING":
-        doc.add(ellipse(72, 84, 9, 13, fill=ink))
-        doc.add(ellipse(128, 80, 9, 13, fill=ink))
-        doc.add(path(Path().M(60, 62).L(84, 58).M(116, 52).L(142, 60), stroke=ink, width=6))
-        doc.add(path(Path().M(80, 132).L(124, 124), stroke=ink, width=8))
-        doc.add(path(Path().M(60, 168).C(50, 150, 56, 136, 72, 140).L(96, 146).C(104, 148, 104, 158, 96, 160).L(80, 160).Z(), fill=FACE, stroke="#8A5A00", width=5))
-    elif kind == "LOVE":
-        from suits import heart_path
-        for x in (70, 130):
-            doc.add(group([path(heart_path(), fill="#D6263A")], translate(x, 84, 0.36)))
-        doc.add(path(Path().arc(100, 104, 42, 30, 150), stroke=ink, width=8))
-    elif kind == "SLEEPY":
-        eyes("closed")
-        doc.add(ellipse(100, 136, 12, 9, fill="#7A2A1A"))
-        doc.add(glyphs.text("Z", 150, 20, 34, "#2F5D8A", weight=0.2) if "Z" in glyphs.GLYPHS else
-                path(Path().M(142, 26).L(166, 26).L(142, 52).L(166, 52), stroke="#2F5D8A", width=6))
-    elif kind == "THUMBSUP":
-        hand = (Path().M(56, 96).L(78, 96).L(98, 54).C(102, 44, 118, 46, 116, 60).L(112, 86).L(142, 86)
-                .C(154, 86, 156, 100, 146, 104).C(156, 108, 152, 120, 144, 122).C(152, 126, 148, 138, 138, 140)
-                .C(144, 144, 140, 156, 130, 156).L(90, 156).C(84, 156, 80, 152, 78, 150).L(56, 150).Z())
-        doc.add(path(hand, fill="#F2CFA4", stroke=ink, width=6))
-        doc.add(path(Path().rrect(44, 92, 26, 64, 5), fill="#2F5D8A", stroke=ink, width=5))
-    return doc
-
-
-EMOJIS = ["SMILE", "LAUGH", "WINK", "COOL", "SAD", "CRY", "ANGRY", "SURPRISED", "THINKING", "LOVE", "SLEEPY", "THUMBSUP"]
-
-
 def write_all(out):
     pics = {}
     pics["Splash/Logo"] = logo()
@@ -513,8 +433,6 @@ def write_all(out):
     pics["Chat/EmojiButton"] = emoji_button()
     pics["Chat/SpeechBubble"] = furniture.speech_bubble(500, 260, False)
     pics["Chat/ButtonClose"] = icons.round_button("close", "red")
-    for kind in EMOJIS:
-        pics[f"Chat/EMOJI_{kind}"] = emoji(kind)
     for name, doc in pics.items():
         doc.save(f"{out}/{name}.svg")
     return list(pics)

@@ -41,6 +41,15 @@ bool PointerInput::Handle(const SDL_Event& e, const WindowView& view, Touch& tou
             mouseDown_ = false;
             touch.PointerUp(view.ToWorld(float(e.button.x), float(e.button.y)));
             return true;
+        case SDL_MOUSEWHEEL: {
+            // Lines of a wheel or a trackpad's finer steps; the sign as the user set it.
+            const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            touch.Scroll(view.ToWorld(float(x), float(y)), e.wheel.preciseX * flip,
+                         e.wheel.preciseY * flip);
+            return true;
+        }
         case SDL_FINGERDOWN:
             if (fingerDown_ || mouseDown_) return true;
             fingerDown_ = true;
