@@ -229,15 +229,7 @@ void Ai::Ahuevo(Card& card, CardSlot& slot) {
     if (slot.Count() == 2 && IsOwnMeld(&slot)) {
         CardSlot* meld = &slot;
         engine_.tweens.DelayedCall(node_, slot.AddSpeed, [this, meld] {
-            if (meld->Count() >= 2) {
-                const Card* a = meld->CardsList[0];
-                const Card* b = meld->CardsList[1];
-                if (a->Rank == b->Rank) {
-                    meld->cardInSlotMeldBy = MeldBy::Rank;
-                } else if (a->Suit == b->Suit) {
-                    meld->cardInSlotMeldBy = MeldBy::Suit;
-                }
-            }
+            meld->SettleMeldKindFromFirstTwo();
             engine_.log.Line(std::string("TARABEL515: ************************ ") +
                              MeldName(meld->cardInSlotMeldBy));
         });

@@ -110,6 +110,9 @@ class CardSlot {
     bool CardDropCheck(Card& card);
     // The meld rule of a meld slot; records the card's suit as the dealer's last moved suit.
     bool canICameIn(Card& card);
+    // A meld of two or more takes the kind its first two cards share (equal ranks or one suit);
+    // a meld whose first two share neither keeps the kind it had.
+    void SettleMeldKindFromFirstTwo();
     // Makes the cards that can leave a complete meld touchable.
     void UpdateCardsStatInMeld();
 

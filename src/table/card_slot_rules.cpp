@@ -131,6 +131,17 @@ bool CardSlot::CardDropCheck(Card& card) {
     return true;
 }
 
+void CardSlot::SettleMeldKindFromFirstTwo() {
+    if (Count() < 2) return;
+    const Card* a = CardsList[0];
+    const Card* b = CardsList[1];
+    if (a->Rank == b->Rank) {
+        cardInSlotMeldBy = MeldBy::Rank;
+    } else if (a->Suit == b->Suit) {
+        cardInSlotMeldBy = MeldBy::Suit;
+    }
+}
+
 bool CardSlot::canICameIn(Card& card) {
     game_.dealer().LastMovedSuit = card.Suit;
     if (Count() == 0) {
