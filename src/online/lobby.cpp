@@ -23,9 +23,12 @@ ui::ButtonLook Look(const char* picture, const char* word) {
     look.picture = picture;
     look.size = {2.6f, 2.6f, 0};
     look.label = word ? word : "";
-    look.labelBox = {2.8f, 0.9f, 0.42f, true};
-    look.labelAt = {0, -1.75f, -0.01f};
-    look.labelColor = platform::Color::White();
+    // The labels sit on the menus' dark plates, so they read over the flying cards.
+    look.labelPlate = "PlayScreen/PileCounterCapsule";
+    look.labelPlateSize = {3.05f, 1.0f, 0};
+    look.labelBox = {2.7f, 0.86f, 0.36f, true};
+    look.labelAt = {0, -1.8f, -0.01f};
+    look.labelColor = platform::Color::FromHex(0xFBF6E9);
     return look;
 }
 
