@@ -394,6 +394,11 @@ bool RoomClient::IsConnected() const {
 bool RoomClient::IsConnecting() const {
     return impl_->conn == Impl::Conn::Connecting;
 }
+bool RoomClient::IsReconnecting() const {
+    return false;
+}
+void RoomClient::CutConnection() {}
+void RoomClient::SetReconnectBlocked(bool /*blocked*/) {}
 bool RoomClient::InRoom() const {
     return impl_->inRoom;
 }

@@ -25,6 +25,7 @@ class RoomNetwork;
 struct Player {
     int32_t actorNumber = 0;
     bool isLocal = false;
+    bool inactive = false;  // its connection dropped; the server holds its seat
     PropertyTable properties;
 };
 
@@ -57,6 +58,8 @@ struct RoomClientOptions {
     // Called on the network thread whenever a notice is queued, e.g. to wake a sleeping loop.
     // Must be quick and thread-safe; it must not call the client.
     std::function<void()> onNoticeQueued;
+    // A connection that drops while in a room comes back by itself, within the grace time.
+    bool autoReconnect = true;
 };
 
 // Every notice, on the main thread from inside Poll(). All have empty defaults.
@@ -85,6 +88,17 @@ class RoomListener {
                                            const PropertyTable& /*changes*/) {}
     // The server refused a message (a malformed request, a limit, a bad filter, ...).
     virtual void OnError(ErrorCode /*code*/, const std::string& /*message*/) {}
+
+    // The local connection dropped while in a room (no Disconnect() was called). The client is
+    // coming back by itself; the room and its players stay as they were. Operations that send
+    // return false until OnReconnected.
+    virtual void OnReconnecting() {}
+    // Back in the room. Every notice missed while away has already been delivered, in order.
+    virtual void OnReconnected() {}
+    // Another player's connection dropped; the server holds its seat for the grace time.
+    virtual void OnPlayerInactive(const Player& /*player*/) {}
+    // That player is back (its rejoin succeeded).
+    virtual void OnPlayerActive(const Player& /*player*/) {}
 };
 
 class RoomClient {
@@ -117,6 +131,7 @@ class RoomClient {
     // --- the local view, as of the last Poll ---
     bool IsConnected() const;   // "connected" received and not disconnected since
     bool IsConnecting() const;  // Connect called, "connected" not yet received
+    bool IsReconnecting() const;  // between OnReconnecting and OnReconnected/OnDisconnected
     bool InRoom() const;
     const std::string& RoomName() const;
     int32_t LocalActorNumber() const;  // 0 outside a room
@@ -127,6 +142,12 @@ class RoomClient {
     const PropertyTable& RoomProperties() const;
     // Removes a key from the local copy only; the room keeps it.
     bool EraseLocalRoomProperty(const std::string& key);
+
+    // --- developer aids (tests, --drop-every) ---
+    // Closes the socket under the client at once, with no goodbye, as a network drop would.
+    void CutConnection();
+    // While true, reconnect attempts fail as if the network were down.
+    void SetReconnectBlocked(bool blocked);
 
   private:
     struct Impl;
