@@ -39,7 +39,7 @@ struct Options {
     std::string log;
     std::string assets = TARABEL_ASSET_DIR;
     GameOptions game;
-    int selfplay = 0;  // --selfplay N
+    int selfplay = 0;      // --selfplay N
     OnlineCommand online;  // --online MODE
     // Later options are added here and in AddOptions.
 };
@@ -102,6 +102,10 @@ void AddOptions(CLI::App& app, Options& o) {
         ->check(CLI::PositiveNumber);
     app.add_option("--speed", o.online.speed, "Online: simulated seconds per wall second")
         ->check(CLI::PositiveNumber);
+    app.add_option("--drop-every", o.online.dropEvery,
+                   "Online, a developer switch: cut the connection every SECONDS of game time")
+        ->check(CLI::PositiveNumber)
+        ->type_name("SECONDS");
 }
 
 }  // namespace

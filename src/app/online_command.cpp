@@ -34,6 +34,7 @@ constexpr double kLongestGame = 30 * 60;  // simulated seconds
 constexpr double kResultViewing = 4;      // the result is looked at before the rematch
 constexpr double kFailureShown = 1.5;     // a failed meeting stays on screen before the exit
 constexpr double kLookAtTheLobby = 1;     // before a button of the lobby is chosen
+constexpr double kComeBack = 60;          // the longest a cut connection may take to return
 
 class OnlineRun {
   public:
@@ -47,7 +48,8 @@ class OnlineRun {
           out_(out),
           err_(err),
           wallStart_(std::chrono::steady_clock::now()),
-          simStart_(engine_.clock.Now()) {
+          simStart_(engine_.clock.Now()),
+          lastDrop_(simStart_) {
         watch_.Add(game.events().SubscribePhases(
             {GameState::PlayerWins, GameState::EnemyWins, GameState::NoWinner},
             [this](GameState s) { result_ = s; }));
@@ -68,6 +70,7 @@ class OnlineRun {
             if (k < command_.games && !Rematch()) return Fail("the rematch did not start");
         }
         Goodbye();
+        if (command_.dropEvery > 0) out_ << "connection cut " << drops_ << " times" << std::endl;
         return {0, command_.games};
     }
 
@@ -128,8 +131,22 @@ class OnlineRun {
         }
     }
 
+    // Cuts the connection under the client now and then, as a flaky network would.
+    void MaybeDrop() {
+        if (command_.dropEvery <= 0) return;
+        const double now = engine_.clock.Now();
+        if (now - lastDrop_ < command_.dropEvery) return;
+        platform::room::RoomClient& room = net_.room();
+        if (!room.InRoom() || !room.IsConnected()) return;
+        lastDrop_ = now;
+        ++drops_;
+        engine_.log.Line(fmt::format("TARABEL515: Developer drop {} of the connection", drops_));
+        room.CutConnection();
+    }
+
     // One frame, then a sleep while the simulated clock runs ahead of the paced wall clock.
     void Frame() {
+        MaybeDrop();
         engine_.Step(kFrame);
         if (!command_.screenshot.empty() && !shot_ &&
             engine_.clock.Now() - simStart_ >= command_.at) {
@@ -199,6 +216,8 @@ class OnlineRun {
     }
 
     void Goodbye() {
+        // A goodbye is said over a connection that is there.
+        StepUntil([this] { return !net_.room().IsReconnecting(); }, kComeBack);
         game_.buttonsManagerPlaying().PlayerDoNotWantRematch();
         StepUntil([] { return false; }, 1);
     }
@@ -224,6 +243,8 @@ class OnlineRun {
     GameState lastTurn_ = GameState::Idle;
     int turns_ = 0;
     bool shot_ = false;
+    double lastDrop_ = 0;
+    int drops_ = 0;
 };
 
 uint64_t Fnv(uint64_t h, int32_t v) {

@@ -7,6 +7,9 @@
 // written from the room owner's point of view, so the two processes of one room print the same
 // lines. Lock mode first prints "room code: NNNN". The simulated clock is paced to the wall
 // clock times the speed, so two processes stay in step while messages travel in real time.
+// `--drop-every SECONDS` (a developer switch) cuts the connection under the client every
+// SECONDS of the game's clock while it is in the room; the client comes back by itself and the
+// lines must not change.
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -18,7 +21,8 @@ struct OnlineCommand {
     std::string mode;    // "random", "lock" or "key:CODE"
     std::string server;  // empty: the game config's room server
     int games = 1;
-    double speed = 1;  // simulated seconds per wall second
+    double speed = 1;      // simulated seconds per wall second
+    double dropEvery = 0;  // simulated seconds between cut connections (0: none)
     // A screenshot of the frame `at` simulated seconds after the start, written by `save`.
     std::string screenshot;
     double at = 0;

@@ -62,8 +62,7 @@ bool ClientToServer::LocalIsMaster() const {
 }
 
 void ClientToServer::Send(const char* key, Value value) {
-    if (!network_ || !network_->room().InRoom()) return;
-    network_->room().SetRoomProperties({{key, std::move(value)}});
+    if (network_) network_->SendRoomProperties({{key, std::move(value)}});
 }
 
 void ClientToServer::Drop(const std::string& key, const std::string& why) {
@@ -122,8 +121,7 @@ void ClientToServer::ReportChatMessage(const std::string& message) {
     engine_.log.Line("TARABEL515: ECHO... Chat Message " + message);
     const std::string key =
         std::string(online::keys::ChatMessagePrefix) + (LocalIsMaster() ? "True" : "False");
-    if (!network_ || !network_->room().InRoom()) return;
-    network_->room().SetRoomProperties({{key, Value(message)}});
+    if (network_) network_->SendRoomProperties({{key, Value(message)}});
 }
 
 void ClientToServer::ReportRematch() {
@@ -435,6 +433,7 @@ void ClientToServer::ParkHandDummy() {
 
 void ClientToServer::DisconnectFromServer() {
     if (network_) network_->DisConnect();
+    human_.SetWaiting(false);
     ParkHandDummy();
     status.HideStatusImage(1);
 }

@@ -76,6 +76,16 @@ class ClientToServer : public OnlineLink {
     void CrossSwords();
     void StartOnlineGame();
 
+    // --- a dropped connection (connection_away.cpp) ---
+    // This device's connection dropped in the game; the room client is coming back by itself.
+    void OnReconnecting();
+    void OnReconnected();
+    // The other player's connection dropped; the service holds its seat for a while.
+    void OnlinePlayerInactive();
+    void OnlinePlayerActive();
+    // The notice the staying device shows: "waiting for" the opponent, by name where known.
+    std::string WaitingForText() const;
+
     // --- leaving ---
     void DisconnectFromServer();
     // The room service says the other player is gone (left, dropped, or this device lost its

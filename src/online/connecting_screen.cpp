@@ -94,6 +94,10 @@ ConnectingScreen::ConnectingScreen(PlayContext& game, Network_Manager& network,
         OnFailed(kind);
         if (saved_.failed) saved_.failed(kind, why);
     };
+    w.reconnecting = [this](bool away) {
+        OnReconnecting(away);
+        if (saved_.reconnecting) saved_.reconnecting(away);
+    };
 }
 
 ConnectingScreen::~ConnectingScreen() {
@@ -341,6 +345,19 @@ void ConnectingScreen::ShowNotice(const std::string& wordKey) {
     notice_.text->visible = true;
     notice_.SetAlpha(1);
     tweens.Fade(notice_, 0, 0.5f).SetDelay(3);
+}
+
+// A player waiting in its room whose connection drops: yellow, with the notice, until it is
+// back in the room (green, the notice fades).
+void ConnectingScreen::OnReconnecting(bool away) {
+    platform::Tweens& tweens = game_.engine().tweens;
+    tweens.ColorTo(status_, away ? kYellow : kGreen, 0.1f);
+    ShowNotice("_RECONNECTING_");
+    if (away) {
+        tweens.Kill(notice_);  // it stays while the connection is down
+    } else {
+        tweens.Fade(notice_, 0, 0.5f);
+    }
 }
 
 // A room that could not be made or entered sends the player back to the lobby with the

@@ -39,6 +39,7 @@ class ConnectingScreen {
     void SendIt();
     void ShowRoomCode(const std::string& code);
     void OnFailed(MeetingFailure kind);
+    void OnReconnecting(bool away);
     void ShowRemotePlayer();
 
     static const platform::Color kYellow, kGreen, kRed;

@@ -101,7 +101,7 @@ void HumanOnline::QueueCardMove(Card* card, CardSlot* slot) {
 platform::Routine HumanOnline::QueueLoop() {
     for (;;) {
         co_await platform::Seconds{kLook};
-        if (HumanHandIsBusy || HoldingCard) continue;
+        if (HumanHandIsBusy || HoldingCard || Waiting) continue;
         if (CardQueue.empty()) co_return;
         auto [card, slot] = CardQueue.front();
         CardQueue.pop_front();

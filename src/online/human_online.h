@@ -38,6 +38,9 @@ class HumanOnline {
     void Abort();
     // A new online game starts: nothing of the last one's replay is left over.
     void ResetForNewGame();
+    // While the other player's connection is down, its moves wait in the queue (the move
+    // under way ends); they are replayed once it is back or gone.
+    void SetWaiting(bool waiting) { Waiting = waiting; }
     void OnIdle();
     void CursorUp();
     void CursorDown();
@@ -53,6 +56,7 @@ class HumanOnline {
     platform::Node* rejectCardDummy = nullptr;
     Card* HoldingCard = nullptr;
     bool HumanHandIsBusy = false;
+    bool Waiting = false;
     std::deque<std::pair<Card*, CardSlot*>> CardQueue;
 
     bool Idle() const { return !HumanHandIsBusy && !HoldingCard && CardQueue.empty(); }

@@ -159,6 +159,8 @@ void Network_Manager::OnError(ErrorCode code, const std::string& message) {
 
 void Network_Manager::OnDisconnected(ErrorCode code, const std::string& message) {
     ShowRoomNumberText(false);
+    // What waited for the connection to come back will not go out now.
+    outbox_.clear();
     if (code == ErrorCode::ClientDisconnect) return;
     const std::string why =
         fmt::format("Lost the room service ({}: {})", ErrorCodeName(code), message);
@@ -189,7 +191,7 @@ void Network_Manager::OnJoinedRoom() {
     mine.Set(online::keys::PlayingFrom,
              online::WritePlayingFrom(
                  {game_.settings().UserName(), true, client_->LocalActorNumber(), localIsoCode}));
-    client_->SetLocalPlayerProperties(mine);
+    SendLocalPlayerProperties(mine);
     Add_PlayersCountReadyToChat();
     if (client_->IsMaster()) {
         client_to_server_.OwnerJoinsTheRoom();
@@ -265,7 +267,7 @@ void Network_Manager::Add_PlayersCountReadyToChat() {
     const Value* now = all.Find(online::keys::PlayersReadyToChat);
     const float count = now && now->IsFloat() ? now->AsFloat() + 1 : 1.0f;
     all.Set(online::keys::PlayersReadyToChat, Value(count));
-    client_->SetRoomProperties(all);
+    SendRoomProperties(all);
     engine_.log.Line(fmt::format("TARABEL515: PlayersReadyToChat = {}", count));
 }
 
@@ -274,7 +276,7 @@ void Network_Manager::Reset_PlayersCountReadyToChat() {
     const Value* now = client_->RoomProperties().Find(online::keys::PlayersReadyToChat);
     if (!now) return;
     engine_.log.Line(fmt::format("TARABEL515: PlayersReadyToChat = {}", now->AsFloat()));
-    client_->SetRoomProperties({{online::keys::PlayersReadyToChat, Value(0.0f)}});
+    SendRoomProperties({{online::keys::PlayersReadyToChat, Value(0.0f)}});
 }
 
 bool Network_Manager::IsRoomReadyToChat() const {
@@ -287,10 +289,11 @@ bool Network_Manager::IsRoomReadyToChat() const {
 
 void Network_Manager::ReportRematch() {
     engine_.log.Line("TARABEL515: ECHO... Trying to Rematch");
-    if (!client_->IsConnected()) return;
+    // A wish made while the connection is coming back goes out once it is back.
+    if (!client_->IsConnected() && !client_->IsReconnecting()) return;
     game_.gameManager().SetGameState(GameState::GameRematch);
     client_to_server_.SetShuffleCardsToPlayOnline();
-    client_->SetRoomProperties({{online::keys::WannaRematch, Value(client_->IsMaster())}});
+    SendRoomProperties({{online::keys::WannaRematch, Value(client_->IsMaster())}});
 }
 
 void Network_Manager::ReportStartRematch() {
@@ -307,7 +310,8 @@ void Network_Manager::ReportNoRematch() {
 }
 
 void Network_Manager::DisConnect() {
-    if (!client_->IsConnected() && !client_->IsConnecting()) {
+    outbox_.clear();
+    if (!client_->IsConnected() && !client_->IsConnecting() && !client_->IsReconnecting()) {
         engine_.log.Line("TARABEL515: Already disconnected.");
         return;
     }

@@ -5,6 +5,7 @@
 // rematch counters, and turns the service's notices into calls on the rest of the online layer.
 // The room client queues notices on its own thread; Poll, once a frame, hands them over here.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -37,6 +38,8 @@ struct MeetingWatch {
     std::function<void()> remoteChanged;  // the opponent's name, flag or badge changed
     // The text says why in a line, for the log.
     std::function<void(MeetingFailure kind, const std::string& why)> failed;
+    // This device's connection dropped while in the room (true) or is back (false).
+    std::function<void(bool away)> reconnecting;
 };
 
 class Network_Manager : public platform::room::RoomListener {
@@ -86,6 +89,12 @@ class Network_Manager : public platform::room::RoomListener {
     // Hands the queued notices over; the play loop calls it once a frame.
     int Poll();
 
+    // Every change the game sends to the room goes through these. While the connection is
+    // coming back they wait, in order, and go out once it is back; false when not in a room.
+    bool SendRoomProperties(const platform::room::PropertyTable& changes);
+    bool SendLocalPlayerProperties(const platform::room::PropertyTable& changes);
+    size_t WaitingSends() const { return outbox_.size(); }
+
     // --- the room service's notices ---
     void OnConnected() override;
     void OnDisconnected(platform::room::ErrorCode code, const std::string& message) override;
@@ -103,6 +112,10 @@ class Network_Manager : public platform::room::RoomListener {
     void OnPlayerPropertiesChanged(const platform::room::Player& player,
                                    const platform::room::PropertyTable& changes) override;
     void OnError(platform::room::ErrorCode code, const std::string& message) override;
+    void OnReconnecting() override;
+    void OnReconnected() override;
+    void OnPlayerInactive(const platform::room::Player& player) override;
+    void OnPlayerActive(const platform::room::Player& player) override;
 
   private:
     void HandleMode();
@@ -113,6 +126,12 @@ class Network_Manager : public platform::room::RoomListener {
     platform::Engine& engine_;
     ClientToServer& client_to_server_;
     std::unique_ptr<platform::room::RoomClient> client_;
+    // A change made while the connection was coming back: room (true) or player properties.
+    struct PendingSend {
+        bool room = true;
+        platform::room::PropertyTable changes;
+    };
+    std::deque<PendingSend> outbox_;
     platform::OwnedNode owner_;
     platform::Node& node_;
 };

@@ -4,6 +4,7 @@
 #include "platform/engine.h"
 #include "playscreen/play_context.h"
 #include "table/room.h"
+#include "ui/fitted_text.h"
 
 using platform::Ease;
 
@@ -12,6 +13,12 @@ namespace {
 constexpr float kDepth = -45;
 constexpr float kNameDepth = -40;
 constexpr float kRow = 1.7f;  // the light's height above the table's middle
+// The veil lies over every touchable thing of the play screen; the notice over the veil.
+constexpr float kBlockerDepth = -56;
+constexpr float kNoticeDepth = -57;
+constexpr float kVeil = 0.25f;
+constexpr float kNoticeRow = 0.85f;
+const platform::Color kCream = platform::Color::FromHex(0xFBF6E9);
 
 }  // namespace
 
@@ -19,7 +26,9 @@ OnlineStatus::OnlineStatus(PlayContext& game)
     : game_(game),
       owner_(game.engine().root(), "OnlineStatus"),
       status_(owner_->AddChild("connectionStatusImage")),
-      name_(owner_->AddChild("remotePlayerUserName")) {
+      name_(owner_->AddChild("remotePlayerUserName")),
+      notice_(owner_->AddChild("ConnectionNotice")),
+      blocker_(game, *owner_, kBlockerDepth, kVeil) {
     status_.sprite = platform::Sprite{
         .picture = "Online/StatusLight", .size = {0.9f, 0.9f, 0}, .visible = false};
     name_.text =
@@ -27,6 +36,15 @@ OnlineStatus::OnlineStatus(PlayContext& game)
     const float W = game.room().Width();
     status_.localPosition = {W + 1, kRow, kDepth};
     name_.localPosition = {W + 1, 1.8f, kNameDepth};
+    // On the menus' dark plate, in cream, as the game's other notices; under the light, clear
+    // of the centre of the table.
+    notice_.sprite =
+        platform::Sprite{.picture = "PlayScreen/PileCounterCapsule", .size = {W - 3.2f, 0.95f, 0}};
+    platform::Node& text = notice_.AddChild("Text");
+    text.localPosition = {0, 0, -0.01f};
+    text.text = platform::Text{.text = "", .color = kCream, .bold = true};
+    notice_.localPosition = {W * 0.5f + 0.3f, kNoticeRow, kNoticeDepth};
+    notice_.SetActive(false);
 }
 
 void OnlineStatus::MoveConnectionStatusImageToXpos(const std::string& remoteName) {
@@ -34,7 +52,8 @@ void OnlineStatus::MoveConnectionStatusImageToXpos(const std::string& remoteName
     const float W = game_.room().Width();
     tweens.Kill(status_);
     status_.sprite->visible = true;
-    status_.sprite->tint = ConnectingScreen::kGreen;
+    // A deal that begins while a connection is down shows it so.
+    status_.sprite->tint = away_ ? ConnectingScreen::kYellow : ConnectingScreen::kGreen;
     status_.localScale = {0.5f, 0.5f, 1};
     status_.localPosition = {W + 1, kRow, kDepth};
     tweens.LocalMove(status_, {W * 0.5f, kRow, kDepth}, 1).SetEase(Ease::OutSine);
@@ -45,6 +64,7 @@ void OnlineStatus::MoveConnectionStatusImageToXpos(const std::string& remoteName
 }
 
 void OnlineStatus::ShowOpponentGone() {
+    ClearAway();
     platform::Tweens& tweens = game_.engine().tweens;
     tweens.Kill(status_);
     status_.sprite->visible = true;
@@ -60,6 +80,7 @@ void OnlineStatus::ShowOpponentGone() {
 }
 
 void OnlineStatus::HideStatusImage(float delay) {
+    ClearAway();
     platform::Tweens& tweens = game_.engine().tweens;
     // The red and the pulse play on, so the player sees the opponent went; the fade-in gives
     // way to the fade-out when that begins.
@@ -76,4 +97,26 @@ void OnlineStatus::remotePlayerUserNameOutsideScreenRight() {
     game_.engine()
         .tweens.LocalMove(name_, {game_.room().Width() + 1, 1.8f, kNameDepth}, 1)
         .SetEase(Ease::OutSine);
+}
+
+void OnlineStatus::ShowAway(const std::string& text, bool blockTouches) {
+    away_ = true;
+    game_.engine().tweens.ColorTo(status_, ConnectingScreen::kYellow, 0.25f);
+    platform::Node& words = *notice_.Find("Text");
+    const float width = notice_.sprite->size.x - 0.8f;
+    ui::SetFittedText(words, text, {width, 0.85f, 0.4f, true});
+    notice_.SetActive(true);
+    blocker_.Block(blockTouches);
+}
+
+void OnlineStatus::ShowBack() {
+    if (!away_) return;
+    ClearAway();
+    game_.engine().tweens.ColorTo(status_, ConnectingScreen::kGreen, 0.25f);
+}
+
+void OnlineStatus::ClearAway() {
+    away_ = false;
+    notice_.SetActive(false);
+    blocker_.Block(false);
 }

@@ -1,11 +1,14 @@
 #pragma once
 // The online status over the table during an online game: the status light and the
 // opponent's name at the top of the table from the deal on, red and pulsing when the opponent
-// is gone, then faded away.
+// is gone, then faded away. While a connection is down (this device's or the opponent's) the
+// light is yellow and a notice under it says why; on the device that dropped, a veil over
+// the table takes the player's touches until the connection is back.
 #include <string>
 
 #include "platform/owned_node.h"
 #include "platform/tween.h"
+#include "ui/blocker.h"
 
 class PlayContext;
 
@@ -21,13 +24,28 @@ class OnlineStatus {
     void HideStatusImage(float delay);
     void remotePlayerUserNameOutsideScreenRight();
 
+    // A connection is down: the light turns yellow and `text` stands under it until ShowBack.
+    // `blockTouches` on the device that dropped: the table takes no touch meanwhile.
+    void ShowAway(const std::string& text, bool blockTouches);
+    // The connection is back: green again, the notice gone, touches back.
+    void ShowBack();
+    bool Away() const { return away_; }
+
     platform::Node& statusImage() { return status_; }
     platform::Node& remoteName() { return name_; }
+    platform::Node& awayNotice() { return notice_; }
+    const ui::Blocker& touchBlocker() const { return blocker_; }
 
   private:
+    // Ends the away look without changing the light's colour.
+    void ClearAway();
+
     PlayContext& game_;
     platform::OwnedNode owner_;
     platform::Node& status_;
     platform::Node& name_;
+    platform::Node& notice_;
+    ui::Blocker blocker_;
     platform::Tween fade_;
+    bool away_ = false;
 };

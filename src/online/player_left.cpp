@@ -30,6 +30,8 @@ void ClientToServer::OnlinePlayerLeftRoom() {
         return;
     }
     gameStarting = false;
+    // The moves already queued are played out.
+    human_.SetWaiting(false);
     ParkHandDummy();
     if (chat_) chat_->HideButton(0);
     if (network_) network_->DisConnect();

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "online/client_to_server.h"
 #include "online/human_online.h"
@@ -63,6 +64,10 @@ struct Side {
 
 class OnlineTest : public ::testing::Test {
   protected:
+    // `serverOptions` go to the room service (e.g. {"--rejoin-grace", "2"}).
+    explicit OnlineTest(std::vector<std::string> serverOptions = {})
+        : server(std::move(serverOptions)) {}
+
     void SetUp() override {
         ASSERT_TRUE(server.Running()) << "the room service did not start";
         owner = std::make_unique<Side>(31, "Ana");
