@@ -106,6 +106,10 @@ void AddOptions(CLI::App& app, Options& o) {
                    "Online, a developer switch: cut the connection every SECONDS of game time")
         ->check(CLI::PositiveNumber)
         ->type_name("SECONDS");
+    app.add_option("--drop-hold", o.online.dropHold,
+                   "Online, with --drop-every: the network stays down SECONDS after each cut")
+        ->check(CLI::NonNegativeNumber)
+        ->type_name("SECONDS");
 }
 
 }  // namespace

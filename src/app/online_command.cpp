@@ -134,13 +134,19 @@ class OnlineRun {
     // Cuts the connection under the client now and then, as a flaky network would.
     void MaybeDrop() {
         if (command_.dropEvery <= 0) return;
-        const double now = engine_.clock.Now();
-        if (now - lastDrop_ < command_.dropEvery) return;
         platform::room::RoomClient& room = net_.room();
+        const double now = engine_.clock.Now();
+        if (held_ && now - lastDrop_ >= command_.dropHold) {
+            held_ = false;
+            room.SetReconnectBlocked(false);
+        }
+        if (now - lastDrop_ < command_.dropEvery) return;
         if (!room.InRoom() || !room.IsConnected()) return;
         lastDrop_ = now;
         ++drops_;
         engine_.log.Line(fmt::format("TARABEL515: Developer drop {} of the connection", drops_));
+        held_ = command_.dropHold > 0;
+        room.SetReconnectBlocked(held_);
         room.CutConnection();
     }
 
@@ -245,6 +251,7 @@ class OnlineRun {
     bool shot_ = false;
     double lastDrop_ = 0;
     int drops_ = 0;
+    bool held_ = false;  // the network is held down after a cut
 };
 
 uint64_t Fnv(uint64_t h, int32_t v) {
