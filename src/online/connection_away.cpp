@@ -12,22 +12,22 @@
 #include "settings/language_manager.h"
 
 void ClientToServer::OnReconnecting() {
-    status.ShowAway(game_.languageManager().GetWord("_RECONNECTING_"), true);
+    status.ShowReconnecting(true, game_.languageManager().GetWord("_RECONNECTING_"));
 }
 
 void ClientToServer::OnReconnected() {
-    status.ShowBack();
+    status.ShowReconnecting(false);
 }
 
 void ClientToServer::OnlinePlayerInactive() {
     if (!gameStarting) return;
     human_.SetWaiting(true);
-    status.ShowAway(WaitingForText(), false);
+    status.ShowOpponentAway(true, WaitingForText());
 }
 
 void ClientToServer::OnlinePlayerActive() {
     human_.SetWaiting(false);
-    if (gameStarting) status.ShowBack();
+    status.ShowOpponentAway(false);
 }
 
 std::string ClientToServer::WaitingForText() const {

@@ -53,7 +53,7 @@ void OnlineStatus::MoveConnectionStatusImageToXpos(const std::string& remoteName
     tweens.Kill(status_);
     status_.sprite->visible = true;
     // A deal that begins while a connection is down shows it so.
-    status_.sprite->tint = away_ ? ConnectingScreen::kYellow : ConnectingScreen::kGreen;
+    status_.sprite->tint = Away() ? ConnectingScreen::kYellow : ConnectingScreen::kGreen;
     status_.localScale = {0.5f, 0.5f, 1};
     status_.localPosition = {W + 1, kRow, kDepth};
     tweens.LocalMove(status_, {W * 0.5f, kRow, kDepth}, 1).SetEase(Ease::OutSine);
@@ -99,24 +99,36 @@ void OnlineStatus::remotePlayerUserNameOutsideScreenRight() {
         .SetEase(Ease::OutSine);
 }
 
-void OnlineStatus::ShowAway(const std::string& text, bool blockTouches) {
-    away_ = true;
-    game_.engine().tweens.ColorTo(status_, ConnectingScreen::kYellow, 0.25f);
-    platform::Node& words = *notice_.Find("Text");
-    const float width = notice_.sprite->size.x - 0.8f;
-    ui::SetFittedText(words, text, {width, 0.85f, 0.4f, true});
-    notice_.SetActive(true);
-    blocker_.Block(blockTouches);
+void OnlineStatus::ShowReconnecting(bool down, const std::string& text) {
+    const bool wasAway = Away();
+    reconnecting_ = down;
+    reconnectingText_ = text;
+    ShowConnections(wasAway);
 }
 
-void OnlineStatus::ShowBack() {
-    if (!away_) return;
-    ClearAway();
-    game_.engine().tweens.ColorTo(status_, ConnectingScreen::kGreen, 0.25f);
+void OnlineStatus::ShowOpponentAway(bool down, const std::string& text) {
+    const bool wasAway = Away();
+    opponentAway_ = down;
+    waitingText_ = text;
+    ShowConnections(wasAway);
+}
+
+void OnlineStatus::ShowConnections(bool wasAway) {
+    if (Away() != wasAway) {
+        game_.engine().tweens.ColorTo(
+            status_, Away() ? ConnectingScreen::kYellow : ConnectingScreen::kGreen, 0.25f);
+    }
+    blocker_.Block(reconnecting_);
+    notice_.SetActive(Away());
+    if (!Away()) return;
+    platform::Node& words = *notice_.Find("Text");
+    const float width = notice_.sprite->size.x - 0.8f;
+    ui::SetFittedText(words, reconnecting_ ? reconnectingText_ : waitingText_,
+                      {width, 0.85f, 0.4f, true});
 }
 
 void OnlineStatus::ClearAway() {
-    away_ = false;
+    reconnecting_ = opponentAway_ = false;
     notice_.SetActive(false);
     blocker_.Block(false);
 }

@@ -24,12 +24,12 @@ class OnlineStatus {
     void HideStatusImage(float delay);
     void remotePlayerUserNameOutsideScreenRight();
 
-    // A connection is down: the light turns yellow and `text` stands under it until ShowBack.
-    // `blockTouches` on the device that dropped: the table takes no touch meanwhile.
-    void ShowAway(const std::string& text, bool blockTouches);
-    // The connection is back: green again, the notice gone, touches back.
-    void ShowBack();
-    bool Away() const { return away_; }
+    // This device's connection is down (`text` says so; the table takes no touch) or back.
+    void ShowReconnecting(bool down, const std::string& text = {});
+    // The opponent's connection is down (`text` waits for it) or back. While either is down
+    // the light is yellow and the notice stands under it, this device's own first.
+    void ShowOpponentAway(bool down, const std::string& text = {});
+    bool Away() const { return reconnecting_ || opponentAway_; }
 
     platform::Node& statusImage() { return status_; }
     platform::Node& remoteName() { return name_; }
@@ -37,6 +37,8 @@ class OnlineStatus {
     const ui::Blocker& touchBlocker() const { return blocker_; }
 
   private:
+    // Shows the notice, the veil and the light's colour for the two marks.
+    void ShowConnections(bool wasAway);
     // Ends the away look without changing the light's colour.
     void ClearAway();
 
@@ -47,5 +49,7 @@ class OnlineStatus {
     platform::Node& notice_;
     ui::Blocker blocker_;
     platform::Tween fade_;
-    bool away_ = false;
+    bool reconnecting_ = false;
+    bool opponentAway_ = false;
+    std::string reconnectingText_, waitingText_;
 };
