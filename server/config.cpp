@@ -16,6 +16,7 @@ int ParseCommandLine(int argc, char** argv, ServerConfig& config) {
     long idle = l.idleTimeout.count();
     double connectTimeout = std::chrono::duration<double>(l.connectTimeout).count();
     double connectTimeoutFull = std::chrono::duration<double>(l.connectTimeoutFull).count();
+    double rejoinGrace = std::chrono::duration<double>(l.rejoinGrace).count();
 
     app.add_option("--bind", config.bind, "Address to listen on")->capture_default_str();
     app.add_option("--port", config.port, "Port to listen on (0: any free port)")
@@ -66,6 +67,12 @@ int ParseCommandLine(int argc, char** argv, ServerConfig& config) {
     app.add_option("--max-message-keys", l.maxMessageKeys,
                    "Object members in one message, at every depth")
         ->capture_default_str();
+    app.add_option("--rejoin-grace", rejoinGrace,
+                   "Seconds a dropped player's seat is held for it to come back (0: none)")
+        ->capture_default_str();
+    app.add_option("--rejoin-backlog", l.rejoinBacklog,
+                   "Notices a room keeps for a player coming back")
+        ->capture_default_str();
     services::AddServicesOptions(app, config.services);
 
     app.add_option("--cluster", config.cluster.redisUrl,
@@ -81,7 +88,7 @@ int ParseCommandLine(int argc, char** argv, ServerConfig& config) {
     }
     if (heartbeat < 0.2 || idle < 1 || connectTimeoutFull < 0.1 ||
         connectTimeout < connectTimeoutFull || l.messagesPerSecond <= 0 || l.messageBurst < 1 ||
-        l.maxStrikes < 1 || l.maxPendingPerAddress < 1) {
+        l.maxStrikes < 1 || l.maxPendingPerAddress < 1 || rejoinGrace < 0 || l.rejoinBacklog < 1) {
         std::fprintf(stderr, "tarabel515-server: a time or rate limit is too small\n");
         return 2;
     }
@@ -93,6 +100,7 @@ int ParseCommandLine(int argc, char** argv, ServerConfig& config) {
     l.idleTimeout = std::chrono::seconds(idle);
     l.connectTimeout = std::chrono::milliseconds(static_cast<long>(connectTimeout * 1000));
     l.connectTimeoutFull = std::chrono::milliseconds(static_cast<long>(connectTimeoutFull * 1000));
+    l.rejoinGrace = std::chrono::milliseconds(static_cast<long>(rejoinGrace * 1000));
     return -1;
 }
 

@@ -5,6 +5,7 @@
 
 #include "filter.h"
 #include "platform/room/wire.h"
+#include "rejoin_token.h"
 
 namespace roomserver {
 
@@ -30,6 +31,7 @@ Gauges Hub::Counts() const {
     Gauges g;
     g.connections = peers_.size();
     g.rooms = roomCount_;
+    g.heldSeats = heldSeats_;
     for (const auto& [key, realm] : realms_) g.lobbies += realm->LobbyCount();
     return g;
 }
@@ -63,21 +65,31 @@ void Hub::ConnectDeadlinePassed(Peer& p) {
     Kick(p, ErrorCode::ConnectTimeout, "no \"connect\" in time");
 }
 
-void Hub::Detach(Peer& p) {
+void Hub::Detach(Peer& p, Gone how, Clock::time_point now) {
     if (!p.state.attached) return;
+    now_ = now;
     p.state.attached = false;
     peers_.erase(&p);
-    LeaveRoom(p);
+    // Cut without a goodbye: the seat waits for the player to come back.
+    if (how == Gone::Dropped && p.state.room && limits_.rejoinGrace.count() > 0) {
+        HoldSeat(p);
+    } else {
+        LeaveRoom(p);
+    }
     LeaveLobby(p);
     if (Realm* realm = p.state.realm) {
         p.state.realm = nullptr;
-        if (--realm->peers == 0 && realm->RoomCount() == 0) {
-            for (auto it = realms_.begin(); it != realms_.end(); ++it) {
-                if (it->second.get() == realm) {
-                    realms_.erase(it);
-                    break;
-                }
-            }
+        --realm->peers;
+        DropRealmIfUnused(realm);
+    }
+}
+
+void Hub::DropRealmIfUnused(Realm* realm) {
+    if (realm->peers != 0 || realm->RoomCount() != 0) return;
+    for (auto it = realms_.begin(); it != realms_.end(); ++it) {
+        if (it->second.get() == realm) {
+            realms_.erase(it);
+            return;
         }
     }
 }
@@ -161,7 +173,25 @@ void Hub::Send(Peer& p, const SharedText& text) {
 }
 
 void Hub::Broadcast(Room& room, const SharedText& text) {
-    for (Member& m : room.members) Send(*m.peer, text);
+    for (Member& m : room.members) {
+        if (m.peer) Send(*m.peer, text);
+    }
+    Keep(room, text);
+}
+
+void Hub::Keep(Room& room, const SharedText& text) {
+    if (limits_.rejoinGrace.count() <= 0) return;
+    room.recent.push_back({room.seq, text, now_});
+    room.recentBytes += text->size();
+    // While nobody is away, only the notices a dying connection may not have delivered yet
+    // are needed: those of the last two heartbeats.
+    auto old = now_ - 2 * limits_.heartbeat;
+    while (!room.recent.empty() && (room.recent.size() > limits_.rejoinBacklog ||
+                                    room.recentBytes > limits_.rejoinBacklogBytes ||
+                                    (room.heldSeats == 0 && room.recent.front().at < old))) {
+        room.recentBytes -= room.recent.front().text->size();
+        room.recent.pop_front();
+    }
 }
 
 void Hub::Reject(Peer& p, ErrorCode code, const std::string& message, const std::string& request,
@@ -189,7 +219,8 @@ void Hub::Fail(Peer& p, Kind kind, ErrorCode code, const std::string& message) {
     Send(p, Text(protocol::Failed{kind, code, message}));
     // Full rooms, taken names and no match are races any client meets; these are not.
     bool breach = code == ErrorCode::PropertyLimit || code == ErrorCode::LobbyPropertyTooLong ||
-                  code == ErrorCode::InvalidFilter || code == ErrorCode::AlreadyInRoom;
+                  code == ErrorCode::InvalidFilter || code == ErrorCode::AlreadyInRoom ||
+                  code == ErrorCode::RejoinRefused;
     if (breach) Strike(p, now_);
 }
 
@@ -218,6 +249,8 @@ void Hub::EnterRoom(Peer& p, Room& room) {
     Member member;
     member.actor = room.nextActor++;
     member.peer = &p;
+    bool holds = limits_.rejoinGrace.count() > 0;
+    if (holds) member.token = NewRejoinToken();
     if (room.members.empty()) room.master = member.actor;
     ++room.seq;
     if (!room.members.empty())
@@ -237,9 +270,16 @@ void Hub::EnterRoom(Peer& p, Room& room) {
                                 .lobby = room.lobby->lobby,
                                 .lobbyProperties = room.lobbyKeys,
                                 .properties = room.properties,
-                                .players = {}};
+                                .players = {},
+                                .rejoinToken = {},
+                                .rejoinGraceMs = 0};
     joined.players.reserve(room.members.size());
-    for (const Member& m : room.members) joined.players.push_back({m.actor, m.properties});
+    for (const Member& m : room.members)
+        joined.players.push_back({m.actor, m.properties, m.Held()});
+    if (holds) {
+        joined.rejoinToken = room.members.back().token;
+        joined.rejoinGraceMs = limits_.rejoinGrace.count();
+    }
     Send(p, Text(joined));
     Publish(*p.state.realm, room);
 }
@@ -250,25 +290,29 @@ void Hub::LeaveRoom(Peer& p) {
     int32_t actor = p.state.actor;
     p.state.room = nullptr;
     p.state.actor = 0;
-    auto& ms = room->members;
+    RemoveMember(*p.state.realm, *room, actor);
+}
+
+void Hub::RemoveMember(Realm& realm, Room& room, int32_t actor) {
+    auto& ms = room.members;
     ms.erase(
         std::remove_if(ms.begin(), ms.end(), [&](const Member& m) { return m.actor == actor; }),
         ms.end());
     if (ms.empty()) {
-        if (shared_) shared_->Remove(KeyOf(*p.state.realm), room->name, room->lobby->lobby);
-        p.state.realm->RemoveRoom(*room);
+        if (shared_) shared_->Remove(KeyOf(realm), room.name, room.lobby->lobby);
+        realm.RemoveRoom(room);
         --roomCount_;
         return;
     }
-    ++room->seq;
-    Broadcast(*room, Text(protocol::PlayerLeft{room->seq, actor}));
-    if (room->master == actor) {
-        room->master = ms.front().actor;
-        ++room->seq;
-        Broadcast(*room, Text(protocol::MasterChanged{room->seq, room->master}));
+    ++room.seq;
+    Broadcast(room, Text(protocol::PlayerLeft{room.seq, actor}));
+    if (room.master == actor) {
+        room.master = ms.front().actor;
+        ++room.seq;
+        Broadcast(room, Text(protocol::MasterChanged{room.seq, room.master}));
     }
-    p.state.realm->UpdateWaiting(*room);
-    Publish(*p.state.realm, *room);
+    realm.UpdateWaiting(room);
+    Publish(realm, room);
 }
 
 void Hub::LeaveLobby(Peer& p) {

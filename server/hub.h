@@ -41,8 +41,12 @@ class Hub {
     void RefuseFull(Peer& peer);
     // The connection's time to send "connect" ran out (see admission.h): it is closed.
     void ConnectDeadlinePassed(Peer& peer);
-    // The connection is gone (closed, broken or timed out): it leaves its room and lobby.
-    void Detach(Peer& peer);
+    // How a connection ended: with a goodbye (a WebSocket close, or after the server closed
+    // it), or dropped (the socket broke, went silent, or was cut).
+    enum class Gone { Closed, Dropped };
+    // The connection is gone: it leaves its lobby, and its room too unless it dropped and the
+    // room holds its seat for it to come back (see Limits::rejoinGrace).
+    void Detach(Peer& peer, Gone how = Gone::Closed, Clock::time_point now = Clock::now());
     void OnText(Peer& peer, std::string_view text, Clock::time_point now);
     // A ping or pong arrived: it spends the rate budget like a message.
     // A ping or pong; a client's own ping also counts as use against the idle limit.
@@ -51,6 +55,8 @@ class Hub {
     void OnRejectedFrame(Peer& peer, const std::string& why, Clock::time_point now);
     // Closes connections that have gone quiet; call about once a second.
     void Sweep(Clock::time_point now);
+    // Ends the seat holds whose time is over; call a few times a second.
+    void ExpireHolds(Clock::time_point now);
     // Tells every connection that the server stops, and closes it.
     void Shutdown();
 
@@ -72,6 +78,7 @@ class Hub {
     // The changes move on into the notice that echoes them.
     void Handle(Peer& p, protocol::SetRoomProperties& m);
     void Handle(Peer& p, protocol::SetPlayerProperties& m);
+    void Handle(Peer& p, const protocol::Rejoin& m);
     void Handle(Peer& p, const protocol::Disconnect& m);
 
     // A notice's frame is made once; a room's notice is shared by every member it goes to.
@@ -80,7 +87,10 @@ class Hub {
         return std::make_shared<const std::string>(protocol::Encode(n));
     }
     void Send(Peer& p, const SharedText& text);
+    // A room notice of seq room.seq: to every member that is there, and kept for those coming
+    // back.
     void Broadcast(Room& room, const SharedText& text);
+    void Keep(Room& room, const SharedText& text);
     // An "error" reply and a strike.
     void Reject(Peer& p, ErrorCode code, const std::string& message, const std::string& request,
                 Clock::time_point now);
@@ -118,6 +128,14 @@ class Hub {
 
     void EnterRoom(Peer& p, Room& room);
     void LeaveRoom(Peer& p);
+    // The member leaves: the others hear it, the master passes on, an empty room is removed.
+    void RemoveMember(Realm& realm, Room& room, int32_t actor);
+    // The connection dropped: its seat waits for it, the others hear it is inactive.
+    void HoldSeat(Peer& p);
+    // The held seat of `actor` is given up for good (time over, or a rejoin that cannot be).
+    void EndHold(Realm& realm, Room& room, Member& member);
+    void RefuseRejoin(Peer& p, ErrorCode code, const std::string& message);
+    void DropRealmIfUnused(Realm* realm);
     void LeaveLobby(Peer& p);
     std::string UniqueRoomName(Realm& realm);
     bool WithinLimits(const PropertyTable& current, const PropertyTable& changes,
@@ -133,6 +151,16 @@ class Hub {
     std::map<std::pair<std::string, std::string>, std::unique_ptr<Realm>> realms_;
     std::size_t roomCount_ = 0;
     uint64_t nextPeerId_ = 1;
+    // Seats held for dropped connections, by the end of their grace time.
+    struct HoldRef {
+        std::pair<std::string, std::string> realm;  // app id and version
+        std::string room;
+        int32_t actor = 0;
+        uint64_t holdId = 0;
+    };
+    std::multimap<Clock::time_point, HoldRef> holds_;
+    std::size_t heldSeats_ = 0;
+    uint64_t nextHoldId_ = 1;
     Clock::time_point now_{};  // of the message being handled
     std::mt19937_64 rng_;
 };

@@ -47,6 +47,8 @@ std::string RenderMetrics(const Metrics& m, const Gauges& g) {
     Gauge(out, "tarabel_connections", "Open WebSocket connections.", g.connections);
     Gauge(out, "tarabel_rooms", "Rooms that exist.", g.rooms);
     Gauge(out, "tarabel_lobbies", "Lobbies with rooms or members.", g.lobbies);
+    Gauge(out, "tarabel_held_seats", "Seats held for players whose connection dropped.",
+          g.heldSeats);
     Counter(out, "tarabel_connections_total", "WebSocket connections accepted.",
             load(m.connectionsAccepted));
     Counter(out, "tarabel_messages_in_total", "Text frames received.", load(m.messagesIn));
@@ -85,6 +87,12 @@ std::string RenderMetrics(const Metrics& m, const Gauges& g) {
     Counter(out, "tarabel_redirects_taken_total",
             "Clients that came from another node with a seat kept for them.",
             load(m.redirectsTaken));
+    Counter(out, "tarabel_seats_held_total", "Seats held for a dropped connection.",
+            load(m.seatsHeld));
+    Counter(out, "tarabel_holds_expired_total",
+            "Held seats given up because nobody came back in time.", load(m.holdsExpired));
+    Counter(out, "tarabel_rejoins_total", "Rejoins accepted.", load(m.rejoinsAccepted));
+    ByCode(out, "tarabel_rejoins_refused_total", "Rejoins refused, by code.", m.rejoinsRefused);
     out << "# HELP process_cpu_seconds_total User and system CPU time spent.\n"
         << "# TYPE process_cpu_seconds_total counter\n"
         << "process_cpu_seconds_total " << std::fixed << std::setprecision(3) << ProcessCpuSeconds()

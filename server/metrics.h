@@ -35,6 +35,10 @@ struct Metrics {
     std::atomic<uint64_t> connectionLimit{0};  // in force, after the open-file limit
     std::atomic<uint64_t> redirectsGiven{0};   // clients sent to the node that holds their room
     std::atomic<uint64_t> redirectsTaken{0};   // clients that came here with a reservation
+    std::atomic<uint64_t> seatsHeld{0};        // seats kept for a dropped connection
+    std::atomic<uint64_t> holdsExpired{0};     // of those, the ones nobody came back to in time
+    std::atomic<uint64_t> rejoinsAccepted{0};
+    ByCode rejoinsRefused{};  // by code
 
     static void Count(ByCode& counters, ErrorCode code) {
         auto i = static_cast<std::size_t>(code);
@@ -44,7 +48,7 @@ struct Metrics {
 };
 
 struct Gauges {
-    std::size_t connections = 0, rooms = 0, lobbies = 0;
+    std::size_t connections = 0, rooms = 0, lobbies = 0, heldSeats = 0;
 };
 
 std::string RenderMetrics(const Metrics& metrics, const Gauges& gauges);

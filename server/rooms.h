@@ -1,8 +1,10 @@
 #pragma once
 // Rooms and lobbies of one realm: the players of one application id and version, who meet
 // only each other. Plain bookkeeping; who may do what is decided by the hub.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,8 +24,19 @@ struct LobbyRooms;
 
 struct Member {
     int32_t actor = 0;
-    Peer* peer = nullptr;
+    Peer* peer = nullptr;  // null while the seat is held for a dropped connection
     PropertyTable properties;
+    std::string token;    // takes the seat back once; never logged
+    uint64_t holdId = 0;  // the seat's current hold, 0 when it is not held
+
+    bool Held() const { return holdId != 0; }
+};
+
+// A room notice as it went out, kept for the players who come back after a drop.
+struct KeptNotice {
+    uint64_t seq = 0;
+    std::shared_ptr<const std::string> text;
+    std::chrono::steady_clock::time_point at{};
 };
 
 struct Room {
@@ -38,7 +51,10 @@ struct Room {
     std::vector<Member> members;         // in actor order
     int32_t nextActor = 1;               // actor numbers are never reused within a room
     int32_t master = 0;
-    uint64_t seq = 0;  // counts the room's notices, in delivery order
+    uint64_t seq = 0;               // counts the room's notices, in delivery order
+    std::deque<KeptNotice> recent;  // the latest notices, oldest first
+    std::size_t recentBytes = 0;
+    int heldSeats = 0;
 
     bool Full() const { return static_cast<int>(members.size()) >= maxPlayers; }
     bool Waiting() const { return open && visible && !Full(); }

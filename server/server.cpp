@@ -240,7 +240,9 @@ struct Server::Impl {
         admissionTimer.expires_after(std::chrono::milliseconds(100));
         admissionTimer.async_wait([this](boost::system::error_code ec) {
             if (ec || ctx.stopping) return;
-            admission.Sweep(Clock::now());
+            auto now = Clock::now();
+            admission.Sweep(now);
+            hub.ExpireHolds(now);  // a held seat ends within a tenth of a second of its time
             SweepAdmission();
         });
     }

@@ -35,6 +35,12 @@ struct Limits {
     // Filter work (see Filter::Matches) that costs a connection as much as one message.
     double filterWorkPerMessage = 5000;
     std::chrono::milliseconds heartbeat{6000};  // a silent peer is dropped after this
+    // A connection that drops without a goodbye keeps its seat this long (0: it leaves at once).
+    std::chrono::milliseconds rejoinGrace{20000};
+    // The notices a room keeps for players coming back: at most this many and this many bytes;
+    // while no seat is held, only those of the last two heartbeats.
+    std::size_t rejoinBacklog = 256;
+    std::size_t rejoinBacklogBytes = 64 * 1024;
     FilterLimits filter;
 };
 

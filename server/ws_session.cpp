@@ -122,8 +122,11 @@ class WsSession final : public Peer, public std::enable_shared_from_this<WsSessi
                 ctx_.metrics.rejectedFrames.fetch_add(1, std::memory_order_relaxed);
                 Metrics::Count(ctx_.metrics.refusals, ErrorCode::FrameRejected);
                 Metrics::Count(ctx_.metrics.disconnects, ErrorCode::FrameRejected);
+                return Finish(Hub::Gone::Closed);
             }
-            return Finish();
+            // A close frame is the client's goodbye; anything else is a drop (a broken or
+            // silent socket, or one the server cut).
+            return Finish(ec == websocket::error::closed ? Hub::Gone::Closed : Hub::Gone::Dropped);
         }
         auto now = Clock::now();
         if (!ws_.got_text()) {
@@ -148,7 +151,7 @@ class WsSession final : public Peer, public std::enable_shared_from_this<WsSessi
 
     void OnWrite(beast::error_code ec, std::size_t) {
         writing_ = false;
-        if (ec || finished_) return Finish();
+        if (ec || finished_) return Finish(Hub::Gone::Dropped);
         queuedBytes_ -= queue_.front()->size();
         queue_.pop_front();
         if (!queue_.empty()) {
@@ -167,7 +170,7 @@ class WsSession final : public Peer, public std::enable_shared_from_this<WsSessi
 
     void OnClose(beast::error_code) {
         Abort();
-        Finish();
+        Finish(Hub::Gone::Closed);
     }
 
     void Abort() {
@@ -183,11 +186,11 @@ class WsSession final : public Peer, public std::enable_shared_from_this<WsSessi
         }
     }
 
-    void Finish() {
+    void Finish(Hub::Gone how) {
         if (finished_) return;
         finished_ = true;
         queue_.clear();
-        if (attached_) ctx_.hub.Detach(*this);
+        if (attached_) ctx_.hub.Detach(*this, how);
     }
 
     Context& ctx_;

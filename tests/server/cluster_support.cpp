@@ -95,7 +95,7 @@ NodeChild::NodeChild(const std::string& redisUrl) {
     bool started = child_.Start({TARABEL_SERVER_PATH, "--port", std::to_string(port),
                                  "--cluster", redisUrl,
                                  "--messages-per-second", "1000", "--message-burst", "1000",
-                                 "--heartbeat", "1"});
+                                 "--heartbeat", "1", "--rejoin-grace", "0"});
     // clang-format on
     if (started && WaitListening(port, std::chrono::seconds(5))) port_ = port;
 }

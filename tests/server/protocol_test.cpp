@@ -61,6 +61,8 @@ TEST(Protocol, EveryRequestDecodesToWhatWasEncoded) {
         protocol::SetRoomProperties{Mixed()},
         protocol::SetRoomProperties{},
         protocol::SetPlayerProperties{PropertyTable{{std::string(64, 'k'), Value(1)}}},
+        protocol::Rejoin{"4821", 2, "0123456789abcdef0123456789abcdef", 17},
+        protocol::Rejoin{longest, 1, "t", std::numeric_limits<uint64_t>::max()},
         protocol::Disconnect{},
     };
     for (const protocol::Request& m : cases) {
@@ -86,8 +88,19 @@ TEST(Protocol, EveryNoticeDecodesToWhatWasEncoded) {
         protocol::Failed{Kind::CreateRoom, ErrorCode::RoomNameTaken, "a room named \"r\" exists"},
         protocol::Failed{Kind::JoinRoom, ErrorCode::RoomClosed, "the room is closed"},
         protocol::Failed{Kind::JoinRandom, ErrorCode::NoMatchFound, "no match found"},
-        protocol::JoinedRoom{
-            3, 2, 1, "4821", true, false, 2, kSql, {"C0"}, Mixed(), {{1, Mixed()}, {2, {}}}},
+        protocol::JoinedRoom{3,
+                             2,
+                             1,
+                             "4821",
+                             true,
+                             false,
+                             2,
+                             kSql,
+                             {"C0"},
+                             Mixed(),
+                             {{1, Mixed(), true}, {2, {}, false}},
+                             "0123456789abcdef0123456789abcdef",
+                             20000},
         protocol::JoinedRoom{},
         protocol::LeftRoom{},
         protocol::PlayerEntered{2, {2, {}}},
@@ -99,6 +112,10 @@ TEST(Protocol, EveryNoticeDecodesToWhatWasEncoded) {
         protocol::Error{ErrorCode::InvalidFilter, "filter: x", "get_room_list"},
         protocol::Error{ErrorCode::RateLimited, "too many messages per second", ""},
         protocol::Redirect{"ws://10.0.0.2:7515/rooms", "4821", "9f2c41d07a3e6b58"},
+        protocol::Failed{Kind::Rejoin, ErrorCode::RejoinGap, "missed too much"},
+        protocol::PlayerInactive{9, 2},
+        protocol::PlayerActive{12, 2},
+        protocol::Rejoined{11, "4821", 2, "fedcba9876543210fedcba9876543210", 20000},
     };
     for (const protocol::Notice& n : cases) {
         std::string text = protocol::Encode(n);
@@ -149,6 +166,8 @@ TEST(Protocol, FramesAreTheDocumentedWireFormat) {
         {protocol::Encode(protocol::SetPlayerProperties{}),
          R"({"type":"set_player_properties","properties":{}})"},
         {protocol::Encode(protocol::Disconnect{}), R"({"type":"disconnect"})"},
+        {protocol::Encode(protocol::Rejoin{"4821", 2, "ab12", 9}),
+         R"({"type":"rejoin","room":"4821","actor":2,"token":"ab12","lastSeq":9})"},
 
         {protocol::Encode(protocol::Connected{"tarabel515-server", {16384, 20, 40, 6000}}),
          R"({"type":"connected","server":"tarabel515-server","limits":{"maxFrameBytes":16384,)"
@@ -169,8 +188,19 @@ TEST(Protocol, FramesAreTheDocumentedWireFormat) {
          R"({"type":"join_room_failed","code":13,"message":"closed"})"},
         {protocol::Encode(protocol::Failed{Kind::JoinRandom, ErrorCode::NoMatchFound, "none"}),
          R"({"type":"join_random_failed","code":15,"message":"none"})"},
-        {protocol::Encode(protocol::JoinedRoom{
-             2, 2, 1, "4821", true, true, 2, kSql, {"C0"}, c0, {{1, {}}, {2, {}}}}),
+        {protocol::Encode(protocol::JoinedRoom{2,
+                                               2,
+                                               1,
+                                               "4821",
+                                               true,
+                                               true,
+                                               2,
+                                               kSql,
+                                               {"C0"},
+                                               c0,
+                                               {{1, {}, false}, {2, {}, false}},
+                                               {},
+                                               0}),
          R"({"type":"joined_room","seq":2,"actor":2,"master":1,"room":{"name":"4821","open":true,)"
          R"("visible":true,"maxPlayers":2,"lobby":{"name":"customSqlLobby","type":"sql"},)"
          R"("lobbyProperties":["C0"],"properties":{"C0":{"s":"4821"}}},"players":[{"actor":1,)"
@@ -191,6 +221,32 @@ TEST(Protocol, FramesAreTheDocumentedWireFormat) {
          R"({"type":"error","code":16,"message":"bad","request":"get_room_list"})"},
         {protocol::Encode(protocol::Error{ErrorCode::RateLimited, "slow down", ""}),
          R"({"type":"error","code":7,"message":"slow down"})"},
+        {protocol::Encode(protocol::JoinedRoom{3,
+                                               2,
+                                               1,
+                                               "r",
+                                               true,
+                                               true,
+                                               2,
+                                               {},
+                                               {},
+                                               {},
+                                               {{1, {}, true}, {2, {}, false}},
+                                               "ab12",
+                                               20000}),
+         R"({"type":"joined_room","seq":3,"actor":2,"master":1,"room":{"name":"r","open":true,)"
+         R"("visible":true,"maxPlayers":2,"lobby":{"name":"","type":"default"},)"
+         R"("lobbyProperties":[],"properties":{}},"players":[{"actor":1,"properties":{},)"
+         R"("inactive":true},{"actor":2,"properties":{}}],"rejoinToken":"ab12",)"
+         R"("rejoinGraceMs":20000})"},
+        {protocol::Encode(protocol::PlayerInactive{9, 2}),
+         R"({"type":"player_inactive","seq":9,"actor":2})"},
+        {protocol::Encode(protocol::PlayerActive{12, 2}),
+         R"({"type":"player_active","seq":12,"actor":2})"},
+        {protocol::Encode(protocol::Rejoined{11, "4821", 2, "cd34", 20000}),
+         R"({"type":"rejoined","seq":11,"room":"4821","actor":2,"token":"cd34","graceMs":20000})"},
+        {protocol::Encode(protocol::Failed{Kind::Rejoin, ErrorCode::RejoinRefused, "no"}),
+         R"({"type":"rejoin_failed","code":27,"message":"no"})"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.text, c.expected);
 }

@@ -30,6 +30,8 @@ roomserver::ServerConfig TestConfig() {
     c.limits.messageBurst = 1000;
     c.limits.heartbeat = std::chrono::milliseconds(1000);
     c.shutdownGrace = std::chrono::milliseconds(1000);
+    // A dropped connection leaves at once unless a test holds seats for rejoins.
+    c.limits.rejoinGrace = std::chrono::milliseconds(0);
     return c;
 }
 
@@ -140,6 +142,19 @@ void Heard::OnError(ErrorCode code, const std::string& message) {
     lastCode = code;
     lastMessage = message;
     Add("error " + Name(code));
+}
+
+void Heard::OnReconnecting() {
+    Add("reconnecting");
+}
+void Heard::OnReconnected() {
+    Add("reconnected");
+}
+void Heard::OnPlayerInactive(const platform::room::Player& p) {
+    Add("inactive " + std::to_string(p.actorNumber));
+}
+void Heard::OnPlayerActive(const platform::room::Player& p) {
+    Add("active " + std::to_string(p.actorNumber));
 }
 
 // --- TestClient ---

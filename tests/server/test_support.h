@@ -24,7 +24,7 @@ inline const char* kApp = "tarabel515";
 inline const char* kVersion = "1.0.0";
 inline const platform::room::Lobby kSqlLobby{"customSqlLobby", platform::room::LobbyType::Sql};
 
-// Limits for tests: generous rates (tests send in bursts), a short heartbeat.
+// Limits for tests: generous rates (tests send in bursts), a short heartbeat, no seat hold.
 roomserver::ServerConfig TestConfig();
 
 class TestServer {
@@ -74,6 +74,10 @@ struct Heard : platform::room::RoomListener {
     void OnPlayerPropertiesChanged(const platform::room::Player& player,
                                    const PropertyTable& changes) override;
     void OnError(ErrorCode code, const std::string& message) override;
+    void OnReconnecting() override;
+    void OnReconnected() override;
+    void OnPlayerInactive(const platform::room::Player& player) override;
+    void OnPlayerActive(const platform::room::Player& player) override;
 
   private:
     void Add(std::string line);

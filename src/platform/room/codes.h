@@ -35,6 +35,10 @@ enum class ErrorCode : int32_t {
     ConnectTimeout = 24,    // no "connect" soon enough after the WebSocket opened
     ClientDisconnect = 25,  // the client said goodbye ("disconnect" or the client's Disconnect())
     LobbyPropertyTooLong = 26,  // a lobby-visible property over 64 bytes
+    RejoinRefused = 27,         // the rejoin token does not open that seat (wrong or used)
+    SeatNotHeld = 28,           // no seat is held for that player (time over, or it left)
+    RejoinGap = 29,             // more notices were missed than the room kept
+    RejoinedElsewhere = 30,     // the seat was taken back on another connection
     // Only the client library reports these; the server never sends them.
     ConnectFailed = 100,     // resolving, TCP, TLS or WebSocket handshake failed
     ConnectionLost = 101,    // the socket broke without a goodbye

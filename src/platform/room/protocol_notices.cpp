@@ -100,10 +100,13 @@ void Read(Fields& f, JoinedRoom& n) {
             RoomPlayer p;
             e.Int32("actor", p.actor, true);
             e.Properties("properties", p.properties, true, kAnyLength);
+            e.Bool("inactive", p.inactive, false);
             f.Within("players", e);
             n.players.push_back(std::move(p));
         }
     }
+    f.String("rejoinToken", n.rejoinToken, false, kAnyLength);
+    f.Int("rejoinGraceMs", n.rejoinGraceMs, false, 0, INT64_MAX);
 }
 
 void Read(Fields&, LeftRoom&) {}
@@ -117,6 +120,24 @@ void Read(Fields& f, PlayerEntered& n) {
 void Read(Fields& f, PlayerLeft& n) {
     f.Unsigned("seq", n.seq, false);
     f.Int32("actor", n.actor, true);
+}
+
+void Read(Fields& f, PlayerInactive& n) {
+    f.Unsigned("seq", n.seq, false);
+    f.Int32("actor", n.actor, true);
+}
+
+void Read(Fields& f, PlayerActive& n) {
+    f.Unsigned("seq", n.seq, false);
+    f.Int32("actor", n.actor, true);
+}
+
+void Read(Fields& f, Rejoined& n) {
+    f.Unsigned("seq", n.seq, true);
+    f.String("room", n.room, true, kAnyLength);
+    f.Int32("actor", n.actor, true);
+    f.String("token", n.token, true, kAnyLength);
+    f.Int("graceMs", n.graceMs, false, 0, INT64_MAX);
 }
 
 void Read(Fields& f, MasterChanged& n) {
@@ -180,6 +201,8 @@ const char* FailedType(Failed::Kind kind) {
             return "join_room_failed";
         case Failed::Kind::JoinRandom:
             return "join_random_failed";
+        case Failed::Kind::Rejoin:
+            return "rejoin_failed";
     }
     return "create_room_failed";
 }
@@ -229,8 +252,11 @@ std::string Encode(const Failed& n) {
 
 std::string Encode(const JoinedRoom& n) {
     Json players = Json::array();
-    for (const RoomPlayer& p : n.players)
-        players.push_back(Json{{"actor", p.actor}, {"properties", wire::Encode(p.properties)}});
+    for (const RoomPlayer& p : n.players) {
+        Json player{{"actor", p.actor}, {"properties", wire::Encode(p.properties)}};
+        if (p.inactive) player["inactive"] = true;
+        players.push_back(std::move(player));
+    }
     Json j = RoomHead(JoinedRoom::kType, n.seq);
     j["actor"] = n.actor;
     j["master"] = n.master;
@@ -242,6 +268,10 @@ std::string Encode(const JoinedRoom& n) {
                      {"lobbyProperties", n.lobbyProperties},
                      {"properties", wire::Encode(n.properties)}};
     j["players"] = std::move(players);
+    if (!n.rejoinToken.empty()) {
+        j["rejoinToken"] = n.rejoinToken;
+        j["rejoinGraceMs"] = n.rejoinGraceMs;
+    }
     return wire::Dump(j);
 }
 
@@ -296,12 +326,34 @@ std::string Encode(const Redirect& n) {
     return wire::Dump(j);
 }
 
+std::string Encode(const PlayerInactive& n) {
+    Json j = RoomHead(PlayerInactive::kType, n.seq);
+    j["actor"] = n.actor;
+    return wire::Dump(j);
+}
+
+std::string Encode(const PlayerActive& n) {
+    Json j = RoomHead(PlayerActive::kType, n.seq);
+    j["actor"] = n.actor;
+    return wire::Dump(j);
+}
+
+std::string Encode(const Rejoined& n) {
+    Json j = Head(Rejoined::kType);
+    j["seq"] = n.seq;
+    j["room"] = n.room;
+    j["actor"] = n.actor;
+    j["token"] = n.token;
+    j["graceMs"] = n.graceMs;
+    return wire::Dump(j);
+}
+
 std::string Encode(const Notice& n) {
     return std::visit([](const auto& x) { return Encode(x); }, n);
 }
 
 Decoded<Notice> DecodeNotice(std::string_view text) {
-    static const std::array<Reader<Notice>, 16> kReaders = {
+    static const std::array<Reader<Notice>, 20> kReaders = {
         Plain<Connected>(),
         Plain<Disconnected>(),
         Plain<JoinedLobby>(),
@@ -318,6 +370,10 @@ Decoded<Notice> DecodeNotice(std::string_view text) {
         Plain<PlayerPropertiesChanged>(),
         Plain<Error>(),
         Plain<Redirect>(),
+        Failure<Failed::Kind::Rejoin>(),
+        Plain<PlayerInactive>(),
+        Plain<PlayerActive>(),
+        Plain<Rejoined>(),
     };
     Decoded<Notice> r;
     std::string why;

@@ -56,9 +56,9 @@ struct RoomList {
     bool partial = false;  // the connection's budget ran out before every room was seen
     bool operator==(const RoomList&) const = default;
 };
-// "create_room_failed", "join_room_failed" or "join_random_failed", by `kind`.
+// "create_room_failed", "join_room_failed", "join_random_failed" or "rejoin_failed", by `kind`.
 struct Failed {
-    enum class Kind { CreateRoom, JoinRoom, JoinRandom };
+    enum class Kind { CreateRoom, JoinRoom, JoinRandom, Rejoin };
     Kind kind = Kind::CreateRoom;
     ErrorCode code = ErrorCode::None;
     std::string message;
@@ -67,6 +67,7 @@ struct Failed {
 struct RoomPlayer {
     int32_t actor = 0;
     PropertyTable properties;
+    bool inactive = false;  // its connection dropped; the server holds its seat
     bool operator==(const RoomPlayer&) const = default;
 };
 struct JoinedRoom {
@@ -80,6 +81,10 @@ struct JoinedRoom {
     std::vector<std::string> lobbyProperties;
     PropertyTable properties;
     std::vector<RoomPlayer> players;  // in actor order, the newcomer included
+    // Takes the seat back after a dropped connection within the grace time (empty, 0: the
+    // server holds no seats).
+    std::string rejoinToken;
+    int64_t rejoinGraceMs = 0;
     bool operator==(const JoinedRoom&) const = default;
 };
 struct LeftRoom {
@@ -97,6 +102,31 @@ struct PlayerLeft {
     uint64_t seq = 0;
     int32_t actor = 0;
     bool operator==(const PlayerLeft&) const = default;
+};
+// A player's connection dropped without a goodbye; its seat is held for the grace time.
+struct PlayerInactive {
+    static constexpr const char* kType = "player_inactive";
+    uint64_t seq = 0;
+    int32_t actor = 0;
+    bool operator==(const PlayerInactive&) const = default;
+};
+// That player took its seat back.
+struct PlayerActive {
+    static constexpr const char* kType = "player_active";
+    uint64_t seq = 0;
+    int32_t actor = 0;
+    bool operator==(const PlayerActive&) const = default;
+};
+// The answer to a rejoin, after the replay of every notice missed: `seq` is the last of them,
+// `token` the seat's next rejoin token (the one used is spent).
+struct Rejoined {
+    static constexpr const char* kType = "rejoined";
+    uint64_t seq = 0;
+    std::string room;
+    int32_t actor = 0;
+    std::string token;
+    int64_t graceMs = 0;
+    bool operator==(const Rejoined&) const = default;
 };
 struct MasterChanged {
     static constexpr const char* kType = "master_changed";
@@ -134,9 +164,10 @@ struct Redirect {
     bool operator==(const Redirect&) const = default;
 };
 
-using Notice = std::variant<Connected, Disconnected, JoinedLobby, RoomList, Failed, JoinedRoom,
-                            LeftRoom, PlayerEntered, PlayerLeft, MasterChanged,
-                            RoomPropertiesChanged, PlayerPropertiesChanged, Error, Redirect>;
+using Notice =
+    std::variant<Connected, Disconnected, JoinedLobby, RoomList, Failed, JoinedRoom, LeftRoom,
+                 PlayerEntered, PlayerLeft, MasterChanged, RoomPropertiesChanged,
+                 PlayerPropertiesChanged, Error, Redirect, PlayerInactive, PlayerActive, Rejoined>;
 
 const char* FailedType(Failed::Kind kind);
 
@@ -155,6 +186,9 @@ std::string Encode(const RoomPropertiesChanged& n);
 std::string Encode(const PlayerPropertiesChanged& n);
 std::string Encode(const Error& n);
 std::string Encode(const Redirect& n);
+std::string Encode(const PlayerInactive& n);
+std::string Encode(const PlayerActive& n);
+std::string Encode(const Rejoined& n);
 std::string Encode(const Notice& n);
 
 // Decodes one frame from the server: `malformed_json` when it is no JSON object,

@@ -69,6 +69,13 @@ void Read(Fields& f, SetPlayerProperties& m) {
     f.Properties("properties", m.properties, true, kMaxKeyBytes);
 }
 
+void Read(Fields& f, Rejoin& m) {
+    f.String("room", m.room, true, kMaxNameBytes);
+    f.Int32("actor", m.actor, true, 1);
+    f.String("token", m.token, true, kMaxNameBytes);
+    f.Unsigned("lastSeq", m.lastSeq, true);
+}
+
 void Read(Fields&, Disconnect&) {}
 
 template <class M>
@@ -171,6 +178,15 @@ std::string Encode(const SetRoomProperties& m) {
 std::string Encode(const SetPlayerProperties& m) {
     Json j = Head(SetPlayerProperties::kType);
     j["properties"] = wire::Encode(m.properties);
+    return wire::Dump(j);
+}
+
+std::string Encode(const Rejoin& m) {
+    Json j = Head(Rejoin::kType);
+    j["room"] = m.room;
+    j["actor"] = m.actor;
+    j["token"] = m.token;
+    j["lastSeq"] = m.lastSeq;
     return wire::Dump(j);
 }
 

@@ -3,6 +3,7 @@
 // types and the limits of every member; what a message means for the rooms is the server's
 // business.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -66,13 +67,22 @@ struct SetPlayerProperties {
     PropertyTable properties;
     bool operator==(const SetPlayerProperties&) const = default;
 };
+// Takes back a seat the server holds after a dropped connection (sent after "connect").
+struct Rejoin {
+    static constexpr const char* kType = "rejoin";
+    std::string room;
+    int32_t actor = 0;
+    std::string token;     // the seat's current rejoin token
+    uint64_t lastSeq = 0;  // the last room notice the client saw
+    bool operator==(const Rejoin&) const = default;
+};
 struct Disconnect {
     static constexpr const char* kType = "disconnect";
     bool operator==(const Disconnect&) const = default;
 };
 
 using Request = std::variant<Connect, JoinLobby, GetRoomList, CreateRoom, JoinRandomRoom, JoinRoom,
-                             LeaveRoom, SetRoomProperties, SetPlayerProperties, Disconnect>;
+                             LeaveRoom, SetRoomProperties, SetPlayerProperties, Rejoin, Disconnect>;
 
 // The text frame of each message.
 std::string Encode(const Connect& m);
@@ -84,6 +94,7 @@ std::string Encode(const JoinRoom& m);
 std::string Encode(const LeaveRoom& m);
 std::string Encode(const SetRoomProperties& m);
 std::string Encode(const SetPlayerProperties& m);
+std::string Encode(const Rejoin& m);
 std::string Encode(const Disconnect& m);
 std::string Encode(const Request& m);
 

@@ -1,46 +1,16 @@
 #include "platform/room/room_client.h"
 
-#include <algorithm>
 #include <cmath>
-#include <deque>
-#include <mutex>
+#include <cstdio>
+#include <thread>
 #include <utility>
 
-#include "platform/room/protocol_notices.h"
-#include "platform/room/protocol_requests.h"
-#include "platform/room/redirect.h"
+#include "platform/room/room_client_impl.h"
 #include "platform/room/room_network.h"
-#include "platform/room/transport.h"
 
 namespace platform::room {
 
 namespace {
-
-// A notice waiting for Poll(). `local`: a goodbye made by Disconnect(), whose connection is
-// already dropped.
-struct Incoming {
-    protocol::Notice notice;
-    bool local = false;
-};
-
-// Notices of one connection, filled on the network thread and emptied by Poll().
-struct Inbox {
-    std::mutex mutex;
-    std::deque<Incoming> queue;
-    std::function<void()> wake;
-
-    void Push(protocol::Notice n) {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            queue.push_back(Incoming{std::move(n)});
-        }
-        if (wake) wake();
-    }
-    std::deque<Incoming> TakeAll() {
-        std::lock_guard<std::mutex> lock(mutex);
-        return std::exchange(queue, {});
-    }
-};
 
 // What the game hears of a frame the server sent but the decoder refused.
 protocol::Error Unreadable(const protocol::Decoded<protocol::Notice>& d) {
@@ -60,197 +30,146 @@ bool AllFinite(const PropertyTable& table) {
     return true;
 }
 
-Player ToPlayer(protocol::RoomPlayer&& p, int32_t localActor) {
-    Player out;
-    out.actorNumber = p.actor;
-    out.isLocal = p.actor == localActor;
-    out.properties = std::move(p.properties);
-    return out;
-}
-
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
-
 }  // namespace
 
-struct RoomClient::Impl {
-    enum class Conn { Disconnected, Connecting, Connected };
+// --- the connection ---
 
-    RoomClientOptions options;
-    std::shared_ptr<RoomNetwork> network;
-    RoomListener* listener = nullptr;
-    std::shared_ptr<Inbox> inbox;
-    std::shared_ptr<Transport> transport;
-    std::deque<Incoming> local;  // made here, delivered at the next Poll
-    Conn conn = Conn::Disconnected;
-    uint64_t epoch = 0;  // changes with every Connect and Disconnect
-    std::string appId, appVersion;
-    RedirectFollower redirects;
+void RoomClient::Impl::ClearRoom() {
+    inRoom = false;
+    roomName.clear();
+    roomProperties.Clear();
+    players.clear();
+    localActor = master = 0;
+    back.Left();
+    pending.Clear();
+    attempting = false;
+}
 
-    bool inRoom = false;
-    int pendingLeaves = 0;  // leave requests whose "left_room" has not arrived yet
-    std::string roomName;
-    PropertyTable roomProperties;
-    std::vector<Player> players;
-    int32_t localActor = 0, master = 0;
+void RoomClient::Impl::DropConnection() {
+    if (transport) transport->Close();
+    transport.reset();
+    inbox.reset();
+    conn = Conn::Disconnected;
+    pendingLeaves = 0;
+    ClearRoom();
+    ++epoch;
+}
 
-    void ClearRoom() {
-        inRoom = false;
-        roomName.clear();
-        roomProperties.Clear();
-        players.clear();
-        localActor = master = 0;
-    }
-
-    bool Open(const std::string& url);
-
-    void DropConnection() {
-        if (transport) transport->Close();
+// Opens a connection to `url` and says "connect"; the one already open is dropped quietly.
+bool RoomClient::Impl::Open(const std::string& to) {
+    Endpoint ep;
+    std::string error;
+    if (!ParseUrl(to, ep, error)) return false;
+    if (transport) {
+        transport->Close();
         transport.reset();
         inbox.reset();
-        conn = Conn::Disconnected;
-        pendingLeaves = 0;
-        ClearRoom();
-        ++epoch;
     }
-
-    template <class Request>
-    bool Send(const Request& request) {
-        if (conn != Conn::Connected || !transport) return false;
-        transport->Send(protocol::Encode(request));
-        return true;
-    }
-
-    Player* Find(int32_t actor) {
-        for (Player& p : players) {
-            if (p.actorNumber == actor) return &p;
+    auto box = std::make_shared<Inbox>();
+    box->wake = options.onNoticeQueued;
+    TransportEvents events;
+    std::weak_ptr<Inbox> weak = box;
+    events.onText = [weak](std::string text) {
+        auto b = weak.lock();
+        if (!b) return;
+        try {
+            auto decoded = protocol::DecodeNotice(text);
+            if (decoded.message)
+                b->Push(std::move(*decoded.message));
+            else
+                b->Push(Unreadable(decoded));
+        } catch (const std::exception& e) {  // never let a bad frame end the network thread
+            b->Push(
+                protocol::Error{ErrorCode::BadMessage, std::string("bad notice: ") + e.what(), {}});
         }
-        return nullptr;
-    }
+    };
+    events.onClosed = [weak](ErrorCode code, std::string message) {
+        if (auto b = weak.lock()) b->Push(protocol::Disconnected{code, std::move(message)});
+    };
+    TransportOptions topt{options.heartbeatMs, options.connectTimeoutMs, options.caFile,
+                          options.keepAliveMs};
+    inbox = box;
+    url = to;
+    transport = OpenTransport(*network, ep, topt, std::move(events));
+    transport->Send(protocol::Encode(protocol::Connect{appId, appVersion}));
+    conn = Conn::Connecting;
+    ++epoch;
+    return true;
+}
 
-    Player MasterPlayer() {
-        Player* p = Find(master);
-        if (p) return *p;
-        Player stub;
-        stub.actorNumber = master;
-        return stub;
-    }
+// --- the way back after a drop ---
 
-    // Brings the local view up to date, then tells the listener. Notices that belong to a room
-    // the game has already left are dropped.
-    void Deliver(Incoming& in) {
-        RoomListener* l = listener;
-        bool roomOk = inRoom && pendingLeaves == 0;
-        std::visit(
-            Overloaded{
-                [&](protocol::Connected&) {
-                    conn = Conn::Connected;
-                    if (auto join = redirects.Arrived()) return (void)Send(*join);
-                    if (l) l->OnConnected();
-                },
-                [&](protocol::Disconnected& d) {
-                    if (!in.local) {
-                        if (conn == Conn::Disconnected && !transport) return;  // already told
-                        DropConnection();
-                    }
-                    if (l) l->OnDisconnected(d.code, d.message);
-                },
-                [&](protocol::JoinedLobby& j) {
-                    if (l) l->OnJoinedLobby(j.lobby);
-                },
-                [&](protocol::RoomList& r) {
-                    if (!l) return;
-                    std::vector<RoomInfo> rooms;
-                    rooms.reserve(r.rooms.size());
-                    for (protocol::ListedRoom& e : r.rooms) {
-                        rooms.push_back(RoomInfo{std::move(e.name), e.open, e.visible,
-                                                 e.playerCount, e.maxPlayers,
-                                                 std::move(e.properties)});
-                    }
-                    l->OnRoomList(r.lobby, rooms);
-                },
-                [&](protocol::Failed& f) {
-                    bool random = redirects.FailedAsRandom(f);
-                    if (!l) return;
-                    if (random)
-                        l->OnJoinRandomFailed(f.code, f.message);
-                    else if (f.kind == protocol::Failed::Kind::CreateRoom)
-                        l->OnCreateRoomFailed(f.code, f.message);
-                    else if (f.kind == protocol::Failed::Kind::JoinRoom)
-                        l->OnJoinRoomFailed(f.code, f.message);
-                    else
-                        l->OnJoinRandomFailed(f.code, f.message);
-                },
-                [&](protocol::JoinedRoom& j) {
-                    if (pendingLeaves > 0) return;  // left again before it arrived
-                    inRoom = true;
-                    roomName = j.name;
-                    roomProperties = std::move(j.properties);
-                    players.clear();
-                    for (auto& p : j.players) players.push_back(ToPlayer(std::move(p), j.actor));
-                    std::sort(players.begin(), players.end(), [](const Player& a, const Player& b) {
-                        return a.actorNumber < b.actorNumber;
-                    });
-                    localActor = j.actor;
-                    master = j.master;
-                    redirects.Joined();
-                    if (l) l->OnJoinedRoom();
-                },
-                [&](protocol::LeftRoom&) {
-                    if (pendingLeaves > 0) --pendingLeaves;
-                    if (l) l->OnLeftRoom();
-                },
-                [&](protocol::PlayerEntered& e) {
-                    if (!roomOk) return;
-                    players.push_back(ToPlayer(std::move(e.player), 0));
-                    if (l) l->OnPlayerEntered(players.back());
-                },
-                [&](protocol::PlayerLeft& e) {
-                    if (!roomOk) return;
-                    Player gone;
-                    gone.actorNumber = e.actor;
-                    if (Player* p = Find(e.actor)) gone = *p;
-                    players.erase(
-                        std::remove_if(players.begin(), players.end(),
-                                       [&](const Player& p) { return p.actorNumber == e.actor; }),
-                        players.end());
-                    if (l) l->OnPlayerLeft(gone);
-                },
-                [&](protocol::MasterChanged& m) {
-                    if (!roomOk) return;
-                    master = m.master;
-                    if (l) l->OnMasterChanged(MasterPlayer());
-                },
-                [&](protocol::RoomPropertiesChanged& c) {
-                    if (!roomOk) return;
-                    roomProperties.Merge(c.properties);
-                    if (l) l->OnRoomPropertiesChanged(c.properties, c.actor);
-                },
-                [&](protocol::PlayerPropertiesChanged& c) {
-                    if (!roomOk) return;
-                    Player* p = Find(c.actor);
-                    if (!p) return;
-                    p->properties.Merge(c.properties);
-                    if (l) l->OnPlayerPropertiesChanged(*p, c.properties);
-                },
-                [&](protocol::Error& e) {
-                    if (l) l->OnError(e.code, e.message);
-                },
-                [&](protocol::Redirect& r) {
-                    auto url = redirects.Begin(r);
-                    if (!url || !Open(*url)) {
-                        DropConnection();
-                        if (l) l->OnDisconnected(ErrorCode::ConnectFailed, "redirected too often");
-                    }
-                },
-            },
-            in.notice);
+void RoomClient::Impl::Lost(ErrorCode code, const std::string& message) {
+    if (back.Reconnecting()) return AttemptFailed();  // on the way back already: try again
+    bool canComeBack = options.autoReconnect && inRoom && pendingLeaves == 0 && back.CanComeBack();
+    if (!canComeBack) {
+        DropConnection();
+        if (listener) listener->OnDisconnected(code, message);
+        return;
     }
-};
+    // The room and its players stay; only the connection goes.
+    if (transport) transport->Cut();
+    transport.reset();
+    inbox.reset();
+    conn = Conn::Connecting;
+    attempting = false;
+    ++epoch;
+    back.Dropped(Clock::now());
+    if (listener) listener->OnReconnecting();
+}
+
+void RoomClient::Impl::GiveUp(ErrorCode code, const std::string& message) {
+    DropConnection();
+    if (listener) listener->OnDisconnected(code, message);
+}
+
+void RoomClient::Impl::AttemptFailed() {
+    if (transport) transport->Cut();
+    transport.reset();
+    inbox.reset();
+    conn = Conn::Connecting;
+    attempting = false;
+    ++epoch;
+    back.Failed(Clock::now());
+}
+
+void RoomClient::Impl::Tick(Clock::time_point now) {
+    if (!back.Reconnecting()) return;
+    if (attempting && now - attemptStarted > kAttemptLimit) AttemptFailed();
+    if (back.TimeUp(now))
+        return GiveUp(ErrorCode::ConnectionLost, "could not get back within the grace time");
+    if (attempting || !back.Due(now)) return;
+    if (reconnectBlocked) return back.Failed(now);
+    std::string to = back.url();
+    if (!Open(to)) return back.Failed(now);
+    attempting = true;
+    attemptStarted = now;
+}
+
+void RoomClient::Impl::Back(protocol::Rejoined& r) {
+    if (!back.Reconnecting()) return;
+    if (r.seq != back.lastSeq()) {
+        std::fprintf(stderr,
+                     "tarabel515 room client: the replay ended at %llu but %llu was the last "
+                     "notice seen; trying again\n",
+                     static_cast<unsigned long long>(r.seq),
+                     static_cast<unsigned long long>(back.lastSeq()));
+        return AttemptFailed();
+    }
+    back.Rejoined(std::move(r.token), r.graceMs);
+    attempting = false;
+    // Changes that may have died with the old connection go out again, before anything new.
+    for (auto& s : pending.TakeAll()) {
+        if (s.kind == PendingSends::Kind::Room)
+            Send(protocol::SetRoomProperties{s.changes});
+        else
+            Send(protocol::SetPlayerProperties{s.changes});
+        pending.Sent(s.kind, s.changes);
+    }
+    if (listener) listener->OnReconnected();
+}
+
+// --- RoomClient ---
 
 RoomClient::RoomClient(RoomClientOptions options) : impl_(std::make_unique<Impl>()) {
     impl_->options = std::move(options);
@@ -259,7 +178,22 @@ RoomClient::RoomClient(RoomClientOptions options) : impl_(std::make_unique<Impl>
 }
 
 RoomClient::~RoomClient() {
-    if (impl_->transport) impl_->transport->Close();
+    Impl& d = *impl_;
+    if (!d.transport) return;
+    d.transport->Close();
+    // A client going away says goodbye, so the server does not hold its seat as for a drop;
+    // its own network thread stops right after, so the goodbye gets a moment to go out.
+    if (d.options.network || !d.inbox) return;
+    auto until = Impl::Clock::now() + std::chrono::milliseconds(300);
+    while (Impl::Clock::now() < until) {
+        {
+            std::lock_guard<std::mutex> lock(d.inbox->mutex);
+            for (const Incoming& in : d.inbox->queue) {
+                if (std::holds_alternative<protocol::Disconnected>(in.notice)) return;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
 }
 
 void RoomClient::SetListener(RoomListener* listener) {
@@ -268,6 +202,7 @@ void RoomClient::SetListener(RoomListener* listener) {
 
 int RoomClient::Poll() {
     Impl& d = *impl_;
+    d.Tick(Impl::Clock::now());
     uint64_t epoch = d.epoch;
     std::deque<Incoming> batch = std::exchange(d.local, {});
     if (d.inbox) {
@@ -285,51 +220,13 @@ int RoomClient::Poll() {
     return delivered;
 }
 
-// Opens a connection to `url` and says "connect"; the one already open is dropped quietly.
-bool RoomClient::Impl::Open(const std::string& url) {
-    Impl& d = *this;
-    Endpoint ep;
-    std::string error;
-    if (!ParseUrl(url, ep, error)) return false;
-    if (d.transport) d.DropConnection();
-
-    auto inbox = std::make_shared<Inbox>();
-    inbox->wake = d.options.onNoticeQueued;
-    TransportEvents events;
-    std::weak_ptr<Inbox> weak = inbox;
-    events.onText = [weak](std::string text) {
-        auto box = weak.lock();
-        if (!box) return;
-        try {
-            auto decoded = protocol::DecodeNotice(text);
-            if (decoded.message)
-                box->Push(std::move(*decoded.message));
-            else
-                box->Push(Unreadable(decoded));
-        } catch (const std::exception& e) {  // never let a bad frame end the network thread
-            box->Push(
-                protocol::Error{ErrorCode::BadMessage, std::string("bad notice: ") + e.what(), {}});
-        }
-    };
-    events.onClosed = [weak](ErrorCode code, std::string message) {
-        if (auto box = weak.lock()) box->Push(protocol::Disconnected{code, std::move(message)});
-    };
-    TransportOptions topt{d.options.heartbeatMs, d.options.connectTimeoutMs, d.options.caFile,
-                          d.options.keepAliveMs};
-    d.inbox = inbox;
-    d.transport = OpenTransport(*d.network, ep, topt, std::move(events));
-    d.transport->Send(protocol::Encode(protocol::Connect{appId, appVersion}));
-    d.conn = Impl::Conn::Connecting;
-    ++d.epoch;
-    return true;
-}
-
 bool RoomClient::Connect(const std::string& url, const std::string& appId,
                          const std::string& appVersion) {
     Impl& d = *impl_;
     d.appId = appId;
     d.appVersion = appVersion;
     d.redirects.Reset();
+    if (d.transport || d.back.Reconnecting()) d.DropConnection();
     return d.Open(url);
 }
 
@@ -339,6 +236,14 @@ void RoomClient::Disconnect() {
     d.DropConnection();
     d.local.push_back(Incoming{
         protocol::Disconnected{ErrorCode::ClientDisconnect, "disconnected by the client"}, true});
+}
+
+void RoomClient::CutConnection() {
+    if (impl_->transport) impl_->transport->Cut();
+}
+
+void RoomClient::SetReconnectBlocked(bool blocked) {
+    impl_->reconnectBlocked = blocked;
 }
 
 bool RoomClient::JoinLobby(const Lobby& lobby) {
@@ -379,26 +284,30 @@ bool RoomClient::LeaveRoom() {
 }
 
 bool RoomClient::SetRoomProperties(const PropertyTable& changes) {
-    if (!impl_->inRoom || !AllFinite(changes)) return false;
-    return impl_->Send(protocol::SetRoomProperties{changes});
+    Impl& d = *impl_;
+    if (!d.inRoom || !AllFinite(changes)) return false;
+    if (!d.Send(protocol::SetRoomProperties{changes})) return false;
+    d.pending.Sent(PendingSends::Kind::Room, changes);
+    return true;
 }
 
 bool RoomClient::SetLocalPlayerProperties(const PropertyTable& changes) {
-    if (!impl_->inRoom || !AllFinite(changes)) return false;
-    return impl_->Send(protocol::SetPlayerProperties{changes});
+    Impl& d = *impl_;
+    if (!d.inRoom || !AllFinite(changes)) return false;
+    if (!d.Send(protocol::SetPlayerProperties{changes})) return false;
+    d.pending.Sent(PendingSends::Kind::Player, changes);
+    return true;
 }
 
 bool RoomClient::IsConnected() const {
-    return impl_->conn == Impl::Conn::Connected;
+    return impl_->conn == Impl::Conn::Connected && !impl_->back.Reconnecting();
 }
 bool RoomClient::IsConnecting() const {
-    return impl_->conn == Impl::Conn::Connecting;
+    return impl_->conn == Impl::Conn::Connecting || impl_->back.Reconnecting();
 }
 bool RoomClient::IsReconnecting() const {
-    return false;
+    return impl_->back.Reconnecting();
 }
-void RoomClient::CutConnection() {}
-void RoomClient::SetReconnectBlocked(bool /*blocked*/) {}
 bool RoomClient::InRoom() const {
     return impl_->inRoom;
 }

@@ -8,6 +8,13 @@
 // not in a room for the property setters). Their outcome arrives later as notices. A lost
 // connection is a notice (OnDisconnected), never an exception. Clients share no state: two
 // games in one process each own their RoomClient.
+//
+// A connection that drops inside a room comes back by itself: the server holds the seat for
+// its grace time, the client reconnects (to the node that holds the room) and takes the seat
+// back with its rejoin token; every notice missed meanwhile arrives, in order, before
+// OnReconnected, and property changes sent just before the drop that never reached the server
+// are sent again. Room notices are checked by their number: one out of order counts as a
+// lost connection.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -25,8 +32,8 @@ class RoomNetwork;
 struct Player {
     int32_t actorNumber = 0;
     bool isLocal = false;
-    bool inactive = false;  // its connection dropped; the server holds its seat
     PropertyTable properties;
+    bool inactive = false;  // its connection dropped; the server holds its seat
 };
 
 // One entry of a room list.
@@ -58,7 +65,7 @@ struct RoomClientOptions {
     // Called on the network thread whenever a notice is queued, e.g. to wake a sleeping loop.
     // Must be quick and thread-safe; it must not call the client.
     std::function<void()> onNoticeQueued;
-    // A connection that drops while in a room comes back by itself, within the grace time.
+    // After a drop inside a room, reconnect and take the seat back (false: a drop is final).
     bool autoReconnect = true;
 };
 
@@ -91,9 +98,12 @@ class RoomListener {
 
     // The local connection dropped while in a room (no Disconnect() was called). The client is
     // coming back by itself; the room and its players stay as they were. Operations that send
-    // return false until OnReconnected.
+    // (SetRoomProperties, ...) return false until OnReconnected. If it cannot come back (the
+    // grace time is over, the rejoin is refused) OnDisconnected follows, with RejoinRefused
+    // or ConnectionLost.
     virtual void OnReconnecting() {}
-    // Back in the room. Every notice missed while away has already been delivered, in order.
+    // Back in the room. Every notice missed while away has already been delivered, in order,
+    // before this call (through the usual listener calls).
     virtual void OnReconnected() {}
     // Another player's connection dropped; the server holds its seat for the grace time.
     virtual void OnPlayerInactive(const Player& /*player*/) {}
@@ -128,10 +138,17 @@ class RoomClient {
     bool SetRoomProperties(const PropertyTable& changes);
     bool SetLocalPlayerProperties(const PropertyTable& changes);
 
+    // --- developer aids ---
+    // Closes the socket under the client at once, with no goodbye, exactly as a network drop
+    // would; the automatic reconnect then runs as for a real drop.
+    void CutConnection();
+    // While true, reconnect attempts fail as if the network were down.
+    void SetReconnectBlocked(bool blocked);
+
     // --- the local view, as of the last Poll ---
-    bool IsConnected() const;   // "connected" received and not disconnected since
-    bool IsConnecting() const;  // Connect called, "connected" not yet received
-    bool IsReconnecting() const;  // between OnReconnecting and OnReconnected/OnDisconnected
+    bool IsConnected() const;   // "connected" received and not disconnected since, not coming back
+    bool IsConnecting() const;  // Connect called and "connected" not yet received, or coming back
+    bool IsReconnecting() const;  // between OnReconnecting and OnReconnected or OnDisconnected
     bool InRoom() const;
     const std::string& RoomName() const;
     int32_t LocalActorNumber() const;  // 0 outside a room
@@ -142,12 +159,6 @@ class RoomClient {
     const PropertyTable& RoomProperties() const;
     // Removes a key from the local copy only; the room keeps it.
     bool EraseLocalRoomProperty(const std::string& key);
-
-    // --- developer aids (tests, --drop-every) ---
-    // Closes the socket under the client at once, with no goodbye, as a network drop would.
-    void CutConnection();
-    // While true, reconnect attempts fail as if the network were down.
-    void SetReconnectBlocked(bool blocked);
 
   private:
     struct Impl;

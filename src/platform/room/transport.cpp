@@ -108,6 +108,15 @@ class WsTransport final : public Transport,
         });
     }
 
+    void Cut() override {
+        asio::post(strand_, [self = Self()] {
+            if (self->done_ || self->closing_) return;
+            self->resolver_.cancel();
+            self->Abort();  // the pending read fails and reports the loss
+            if (!self->open_) self->Finish(ErrorCode::ConnectFailed, "connection cut");
+        });
+    }
+
   private:
     std::shared_ptr<WsTransport> Self() { return this->shared_from_this(); }
 
@@ -121,7 +130,7 @@ class WsTransport final : public Transport,
 
     void OnResolve(beast::error_code ec, tcp::resolver::results_type results) {
         if (ec) return Fail(ec, "cannot resolve " + ep_.host);
-        if (closing_) return;
+        if (closing_ || done_) return;
         beast::get_lowest_layer(ws_).expires_after(
             std::chrono::milliseconds(opt_.connectTimeoutMs));
         beast::get_lowest_layer(ws_).async_connect(
@@ -130,6 +139,7 @@ class WsTransport final : public Transport,
 
     void OnConnect(beast::error_code ec, tcp::endpoint) {
         if (ec) return Fail(ec, "cannot connect to " + ep_.host + ":" + ep_.port);
+        if (done_) return;
         beast::get_lowest_layer(ws_).socket().set_option(tcp::no_delay(true), ec);
         if constexpr (kTls) {
             auto& tls = ws_.next_layer();
@@ -164,6 +174,7 @@ class WsTransport final : public Transport,
 
     void OnHandshake(beast::error_code ec) {
         if (ec) return Fail(ec, "WebSocket handshake failed");
+        if (done_) return;
         open_ = true;
         if (closing_) return DoClose();
         DoRead();

@@ -38,6 +38,9 @@ class Transport {
     virtual ~Transport() = default;
     virtual void Send(std::string text) = 0;  // any thread
     virtual void Close() = 0;                 // any thread: a WebSocket goodbye
+    // Any thread: the socket is closed under the connection with no goodbye, as a network
+    // drop would; onClosed reports the connection lost.
+    virtual void Cut() = 0;
 };
 
 std::shared_ptr<Transport> OpenTransport(RoomNetwork& network, const Endpoint& endpoint,

@@ -64,6 +64,14 @@ std::string_view ErrorCodeName(ErrorCode code) {
             return "client_disconnect";
         case ErrorCode::LobbyPropertyTooLong:
             return "lobby_property_too_long";
+        case ErrorCode::RejoinRefused:
+            return "rejoin_refused";
+        case ErrorCode::SeatNotHeld:
+            return "seat_not_held";
+        case ErrorCode::RejoinGap:
+            return "rejoin_gap";
+        case ErrorCode::RejoinedElsewhere:
+            return "rejoined_elsewhere";
         case ErrorCode::ConnectFailed:
             return "connect_failed";
         case ErrorCode::ConnectionLost:
