@@ -93,7 +93,7 @@ class OnlineTest : public ::testing::Test {
         }
         const auto due =
             wallStart_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                             std::chrono::duration<double>(simulated_ / kSpeed));
+                             std::chrono::duration<double>(simulated_ / speed));
         if (due > std::chrono::steady_clock::now()) std::this_thread::sleep_until(due);
     }
 
@@ -131,6 +131,7 @@ class OnlineTest : public ::testing::Test {
     }
 
     ServerProcess server;
+    double speed = kSpeed;  // simulated seconds per wall second while a game is online
     std::unique_ptr<Side> owner;
     std::unique_ptr<Side> guest;
 

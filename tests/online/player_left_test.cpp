@@ -91,14 +91,22 @@ const LeaveCase kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Phases, PlayerLeftTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(OnlineTest, ALostConnectionMidGameIsTheOpponentLeavingOnBothMachines) {
+// The service holds a seat for 1 s only.
+class LostServiceTest : public OnlineTest {
+  protected:
+    LostServiceTest() : OnlineTest({"--rejoin-grace", "1"}) {}
+};
+
+TEST_F(LostServiceTest, ALostServiceMidGameIsTheOpponentLeavingOnBothMachines) {
     Meet();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(StepUntil([&] { return owner->state() == GameState::PlayersTurn; }, 120));
     server.Kill();
-    ASSERT_TRUE(
-        StepUntil([&] { return !owner->h->gm.IsOnline() && !guest->h->gm.IsOnline(); }, 20));
+    // Both try to come back while the grace time lasts, then give up.
+    ASSERT_TRUE(StepUntil([&] { return !owner->h->gm.IsOnline() && !guest->h->gm.IsOnline(); },
+                          5 * kSpeed));
     for (Side* s : {owner.get(), guest.get()}) {
+        EXPECT_TRUE(s->Logged("The connection dropped; coming back to the room"));
         EXPECT_TRUE(s->Logged("Lost the room service"));
         EXPECT_TRUE(s->Logged("Online Player Left room with gameState"));
     }
