@@ -247,7 +247,9 @@ void Ai::TurnUpFirstStockCard() {
     Cursor->SetWorldPosition(CursorOutsideScreenfromPosition_Position(pile, 0, 0));
     const Vec3 over = CursorOverPosition_Position(pile, 0, s);
     engine_.tweens.Move(*Cursor, over, CursorToPosition_Time(over)).OnComplete([this, pile, s] {
-        PressStockButton();
+        // The other device may have turned the first card up while the hand flew: a press
+        // now would turn up a card of the first turn.
+        if (game_.gameManager().gameState() == GameState::SwappingDone) PressStockButton();
         const Vec3 aside{pile.x + 0.8f, pile.y + s * 1.25f, Cursor->WorldPosition().z};
         engine_.tweens.Move(*Cursor, aside, 0.125f).SetEase(Ease::OutSine);
         // By now the first turn may be the machine's own: then its turn start leads on.
