@@ -72,8 +72,20 @@ void ClientToServer::Drop(const std::string& key, const std::string& why) {
 
 // --- senders ---
 
+// The report of the other device's own move, made as this device replays it, only confirms
+// what the other device already did. Made while this device is away, or for a move that came
+// while it was, it would arrive after that device has played on and read as a new move: it is
+// not sent.
+bool ClientToServer::SkipsEcho(const char* what) {
+    if (!network_) return false;
+    if (!network_->room().IsReconnecting() && !human_.LateReplay) return false;
+    engine_.log.Line(fmt::format("TARABEL515: Not sent, the echo of a late replay: {}", what));
+    return true;
+}
+
 void ClientToServer::ReportCardMove(int32_t cardID, CardSlotType slotType) {
     if (!network_) return;
+    if (human_.Replaying && SkipsEcho("Card Move")) return;
     engine_.log.Line(
         fmt::format("TARABEL515: ECHO... Card Move cardID={} SlotType={}", cardID, Name(slotType)));
     Send(online::keys::CardMoved,
@@ -87,6 +99,7 @@ void ClientToServer::ReportPlayerSortCardInHand(int32_t cardID, float dropX) {
 }
 
 void ClientToServer::ReportTopCardFlipped() {
+    if (flippingForOpponent_ && SkipsEcho("Top Pile Card Flipped")) return;
     engine_.log.Line("TARABEL515: ECHO... Top Pile Card Flipped");
     Send(online::keys::TopPileCardFlipped, Value(true));
 }
@@ -184,9 +197,9 @@ void ClientToServer::OnRoomPropertiesChanged(const PropertyTable& changes) {
                 OnPlayerSortCardInHand(sort->cardID, sort->dropX);
             }
         } else if (key == online::keys::TopPileCardFlipped) {
-            OnTopCardFlipped();
+            human_.QueueAction([this] { OnTopCardFlipped(); });
         } else if (key == online::keys::UndoMeld) {
-            OnUndoOnlineMeld();
+            human_.QueueAction([this] { OnUndoOnlineMeld(); });
         } else if (key == online::keys::GoodBye) {
             GoodBye();
             game_.buttonsManagerPlaying().EnemyDoNotWantRematch();
@@ -310,7 +323,9 @@ void ClientToServer::OnPlayerSortCardInHand(int32_t cardID, float dropX) {
 void ClientToServer::OnTopCardFlipped() {
     Dealer& d = game_.dealer();
     if (d.TopcardPileIsFaceUp() || d.TopPileCardAnimationRunningNotToFaceUp) return;
+    flippingForOpponent_ = true;
     game_.flipTopPileCard().OnFlipTopPileCard();
+    flippingForOpponent_ = false;
 }
 
 void ClientToServer::OnUndoOnlineMeld() {

@@ -109,6 +109,7 @@ class ClientToServer : public OnlineLink {
   private:
     bool LocalIsMaster() const;
     void Send(const char* key, platform::room::Value value);
+    bool SkipsEcho(const char* what);
     void Drop(const std::string& key, const std::string& why);
     void ClearReplay();
     platform::Routine ResumeLocally();
@@ -130,6 +131,7 @@ class ClientToServer : public OnlineLink {
     std::vector<int32_t> shuffledOnlineCards_;
     Subscriptions watch_;
     bool phaseEnteredSinceLeave_ = false;
+    bool flippingForOpponent_ = false;  // the other device's stock card is being turned up
 
   public:
     OnlineStatus status;

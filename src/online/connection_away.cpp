@@ -16,6 +16,7 @@ void ClientToServer::OnReconnecting() {
 }
 
 void ClientToServer::OnReconnected() {
+    human_.MarkQueuedAsLate();
     status.ShowReconnecting(false);
 }
 

@@ -93,21 +93,60 @@ void HumanOnline::QueueCardMove(Card* card, CardSlot* slot) {
         return;
     }
     CardQueue.emplace_back(card, slot);
+    ++movesQueued_;
     engine_.log.Line("TARABEL515: +++++++++++++++++++++++++++++ CARD ADDED TO QUEUE " +
                      card->node().name());
+    engine_.routines.Start(node_, QueueLoop());
+}
+
+void HumanOnline::MarkQueuedAsLate() {
+    lateMoves_ = movesQueued_;
+    for (Action& a : actions_) a.late = true;
+}
+
+void HumanOnline::QueueAction(std::function<void()> action) {
+    if (Idle() && actions_.empty() && !Waiting && TableDealt()) {
+        action();
+        return;
+    }
+    actions_.push_back({movesQueued_, false, std::move(action)});
     engine_.routines.Start(node_, QueueLoop());
 }
 
 platform::Routine HumanOnline::QueueLoop() {
     for (;;) {
         co_await platform::Seconds{kLook};
-        if (HumanHandIsBusy || HoldingCard || Waiting) continue;
+        if (HumanHandIsBusy || HoldingCard || Waiting || !TableDealt()) continue;
+        // An action waits for the moves that came before it.
+        if (!actions_.empty() && actions_.front().afterMoves <= movesStarted_) {
+            Action next = std::move(actions_.front());
+            actions_.pop_front();
+            LateReplay = next.late;
+            next.action();
+            LateReplay = false;
+            continue;
+        }
         if (CardQueue.empty()) co_return;
         auto [card, slot] = CardQueue.front();
         CardQueue.pop_front();
+        ++movesStarted_;
+        LateReplay = movesStarted_ <= lateMoves_;
         engine_.log.Line("TARABEL515: -------------------------------- CARD REMOVED FROM QUEUE " +
                          card->node().name());
         MoveCardTo(card, slot, true);
+    }
+}
+
+// A move of the other device's new game may come before this table is dealt (that device
+// started sooner, or this one was away): it waits for the deal.
+bool HumanOnline::TableDealt() const {
+    switch (game_.gameManager().gameState()) {
+        case GameState::GameRematch:
+        case GameState::ShuffleCards:
+        case GameState::Dealing:
+            return false;
+        default:
+            return true;
     }
 }
 
@@ -115,6 +154,9 @@ void HumanOnline::ResetForNewGame() {
     Abort();
     engine_.routines.Stop(node_);
     CardQueue.clear();
+    actions_.clear();
+    movesQueued_ = movesStarted_ = lateMoves_ = 0;
+    LateReplay = false;
     HumanHandIsBusy = false;
 }
 
@@ -179,13 +221,16 @@ float HumanOnline::MoveCardTo(Card* card, CardSlot* slot, bool idle_when_done) {
                     Update();  // the card is dropped where the hand is now
                     CursorUp();
                     HoldingCard = nullptr;
+                    Replaying = true;
                     card->OnCardDrop();
+                    Replaying = false;
                     engine_.tweens.DelayedCall(node_, kForceAfter, [this, card, slot] {
                         if (card->parentSlot != slot) Ahuevo(*card, *slot);
                     });
                     engine_.tweens.DelayedCall(node_, kDropPause * WaitMultiplier, [=, this] {
                         if (idle_when_done) {
                             HumanHandIsBusy = false;
+                            LateReplay = false;
                             OnIdle();
                         }
                         if (!throwBack) return;
@@ -214,7 +259,9 @@ void HumanOnline::Ahuevo(Card& card, CardSlot& slot) {
     // meld still passes the turn, and a forced card may complete a side.
     Dealer& dealer = game_.dealer();
     dealer.GiveTurnForForcedCard(card, slot);
+    Replaying = true;
     slot.AddCard(&card, slot.AddSpeed);
+    Replaying = false;
     if (slot.SlotType == CardSlotType::Center) game_.gameManager().ChangeTurns();
     dealer.DoWeHaveAWinner();
     game_.sound().PlayAudioWithDelay(Audio::CardLocks, 0.333f);

@@ -4,7 +4,9 @@
 // carries it along an arc and drops it through the same pick-up and drop a finger uses, so the
 // local rules, sounds and layout apply. Moves are queued and replayed one at a time, in arrival
 // order; a move the local rules refuse is forced in, so both tables stay alike.
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -28,6 +30,9 @@ class HumanOnline {
     HumanOnline& operator=(const HumanOnline&) = delete;
 
     void QueueCardMove(Card* card, CardSlot* slot);
+    // The other device's other doings (a stock card turned up, a meld undone) keep their
+    // place among its moves: at once when no move waits, else after the moves before it.
+    void QueueAction(std::function<void()> action);
     // Returns the expected length of the whole move in seconds.
     float MoveCardTo(Card* card, CardSlot* slot, bool idle_when_done);
     // The forced drop of a move the local rules refused.
@@ -57,17 +62,37 @@ class HumanOnline {
     Card* HoldingCard = nullptr;
     bool HumanHandIsBusy = false;
     bool Waiting = false;
+    // A replayed move is being laid down: what the table reports now repeats the other
+    // device's own move back to it.
+    bool Replaying = false;
+    // The move or action replayed now came while this device was away: the other device has
+    // played on since, and a repeat of it would reach that device late.
+    bool LateReplay = false;
+    // This device is back: everything queued so far came in while it was away.
+    void MarkQueuedAsLate();
     std::deque<std::pair<Card*, CardSlot*>> CardQueue;
 
-    bool Idle() const { return !HumanHandIsBusy && !HoldingCard && CardQueue.empty(); }
+    bool Idle() const {
+        return !HumanHandIsBusy && !HoldingCard && CardQueue.empty() && actions_.empty();
+    }
     platform::Node& node() { return node_; }
 
   private:
     platform::Routine QueueLoop();
+    bool TableDealt() const;
     void Update();
     void PopUp(platform::Node& dummy, platform::Vec3 position, float legTime);
     float AboveScreen() const;
     float TimeTo(platform::Vec3 point) const;
+
+    struct Action {
+        uint64_t afterMoves;  // runs once this many moves have been taken from the queue
+        bool late;
+        std::function<void()> action;
+    };
+    std::deque<Action> actions_;
+    uint64_t movesQueued_ = 0, movesStarted_ = 0;
+    uint64_t lateMoves_ = 0;  // the moves up to this one came while this device was away
 
     PlayContext& game_;
     platform::Engine& engine_;

@@ -114,9 +114,9 @@ void OnlineStatus::ShowOpponentAway(bool down, const std::string& text) {
 }
 
 void OnlineStatus::ShowConnections(bool wasAway) {
+    // At once: a device that dropped may not run a frame until it is back.
     if (Away() != wasAway) {
-        game_.engine().tweens.ColorTo(
-            status_, Away() ? ConnectingScreen::kYellow : ConnectingScreen::kGreen, 0.25f);
+        status_.sprite->tint = Away() ? ConnectingScreen::kYellow : ConnectingScreen::kGreen;
     }
     blocker_.Block(reconnecting_);
     notice_.SetActive(Away());
