@@ -53,6 +53,12 @@ class OnlineRun {
         watch_.Add(game.events().SubscribePhases(
             {GameState::PlayerWins, GameState::EnemyWins, GameState::NoWinner},
             [this](GameState s) { result_ = s; }));
+        // Counted as the phases are entered: a game that catches up after a wait may pass
+        // more than one turn in a frame.
+        watch_.Add(game.events().Subscribe<PhaseEntered>([this](const PhaseEntered& e) {
+            if (IsDuringATurn(e.state) && e.state != lastTurn_) ++turns_;
+            lastTurn_ = IsDuringATurn(e.state) ? e.state : GameState::Idle;
+        }));
     }
 
     OnlineRunResult Run() {
@@ -135,7 +141,7 @@ class OnlineRun {
     void MaybeDrop() {
         if (command_.dropEvery <= 0) return;
         platform::room::RoomClient& room = net_.room();
-        const double now = engine_.clock.Now();
+        const double now = Now();
         if (held_ && now - lastDrop_ >= command_.dropHold) {
             held_ = false;
             room.SetReconnectBlocked(false);
@@ -150,19 +156,26 @@ class OnlineRun {
         room.CutConnection();
     }
 
+    // The command's clock: the game's, and the frames it waited for its connection.
+    double Now() const { return engine_.clock.Now() + waited_; }
+
     // One frame, then a sleep while the simulated clock runs ahead of the paced wall clock.
+    // While the connection comes back its player can do nothing (the table takes no touch):
+    // here the whole game waits, taking in only the room's notices, so that nothing it does
+    // reaches the other device late.
     void Frame() {
         MaybeDrop();
-        engine_.Step(kFrame);
-        if (!command_.screenshot.empty() && !shot_ &&
-            engine_.clock.Now() - simStart_ >= command_.at) {
+        if (net_.room().IsReconnecting()) {
+            net_.Poll();
+            waited_ += kFrame;
+        } else {
+            engine_.Step(kFrame);
+        }
+        if (!command_.screenshot.empty() && !shot_ && Now() - simStart_ >= command_.at) {
             shot_ = true;
             if (command_.save) command_.save(command_.screenshot);
         }
-        const GameState s = gm_.gameState();
-        if (IsDuringATurn(s) && s != lastTurn_) ++turns_;
-        lastTurn_ = IsDuringATurn(s) ? s : GameState::Idle;
-        const double sim = engine_.clock.Now() - simStart_;
+        const double sim = Now() - simStart_;
         const auto due =
             wallStart_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                              std::chrono::duration<double>(sim / command_.speed));
@@ -170,9 +183,9 @@ class OnlineRun {
     }
 
     bool StepUntil(const std::function<bool()>& done, double seconds) {
-        const double until = engine_.clock.Now() + seconds;
+        const double until = Now() + seconds;
         while (!done()) {
-            if (engine_.clock.Now() >= until) return false;
+            if (Now() >= until) return false;
             Frame();
         }
         return true;
@@ -252,6 +265,7 @@ class OnlineRun {
     double lastDrop_ = 0;
     int drops_ = 0;
     bool held_ = false;  // the network is held down after a cut
+    double waited_ = 0;  // simulated seconds the game waited for its connection
 };
 
 uint64_t Fnv(uint64_t h, int32_t v) {
