@@ -160,12 +160,12 @@ class OnlineRun {
     double Now() const { return engine_.clock.Now() + waited_; }
 
     // One frame, then a sleep while the simulated clock runs ahead of the paced wall clock.
-    // While the connection comes back its player can do nothing (the table takes no touch):
-    // here the whole game waits, taking in only the room's notices, so that nothing it does
-    // reaches the other device late.
+    // While a connection is down, this one or the opponent's, the game waits, taking in only
+    // the room's notices: its player could do nothing while its own comes back (the table
+    // takes no touch), and waits for an opponent who is away.
     void Frame() {
         MaybeDrop();
-        if (net_.room().IsReconnecting()) {
+        if (net_.room().IsReconnecting() || link_.status.Away()) {
             net_.Poll();
             waited_ += kFrame;
         } else {
@@ -201,6 +201,8 @@ class OnlineRun {
                                 Name(gm_.gameState()));
             return false;
         }
+        // Played to its end in the room: an opponent that says goodbye after it is no fault.
+        const bool playedOnline = gm_.IsOnline();
         // The last replayed move lands before the table is read.
         StepUntil([this] { return game_.online().humanOnline().Idle(); }, 10);
         StepUntil([] { return false; }, kResultViewing);
@@ -216,7 +218,7 @@ class OnlineRun {
         out_ << fmt::format("game {}: {}, {} turns, table {}", number, result, turns_,
                             TableDigest(game_, owner))
              << std::endl;
-        if (!gm_.IsOnline()) {
+        if (!playedOnline) {
             err_ << fmt::format("game {}: the opponent left the room\n", number);
             return false;
         }
@@ -235,8 +237,9 @@ class OnlineRun {
     }
 
     void Goodbye() {
-        // A goodbye is said over a connection that is there.
-        StepUntil([this] { return !net_.room().IsReconnecting(); }, kComeBack);
+        // A goodbye is said over a connection that is there, to an opponent that is there.
+        StepUntil([this] { return !net_.room().IsReconnecting() && !link_.status.Away(); },
+                  kComeBack);
         game_.buttonsManagerPlaying().PlayerDoNotWantRematch();
         StepUntil([] { return false; }, 1);
     }

@@ -101,6 +101,8 @@ void HumanOnline::QueueCardMove(Card* card, CardSlot* slot) {
 
 void HumanOnline::MarkQueuedAsLate() {
     lateMoves_ = movesQueued_;
+    // A move under way when the connection went ends after the other device played on too.
+    if (HumanHandIsBusy || HoldingCard) LateReplay = true;
     for (Action& a : actions_) a.late = true;
 }
 
