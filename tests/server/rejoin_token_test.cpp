@@ -114,7 +114,9 @@ TEST_F(RejoinTokens, TheReplayIsEveryNoticeMissedInOrderThenTheAnswerThenActive)
     EXPECT_EQ(replay[0]["type"], "player_inactive");
     for (std::size_t i = 0; i < replay.size(); ++i) {
         EXPECT_EQ(replay[i]["seq"], guest_.seq + 1 + i);
-        if (i > 0) EXPECT_EQ(replay[i]["properties"]["n"]["i"], i - 1);
+        if (i > 0) {
+            EXPECT_EQ(replay[i]["properties"]["n"]["i"], i - 1);
+        }
     }
     EXPECT_EQ(answer["seq"], guest_.seq + 6);
     EXPECT_EQ(answer["actor"], 2);

@@ -35,6 +35,7 @@ bool AllFinite(const PropertyTable& table) {
 // --- the connection ---
 
 void RoomClient::Impl::ClearRoom() {
+    away->store(0);
     inRoom = false;
     roomName.clear();
     roomProperties.Clear();
@@ -115,7 +116,22 @@ void RoomClient::Impl::Lost(ErrorCode code, const std::string& message) {
     attempting = false;
     ++epoch;
     back.Dropped(Clock::now());
+    StartWaking();
     if (listener) listener->OnReconnecting();
+}
+
+void RoomClient::Impl::StartWaking() {
+    uint64_t drop = ++drops;
+    away->store(drop);
+    if (!options.onNoticeQueued) return;
+    network->Every(
+        std::chrono::milliseconds(50),
+        [flag = std::weak_ptr<std::atomic<uint64_t>>(away), drop, wake = options.onNoticeQueued] {
+            auto f = flag.lock();
+            if (!f || f->load() != drop) return false;
+            wake();
+            return true;
+        });
 }
 
 void RoomClient::Impl::GiveUp(ErrorCode code, const std::string& message) {
@@ -158,6 +174,7 @@ void RoomClient::Impl::Back(protocol::Rejoined& r) {
     }
     back.Rejoined(std::move(r.token), r.graceMs);
     attempting = false;
+    away->store(0);
     // Changes that may have died with the old connection go out again, before anything new.
     for (auto& s : pending.TakeAll()) {
         if (s.kind == PendingSends::Kind::Room)

@@ -1,6 +1,7 @@
 #pragma once
 // The inside of RoomClient, shared by its files: the connection, the local copy of the room,
 // and the way back after a drop.
+#include <atomic>
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -65,6 +66,11 @@ struct RoomClient::Impl {
     Reconnector back;
     PendingSends pending;
     bool reconnectBlocked = false;
+    // Non-zero while coming back: a network-thread timer wakes a game that polls only when
+    // told (onNoticeQueued), so the attempts run on time. Each drop has its own number, so
+    // the timer of an earlier one stops.
+    std::shared_ptr<std::atomic<uint64_t>> away = std::make_shared<std::atomic<uint64_t>>(0);
+    uint64_t drops = 0;
     bool attempting = false;  // a connection to come back on is open
     Clock::time_point attemptStarted{};
 
@@ -82,6 +88,7 @@ struct RoomClient::Impl {
     // otherwise tell the game.
     void Lost(ErrorCode code, const std::string& message);
     void GiveUp(ErrorCode code, const std::string& message);
+    void StartWaking();
     // Runs the way back from Poll(): starts attempts when due, gives up when time is over.
     void Tick(Clock::time_point now);
     void AttemptFailed();
