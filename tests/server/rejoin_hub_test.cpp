@@ -79,6 +79,18 @@ TEST_F(RejoinHubTest, TheMasterKeepsItsRoleWhileHeldAndPassesItOnWhenItEnds) {
     EXPECT_EQ(guest_->Last("master_changed")["master"], 2);
 }
 
+TEST_F(RejoinHubTest, ANewcomerSeesAHeldPlayerAsInactive) {
+    FakePeer& owner = Creator("r");
+    Drop(owner);
+    FakePeer& guest = Peer();
+    Send(guest, {{"type", "join_room"}, {"name", "r"}});
+    Json players = guest.Last("joined_room")["players"];
+    ASSERT_EQ(players.size(), 2u);
+    EXPECT_EQ(players[0].value("inactive", false), true);
+    EXPECT_EQ(players[1].value("inactive", false), false);
+    EXPECT_EQ(guest.Last("joined_room")["master"], 1);
+}
+
 TEST_F(RejoinHubTest, ARoomWhoseEveryPlayerDroppedLivesUntilTheLastHoldEnds) {
     Meet();
     Drop(*owner_);

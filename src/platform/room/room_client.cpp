@@ -151,7 +151,10 @@ void RoomClient::Impl::AttemptFailed() {
 
 void RoomClient::Impl::Tick(Clock::time_point now) {
     if (!back.Reconnecting()) return;
-    if (attempting && now - attemptStarted > kAttemptLimit) AttemptFailed();
+    // An attempt that has not reached the server in time is tried again; one whose rejoin
+    // is out waits for its answer, since the server may already have spent the token on it.
+    if (attempting && conn != Conn::Connected && now - attemptStarted > kAttemptLimit)
+        AttemptFailed();
     if (back.TimeUp(now))
         return GiveUp(ErrorCode::ConnectionLost, "could not get back within the grace time");
     if (attempting || !back.Due(now)) return;

@@ -49,7 +49,8 @@ struct Inbox {
 struct RoomClient::Impl {
     enum class Conn { Disconnected, Connecting, Connected };
     using Clock = std::chrono::steady_clock;
-    // An attempt to come back that has not got in by then is dropped and tried again.
+    // An attempt to come back that has not reached the server by then is dropped and tried
+    // again.
     static constexpr std::chrono::milliseconds kAttemptLimit{4000};
 
     RoomClientOptions options;
