@@ -172,6 +172,21 @@ TEST(RejoinClient, AClientPolledOnlyWhenWokenComesBackToo) {
     EXPECT_TRUE(b.heard.Has("reconnected"));
 }
 
+TEST(RejoinClient, WhenTheServerIsGoneTheRoomIsGoneAtOnce) {
+    ServerChild server(ServerArgs("20"), 0);
+    ASSERT_TRUE(server.ok());
+    TestClient a, b;
+    Pair(server.url(), a, b, "gone");
+    server.Kill();  // its rooms lived in its memory
+    auto start = Clock::now();
+    ASSERT_TRUE(WaitAll({&a, &b}, [&] {
+        return a.heard.Has("disconnected connection_lost") &&
+               b.heard.Has("disconnected connection_lost");
+    }));
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));  // not the 20 s of grace
+    EXPECT_TRUE(a.heard.Has("reconnecting"));
+}
+
 TEST(RejoinClient, WithTheHoldOffADropIsFinalAsBefore) {
     ServerChild server(ServerArgs("0"), 0);
     ASSERT_TRUE(server.ok());

@@ -84,8 +84,9 @@ bool RoomClient::Impl::Open(const std::string& to) {
                 protocol::Error{ErrorCode::BadMessage, std::string("bad notice: ") + e.what(), {}});
         }
     };
-    events.onClosed = [weak](ErrorCode code, std::string message) {
-        if (auto b = weak.lock()) b->Push(protocol::Disconnected{code, std::move(message)});
+    events.onClosed = [weak](ErrorCode code, std::string message, bool refused) {
+        if (auto b = weak.lock())
+            b->Push(protocol::Disconnected{code, std::move(message)}, refused);
     };
     TransportOptions topt{options.heartbeatMs, options.connectTimeoutMs, options.caFile,
                           options.keepAliveMs};

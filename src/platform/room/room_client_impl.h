@@ -25,6 +25,7 @@ namespace platform::room {
 struct Incoming {
     protocol::Notice notice;
     bool local = false;
+    bool refused = false;  // a connection nothing listened for
 };
 
 // Notices of one connection, filled on the network thread and emptied by Poll().
@@ -33,10 +34,10 @@ struct Inbox {
     std::deque<Incoming> queue;
     std::function<void()> wake;
 
-    void Push(protocol::Notice n) {
+    void Push(protocol::Notice n, bool refused = false) {
         {
             std::lock_guard<std::mutex> lock(mutex);
-            queue.push_back(Incoming{std::move(n)});
+            queue.push_back(Incoming{std::move(n), false, refused});
         }
         if (wake) wake();
     }
