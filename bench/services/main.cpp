@@ -19,7 +19,7 @@
 
 #include "http_posts.h"
 #include "services.h"
-#include "store.h"
+#include "sqlite_store.h"
 
 namespace {
 
@@ -77,7 +77,13 @@ bool BenchPosts(int posts) {
     in.target = "/services/signin";
     in.body = nlohmann::json{{"secret", secret}, {"name", "Bench"}}.dump();
     in.from[15] = 1;
-    if (services.Answer(in).status != 200) return false;
+    // A single server's boards answer at once, on the caller's thread.
+    auto status = [&services](const services::Request& request) {
+        int answered = 0;
+        services.Answer(request, [&answered](services::Reply reply) { answered = reply.status; });
+        return answered;
+    };
+    if (status(in) != 200) return false;
     in.target = "/services/score";
     std::vector<double> times;
     times.reserve(posts);
@@ -85,7 +91,7 @@ bool BenchPosts(int posts) {
     for (int n = 1; n <= posts; ++n) {
         in.body = nlohmann::json{{"secret", secret}, {"board", "wins"}, {"score", n}}.dump();
         auto t = Clock::now();
-        if (services.Answer(in).status != 200) {
+        if (status(in) != 200) {
             std::fprintf(stderr, "posts: post %d refused\n", n);
             return false;
         }
@@ -101,7 +107,7 @@ bool BenchPosts(int posts) {
     return true;
 }
 
-bool FillBoard(services::Store& store, int players) {
+bool FillBoard(services::SqliteStore& store, int players) {
     std::string error;
     auto& db = store.database();
     if (!db.Exec("BEGIN", error)) return false;
@@ -130,7 +136,7 @@ bool FillBoard(services::Store& store, int players) {
 }
 
 bool BenchTop(int players, int reads, double budgetMs) {
-    services::Store store;
+    services::SqliteStore store;
     std::string dir = TempFolder("top"), error;
     if (!store.Open(dir, {20, 50}, error)) {
         std::fprintf(stderr, "top: %s\n", error.c_str());
@@ -148,7 +154,7 @@ bool BenchTop(int players, int reads, double budgetMs) {
     for (int i = 0; i < reads; ++i) {
         auto board = static_cast<services::Board>(i % services::kBoards);
         auto t = Clock::now();
-        auto rows = store.Top(board, 10);
+        auto rows = store.Top(board, 10).rows;
         times.push_back(Micros(t));
         if (rows.size() != 10) return false;
     }
