@@ -73,24 +73,28 @@ bool RedisStore::EnsureLink() {
     if (now < nextTry_) return false;
     std::string error;
     if (!link_.Open(address_, timeout_, error)) {
-        nextTry_ = now + pause_;
-        pause_ = std::min(pause_ * 2, kLongestPause);
         if (!down_)
             std::fprintf(stderr,
                          "tarabel515-server: the boards' Redis at %s is out of reach (%s); their "
                          "pages answer 503 until it is back\n",
                          url_.c_str(), error.c_str());
         down_ = true;
+        Pause();
         return false;
     }
-    pause_ = std::chrono::milliseconds(100);
     CheckServer();
     if (!link_.ok()) return false;
-    std::fprintf(stderr, "tarabel515-server: the boards %s Redis at %s\n",
-                 everUp_ ? "are back in" : "live in", url_.c_str());
+    if (down_ || !everUp_)
+        std::fprintf(stderr, "tarabel515-server: the boards %s Redis at %s\n",
+                     everUp_ ? "are back in" : "live in", url_.c_str());
     everUp_ = true;
     down_ = false;
     return true;
+}
+
+void RedisStore::Pause() {
+    nextTry_ = std::chrono::steady_clock::now() + pause_;
+    pause_ = std::min(pause_ * 2, kLongestPause);
 }
 
 void RedisStore::CheckServer() {
@@ -125,15 +129,27 @@ RedisStore::Reply RedisStore::Run(const char* script, const std::vector<std::str
         failure = StoreStatus::Refused;
         return nullptr;
     }
+    auto start = std::chrono::steady_clock::now();
     Reply reply = link_.Script(script, keys, args);
-    if (!reply) {
-        // The request that finds the connection broken is answered so; the next one connects.
+    // A connection found broken at once (Redis restarted since its last use) is replaced and
+    // the call made again; every call gives the same answer made twice. One that waited out
+    // its time is not repeated: that Redis is there but not answering.
+    if (!reply && std::chrono::steady_clock::now() - start < timeout_ / 2) {
         std::fprintf(stderr, "tarabel515-server: the boards' Redis at %s was lost: %s\n",
                      url_.c_str(), link_.error().c_str());
         down_ = true;
+        if (EnsureLink()) reply = link_.Script(script, keys, args);
+    }
+    if (!reply) {
+        if (!down_)
+            std::fprintf(stderr, "tarabel515-server: the boards' Redis at %s does not answer: %s\n",
+                         url_.c_str(), link_.error().c_str());
+        down_ = true;
+        Pause();
         failure = StoreStatus::Unreachable;
         return nullptr;
     }
+    pause_ = std::chrono::milliseconds(100);
     if (link::IsError(reply.get())) {
         std::fprintf(stderr, "tarabel515-server: the boards' Redis refused a call: %s\n",
                      link::Text(reply.get()).c_str());

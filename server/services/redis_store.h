@@ -7,6 +7,8 @@
 // The calls block on Redis (each at most `timeout`), so they run on a worker thread of the
 // services, never on the server's loop. While Redis is out of reach every call answers
 // Unreachable at once, and the store tries again after a pause that grows to a second.
+// Every call may safely be made twice: a sign-in finds the player the first made, and posts
+// carry the whole counter, not a step.
 #include <chrono>
 #include <string>
 #include <vector>
@@ -37,6 +39,7 @@ class RedisStore final : public BoardStore {
     using Reply = roomserver::cluster::Reply;
 
     bool EnsureLink();
+    void Pause();  // no new try before a pause that doubles, up to a second
     void CheckServer();  // the layout's version, and whether Redis keeps its data
     // The script's reply; null with `failure` set when Redis is out of reach or refused.
     Reply Run(const char* script, const std::vector<std::string>& keys,
