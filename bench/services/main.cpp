@@ -1,7 +1,9 @@
 // bench_services: what one core of the server does with the boards.
 //   posts: sign-in once, then N score posts through the services' own request handling (JSON,
 //          the bounded-rate rule, one SQLite transaction each, on a WAL file), timed one by one.
-//   http:  the same posts over HTTP from a few clients to the server binary pinned to one core.
+//   http:  the same posts over HTTP from a few clients to the server binary pinned to one core,
+//          its boards in SQLite (a single server), then in a redis-server on a core of its own
+//          (a cluster's node: each post is two Lua scripts from the services' worker thread).
 //   top:   a board filled with a million players, then the top-10 read with ranks, timed; the
 //          query plan must use the board's index and p99 must stay under the budget.
 // Exits 1 when a budget is missed.
@@ -184,6 +186,7 @@ bool BenchTop(int players, int reads, double budgetMs) {
 int main(int argc, char** argv) {
     CLI::App app{"bench_services: score posts per second and the top-10 read at scale"};
     int posts = 20000, players = 1000000, reads = 2000, cpu = 0, clients = 4, serverCpu = 1;
+    int redisCpu = 2;
     double budgetMs = 5;
     app.add_option("--posts", posts, "Score posts to time")->capture_default_str();
     app.add_option("--players", players, "Players on the board for the top-10 read")
@@ -194,8 +197,11 @@ int main(int argc, char** argv) {
     app.add_option("--clients", clients, "HTTP clients posting at once")->capture_default_str();
     app.add_option("--server-cpu", serverCpu, "The core the server process runs on")
         ->capture_default_str();
+    app.add_option("--redis-cpu", redisCpu, "The core redis-server runs on (-1: no Redis figure)")
+        ->capture_default_str();
     CLI11_PARSE(app, argc, argv);
-    bool ok = bench::BenchHttpPosts(posts, clients, serverCpu);
+    bool ok = bench::BenchHttpPosts(posts, clients, serverCpu, -1);
+    if (redisCpu >= 0) ok = bench::BenchHttpPosts(posts, clients, serverCpu, redisCpu) && ok;
     PinToOneCore(cpu);
     ok = BenchPosts(posts) && ok;
     ok = BenchTop(players, reads, budgetMs) && ok;

@@ -107,16 +107,23 @@ void RedisStore::CheckServer() {
                      "tarabel515-server: the boards in Redis have layout %s, not this server's "
                      "%s; their pages answer 503\n",
                      link::Text(layout.get()).c_str(), kLayoutVersion);
-    // A Redis that does not log its writes loses every board when it restarts. It may forbid
-    // CONFIG; then nothing is said.
-    Reply config = link_.Command({"CONFIG", "GET", "appendonly"});
-    if (config && At(config.get(), 1) == "no" && !toldAppendOnly_) {
+    // A Redis that does not log its writes loses every board when it restarts, and one that
+    // evicts keys when full drops players. It may forbid CONFIG; then nothing is said.
+    if (toldSettings_) return;
+    Reply appendOnly = link_.Command({"CONFIG", "GET", "appendonly"});
+    Reply eviction = link_.Command({"CONFIG", "GET", "maxmemory-policy"});
+    if (appendOnly && At(appendOnly.get(), 1) == "no")
         std::fprintf(stderr,
                      "tarabel515-server: Redis at %s runs with appendonly no: the boards are "
                      "lost when it restarts\n",
                      url_.c_str());
-        toldAppendOnly_ = true;
-    }
+    std::string policy = eviction ? At(eviction.get(), 1) : "";
+    if (!policy.empty() && policy != "noeviction")
+        std::fprintf(stderr,
+                     "tarabel515-server: Redis at %s runs with maxmemory-policy %s: when full it "
+                     "drops players from the boards\n",
+                     url_.c_str(), policy.c_str());
+    toldSettings_ = true;
 }
 
 RedisStore::Reply RedisStore::Run(const char* script, const std::vector<std::string>& keys,

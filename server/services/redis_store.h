@@ -54,7 +54,7 @@ class RedisStore final : public BoardStore {
     std::chrono::milliseconds pause_{100};
     bool everUp_ = false, down_ = false;
     bool newerLayout_ = false;  // written by a newer server: read nothing, write nothing
-    bool toldAppendOnly_ = false;
+    bool toldSettings_ = false;  // persistence and eviction, checked once
 };
 
 }  // namespace services
