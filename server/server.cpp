@@ -65,7 +65,8 @@ struct Server::Impl {
     }
 
     bool OpenServices(std::string& error) {
-        return services.Open(error, [this](std::function<void()> f) { asio::post(ioc, std::move(f)); });
+        return services.Open(error,
+                             [this](std::function<void()> f) { asio::post(ioc, std::move(f)); });
     }
 
     bool OpenTls(std::string& error) {

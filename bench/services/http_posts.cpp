@@ -1,12 +1,12 @@
 #include "http_posts.h"
 
-#include <curl/curl.h>
 #include <arpa/inet.h>
+#include <curl/curl.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sched.h>
-#include <sys/socket.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,9 +59,11 @@ void Launch(Child& child, std::vector<std::string> args, int cpu, const std::str
 
 bool Spawn(Child& child, const std::string& dir, int cpu, const std::string& redisUrl) {
     const std::string log = dir + "/server.log";
+    // clang-format off
     std::vector<std::string> args{TARABEL_SERVER_PATH, "--port", "0", "--score-burst", "1e12",
                                   "--score-game-seconds", "1e-9", "--services-burst", "1e12",
                                   "--services-per-second", "1e12"};
+    // clang-format on
     if (redisUrl.empty()) {
         args.insert(args.end(), {"--data", dir + "/db"});
     } else {

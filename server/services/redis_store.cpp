@@ -158,6 +158,11 @@ RedisStore::Reply RedisStore::Run(const char* script, const std::vector<std::str
     }
     pause_ = std::chrono::milliseconds(100);
     if (link::IsError(reply.get())) {
+        // A Redis still reading its file after a restart will answer soon: out of reach till then.
+        if (link::Text(reply.get()).rfind("LOADING", 0) == 0) {
+            failure = StoreStatus::Unreachable;
+            return nullptr;
+        }
         std::fprintf(stderr, "tarabel515-server: the boards' Redis refused a call: %s\n",
                      link::Text(reply.get()).c_str());
         failure = StoreStatus::Refused;
@@ -198,7 +203,8 @@ PostResult RedisStore::Post(const SecretHash& hash, Board board, int64_t score, 
         ScoreDecision decision =
             DecideScore(rule_, Whole(stored), score, std::strtod(credit.c_str(), nullptr),
                         std::strtod(creditAt.c_str(), nullptr), std::strtod(nowText, nullptr));
-        result = {StoreStatus::Ok, decision.verdict,
+        result = {StoreStatus::Ok,
+                  decision.verdict,
                   {0, Whole(At(read.get(), 1)), At(read.get(), 2), Whole(stored)}};
         if (decision.verdict != ScoreVerdict::Accepted) return result;
         Reply applied = Run(redis_scripts::kApplyPost, keys,

@@ -39,7 +39,7 @@ class RedisStore final : public BoardStore {
     using Reply = roomserver::cluster::Reply;
 
     bool EnsureLink();
-    void Pause();  // no new try before a pause that doubles, up to a second
+    void Pause();        // no new try before a pause that doubles, up to a second
     void CheckServer();  // the layout's version, and whether Redis keeps its data
     // The script's reply; null with `failure` set when Redis is out of reach or refused.
     Reply Run(const char* script, const std::vector<std::string>& keys,
@@ -53,7 +53,7 @@ class RedisStore final : public BoardStore {
     std::chrono::steady_clock::time_point nextTry_{};
     std::chrono::milliseconds pause_{100};
     bool everUp_ = false, down_ = false;
-    bool newerLayout_ = false;  // written by a newer server: read nothing, write nothing
+    bool newerLayout_ = false;   // written by a newer server: read nothing, write nothing
     bool toldSettings_ = false;  // persistence and eviction, checked once
 };
 

@@ -77,8 +77,11 @@ TEST_P(EveryStore, EqualScoresShareARankAndTheEarlierPlayerIsListedFirst) {
         int player;
         Board board;
         int64_t rank;
-    } pages[] = {{1, Board::Wins, 1}, {2, Board::Wins, 3}, {3, Board::Wins, 5},
-                 {5, Board::Wins, 6}, {5, Board::Losses, 1}};
+    } pages[] = {{1, Board::Wins, 1},
+                 {2, Board::Wins, 3},
+                 {3, Board::Wins, 5},
+                 {5, Board::Wins, 6},
+                 {5, Board::Losses, 1}};
     for (const Page& p : pages) {
         RowResult row = store.PlayerRow(HashOf(p.player), p.board);
         ASSERT_EQ(row.status, StoreStatus::Ok);
@@ -119,9 +122,12 @@ TEST_P(EveryStore, CountersOnlyRiseAndByNoMoreThanTheCredit) {
         ScoreVerdict verdict;
         int64_t kept;
     } cases[] = {
-        {Board::Losses, 8, ScoreVerdict::Accepted, 8}, {Board::Losses, 7, ScoreVerdict::Lowered, 8},
-        {Board::Losses, 11, ScoreVerdict::TooFast, 8}, {Board::Losses, 8, ScoreVerdict::Accepted, 8},
-        {Board::Wins, 2, ScoreVerdict::Accepted, 2},   {Board::Ties, 1, ScoreVerdict::TooFast, 0},
+        {Board::Losses, 8, ScoreVerdict::Accepted, 8},
+        {Board::Losses, 7, ScoreVerdict::Lowered, 8},
+        {Board::Losses, 11, ScoreVerdict::TooFast, 8},
+        {Board::Losses, 8, ScoreVerdict::Accepted, 8},
+        {Board::Wins, 2, ScoreVerdict::Accepted, 2},
+        {Board::Ties, 1, ScoreVerdict::TooFast, 0},
         {Board::Wins, 2, ScoreVerdict::Accepted, 2},
     };
     for (const Case& c : cases) {

@@ -33,11 +33,12 @@ class ClusterBoards : public testing::Test {
     void StartNodes(std::vector<std::string> extra = {}) {
         ASSERT_TRUE(redis.ok()) << "redis-server did not start";
         for (const char* name : {"a", "b"}) {
-            std::vector<std::string> args{"--cluster", redis.Url(), "--services-burst", "100000",
-                                          "--services-per-second", "100000"};
+            std::vector<std::string> args{
+                "--cluster", redis.Url(), "--services-burst", "100000", "--services-per-second",
+                "100000"};
             args.insert(args.end(), extra.begin(), extra.end());
-            nodes.push_back(std::make_unique<ServerProcess>(
-                args, dir.path() + "/node-" + name + ".log"));
+            nodes.push_back(
+                std::make_unique<ServerProcess>(args, dir.path() + "/node-" + name + ".log"));
             ASSERT_TRUE(nodes.back()->ok()) << nodes.back()->Output();
         }
     }
@@ -259,7 +260,8 @@ TEST_F(ClusterBoards, WithoutRedisTheBoardsAnswer503AndComeBackWithIt) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     for (ServerProcess* node : {&A(), &B()}) {
         while (Post(*node, "/services/page", who).status != 200)
-            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "no board after Redis came back";
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline)
+                << "no board after Redis came back";
         EXPECT_EQ(Page(*node, SecretOf(1), "wins")["score"], 2);
     }
     EXPECT_EQ(Score(B(), SecretOf(1), "wins", 3).status, 200);

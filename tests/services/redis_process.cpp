@@ -75,11 +75,11 @@ RedisProcess::~RedisProcess() {
 bool RedisProcess::Launch() {
     pid_ = fork();
     if (pid_ == 0) {
-        std::vector<std::string> args{"redis-server", "--port",       std::to_string(port_),
-                                      "--bind",       "127.0.0.1",    "--dir",
-                                      folder_,        "--appendonly", "yes",
-                                      "--save",       "",             "--logfile",
-                                      "redis.log"};
+        // clang-format off
+        std::vector<std::string> args{"redis-server", "--port", std::to_string(port_),
+                                      "--bind", "127.0.0.1", "--dir", folder_,
+                                      "--appendonly", "yes", "--save", "", "--logfile", "redis.log"};
+        // clang-format on
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
