@@ -267,5 +267,27 @@ TEST_F(ClusterBoards, WithoutRedisTheBoardsAnswer503AndComeBackWithIt) {
     EXPECT_EQ(Score(B(), SecretOf(1), "wins", 3).status, 200);
 }
 
+TEST_F(ClusterBoards, ASilentRedisHoldsItsBoardRequestsButNeverTheServersLoop) {
+    StartNodes();
+    SignIn(A(), SecretOf(1), "Ana");
+    redis.Pause();
+    std::atomic<long> stuck{0};
+    std::thread board([&] { stuck = HttpGet(A().Url("/services/top?board=wins")).status; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // The board request waits on Redis; the node's other pages answer meanwhile, at once.
+    for (const char* path : {"/usage", "/healthz", "/metrics"}) {
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(HttpGet(A().Url(path)).status, 200) << path;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300)) << path;
+    }
+    EXPECT_EQ(stuck, 0) << "answered before Redis could";
+    board.join();
+    EXPECT_EQ(stuck, 503) << "the call's time ran out";
+    redis.Resume();
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (HttpGet(A().Url("/services/top?board=wins")).status != 200)
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "no board after Redis woke";
+}
+
 }  // namespace
 }  // namespace servicestest

@@ -69,6 +69,7 @@ RedisProcess::RedisProcess(std::string folder) : folder_(std::move(folder)) {
 RedisProcess::~RedisProcess() {
     if (pid_ <= 0) return;
     kill(pid_, SIGTERM);
+    kill(pid_, SIGCONT);  // a paused one would never see the first
     waitpid(pid_, nullptr, 0);
 }
 
@@ -105,6 +106,14 @@ void RedisProcess::Kill() {
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
     pid_ = -1;
+}
+
+void RedisProcess::Pause() {
+    if (pid_ > 0) kill(pid_, SIGSTOP);
+}
+
+void RedisProcess::Resume() {
+    if (pid_ > 0) kill(pid_, SIGCONT);
 }
 
 bool RedisProcess::Restart() {

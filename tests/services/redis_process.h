@@ -21,7 +21,10 @@ class RedisProcess {
     bool ok() const { return pid_ > 0; }
     uint16_t port() const { return port_; }
     std::string Url() const { return "redis://127.0.0.1:" + std::to_string(port_); }
-    void Kill();     // SIGKILL: no chance to write anything more
+    void Kill();  // SIGKILL: no chance to write anything more
+    // Stopped and continued: connections stay open but nothing is answered meanwhile.
+    void Pause();
+    void Resume();
     bool Restart();  // on the same port and folder, after a Kill or not; true once it answers
 
   private:
