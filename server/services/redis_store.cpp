@@ -157,18 +157,23 @@ RedisStore::Reply RedisStore::Run(const char* script, const std::vector<std::str
         return nullptr;
     }
     pause_ = std::chrono::milliseconds(100);
-    if (link::IsError(reply.get())) {
-        // A Redis still reading its file after a restart will answer soon: out of reach till then.
-        if (link::Text(reply.get()).rfind("LOADING", 0) == 0) {
-            failure = StoreStatus::Unreachable;
-            return nullptr;
-        }
-        std::fprintf(stderr, "tarabel515-server: the boards' Redis refused a call: %s\n",
-                     link::Text(reply.get()).c_str());
-        failure = StoreStatus::Refused;
+    if (!link::IsError(reply.get())) {
+        lastRefusal_.clear();
+        return reply;
+    }
+    const std::string refusal = link::Text(reply.get());
+    // A Redis still reading its file after a restart will answer soon: out of reach till then.
+    if (refusal.rfind("LOADING", 0) == 0) {
+        failure = StoreStatus::Unreachable;
         return nullptr;
     }
-    return reply;
+    // Said once while it goes on (a full Redis refuses every write alike).
+    if (refusal != lastRefusal_)
+        std::fprintf(stderr, "tarabel515-server: the boards' Redis refused a call: %s\n",
+                     refusal.c_str());
+    lastRefusal_ = refusal;
+    failure = StoreStatus::Refused;
+    return nullptr;
 }
 
 SignInResult RedisStore::SignIn(const SecretHash& hash, const std::optional<std::string>& name,

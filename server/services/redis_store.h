@@ -55,6 +55,7 @@ class RedisStore final : public BoardStore {
     bool everUp_ = false, down_ = false;
     bool newerLayout_ = false;   // written by a newer server: read nothing, write nothing
     bool toldSettings_ = false;  // persistence and eviction, checked once
+    std::string lastRefusal_;    // the error reply last logged
 };
 
 }  // namespace services

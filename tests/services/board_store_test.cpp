@@ -144,5 +144,22 @@ INSTANTIATE_TEST_SUITE_P(Stores, EveryStore,
                          testing::Values(Kind{"sqlite", false}, Kind{"redis", true}),
                          [](const testing::TestParamInfo<Kind>& info) { return info.param.name; });
 
+TEST(RedisStore, BoardsOfANewerLayoutAreNeitherReadNorWritten) {
+    servicestest::TempDir dir;
+    servicestest::RedisProcess redis(dir.path() + "/redis");
+    ASSERT_TRUE(redis.ok());
+    roomserver::cluster::RedisLink link;
+    std::string error;
+    ASSERT_TRUE(link.Open({"127.0.0.1", redis.port(), 0}, std::chrono::seconds(1), error)) << error;
+    link.Command({"SET", "t515:svc:layout", "2"});
+
+    RedisStore store(redis.Url(), kLoose, std::chrono::milliseconds(1000));
+    ASSERT_TRUE(store.Configure(error)) << error;
+    EXPECT_EQ(store.SignIn(HashOf(1), std::string("Ana"), 0).status, StoreStatus::Refused);
+    EXPECT_EQ(store.Top(Board::Wins, 10).status, StoreStatus::Refused);
+    auto keys = link.Command({"KEYS", "t515:svc:*"});
+    EXPECT_EQ(roomserver::cluster::Elements(keys.get()), 1u) << "only the layout";
+}
+
 }  // namespace
 }  // namespace services
