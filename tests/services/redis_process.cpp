@@ -62,8 +62,11 @@ uint16_t FreeLoopbackPort() {
 
 RedisProcess::RedisProcess(std::string folder) : folder_(std::move(folder)) {
     std::filesystem::create_directories(folder_);
-    port_ = FreeLoopbackPort();
-    Launch();
+    // A port found free may be taken by a parallel test before Redis binds it: take another.
+    for (int attempt = 0; attempt < 3 && pid_ <= 0; ++attempt) {
+        port_ = FreeLoopbackPort();
+        Launch();
+    }
 }
 
 RedisProcess::~RedisProcess() {
