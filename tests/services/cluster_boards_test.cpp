@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "redis_process.h"
+#include "board_pages.h"
 #include "server_process.h"
 
 namespace servicestest {
@@ -44,38 +45,6 @@ class ClusterBoards : public testing::Test {
     }
     ServerProcess& A() { return *nodes[0]; }
     ServerProcess& B() { return *nodes[1]; }
-
-    static HttpAnswer Post(const ServerProcess& s, const std::string& path, const json& body) {
-        return HttpPost(s.Url(path), body.dump());
-    }
-    static json SignIn(const ServerProcess& s, const std::string& secret,
-                       std::optional<std::string> name = std::nullopt) {
-        json body{{"secret", secret}};
-        if (name) body["name"] = *name;
-        auto a = Post(s, "/services/signin", body);
-        EXPECT_EQ(a.status, 200) << a.body;
-        return json::parse(a.body, nullptr, false);
-    }
-    static HttpAnswer Score(const ServerProcess& s, const std::string& secret,
-                            const std::string& board, int64_t score) {
-        return Post(s, "/services/score", {{"secret", secret}, {"board", board}, {"score", score}});
-    }
-    static json Page(const ServerProcess& s, const std::string& secret, const std::string& board) {
-        auto a = Post(s, "/services/page", {{"secret", secret}, {"board", board}});
-        EXPECT_EQ(a.status, 200) << a.body;
-        json j = json::parse(a.body, nullptr, false);
-        return j.is_object() && j["rows"].size() == 1 ? j["rows"][0] : json();
-    }
-    static json Top(const ServerProcess& s, const std::string& board, int n = 10) {
-        auto a = HttpGet(s.Url("/services/top?board=" + board + "&n=" + std::to_string(n)));
-        EXPECT_EQ(a.status, 200) << a.body;
-        json j = json::parse(a.body, nullptr, false);
-        return j.is_object() ? j["rows"] : json();
-    }
-    static std::string ErrorOf(const HttpAnswer& a) {
-        json j = json::parse(a.body, nullptr, false);
-        return j.is_object() && j.contains("error") ? j["error"].get<std::string>() : "";
-    }
 
     TempDir dir;
     RedisProcess redis;
@@ -243,8 +212,8 @@ TEST_F(ClusterBoards, WithoutRedisTheBoardsAnswer503AndComeBackWithIt) {
     const json who{{"secret", SecretOf(1)}, {"board", "wins"}};
     for (ServerProcess* node : {&A(), &B()}) {
         HttpAnswer answers[] = {HttpGet(node->Url("/services/top?board=wins")),
-                                Post(*node, "/services/page", who),
-                                Post(*node, "/services/signin", {{"secret", SecretOf(1)}}),
+                                PostJson(*node, "/services/page", who),
+                                PostJson(*node, "/services/signin", {{"secret", SecretOf(1)}}),
                                 Score(*node, SecretOf(1), "wins", 3)};
         for (const HttpAnswer& a : answers) {
             EXPECT_EQ(a.status, 503) << a.body;
@@ -259,7 +228,7 @@ TEST_F(ClusterBoards, WithoutRedisTheBoardsAnswer503AndComeBackWithIt) {
     ASSERT_TRUE(redis.Restart());
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     for (ServerProcess* node : {&A(), &B()}) {
-        while (Post(*node, "/services/page", who).status != 200)
+        while (PostJson(*node, "/services/page", who).status != 200)
             ASSERT_LT(std::chrono::steady_clock::now(), deadline)
                 << "no board after Redis came back";
         EXPECT_EQ(Page(*node, SecretOf(1), "wins")["score"], 2);
