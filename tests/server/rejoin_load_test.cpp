@@ -1,6 +1,7 @@
-// A thousand rooms whose guests all drop at once while their owners play on, against the real
-// server binary: every guest comes back within the grace time with every move it missed, in
-// order, exactly once, and the rooms go on.
+// A thousand rooms in each of which one player (the guest in half of them, the owner in the
+// others) drops at the same moment while the other plays on, against the real server binary:
+// every one comes back within the grace time with every move it missed, in order, exactly
+// once, and the rooms go on.
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -36,7 +37,7 @@ class Crowd {
         }
     }
     // Polls everyone until `done` holds for every room, or the time is up.
-    bool Until(const std::function<bool(TestClient& owner, TestClient& guest)>& done,
+    bool Until(const std::function<bool(int room)>& done,
                std::chrono::seconds limit = std::chrono::seconds(30)) {
         auto deadline = Clock::now() + limit;
         while (Clock::now() < deadline) {
@@ -44,7 +45,7 @@ class Crowd {
             for (std::size_t i = 0; i < owners.size(); ++i) {
                 owners[i]->client.Poll();
                 guests[i]->client.Poll();
-                all = all && done(*owners[i], *guests[i]);
+                all = all && done(static_cast<int>(i));
             }
             if (all) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -52,11 +53,15 @@ class Crowd {
         return false;
     }
     // How many rooms do not meet `done` (for a failure message).
-    int Missing(const std::function<bool(TestClient& owner, TestClient& guest)>& done) {
+    int Missing(const std::function<bool(int room)>& done) {
         int n = 0;
-        for (std::size_t i = 0; i < owners.size(); ++i) n += !done(*owners[i], *guests[i]);
+        for (std::size_t i = 0; i < owners.size(); ++i) n += !done(static_cast<int>(i));
         return n;
     }
+    // In even rooms the guest drops, in odd ones the owner (the master).
+    TestClient& Away(int room) { return room % 2 ? *owners[room] : *guests[room]; }
+    TestClient& Stays(int room) { return room % 2 ? *guests[room] : *owners[room]; }
+    static std::string AwayActor(int room) { return room % 2 ? "1" : "2"; }
 
     std::vector<std::unique_ptr<TestClient>> owners, guests;
 
@@ -75,52 +80,61 @@ TEST(RejoinLoad, AThousandRoomsDropAndComeBackAtOnceWithNothingLost) {
         crowd.owners[i]->client.Connect(server.url(), kApp, kVersion);
         crowd.guests[i]->client.Connect(server.url(), kApp, kVersion);
     }
-    auto connected = [](TestClient& o, TestClient& g) {
-        return o.client.IsConnected() && g.client.IsConnected();
+    auto connected = [&](int i) {
+        return crowd.owners[i]->client.IsConnected() && crowd.guests[i]->client.IsConnected();
     };
     ASSERT_TRUE(crowd.Until(connected)) << crowd.Missing(connected) << " rooms not connected";
     for (int i = 0; i < kRooms; ++i)
         crowd.owners[i]->client.CreateRoom("load-" + std::to_string(i), {});
-    ASSERT_TRUE(crowd.Until([](TestClient& o, TestClient&) { return o.client.InRoom(); }));
+    ASSERT_TRUE(crowd.Until([&](int i) { return crowd.owners[i]->client.InRoom(); }));
     for (int i = 0; i < kRooms; ++i) crowd.guests[i]->client.JoinRoom("load-" + std::to_string(i));
-    auto paired = [](TestClient& o, TestClient& g) {
-        return g.client.InRoom() && o.heard.Has("entered 2");
+    auto paired = [&](int i) {
+        return crowd.guests[i]->client.InRoom() && crowd.owners[i]->heard.Has("entered 2");
     };
     ASSERT_TRUE(crowd.Until(paired)) << crowd.Missing(paired) << " rooms not paired";
 
-    // Every guest's network goes at once; the owners see them inactive and play on.
+    // One player's network in every room goes at once; the other sees it inactive, plays on.
     auto start = Clock::now();
-    for (auto& g : crowd.guests) {
-        g->client.SetReconnectBlocked(true);
-        g->client.CutConnection();
+    for (int i = 0; i < kRooms; ++i) {
+        crowd.Away(i).client.SetReconnectBlocked(true);
+        crowd.Away(i).client.CutConnection();
     }
-    auto away = [](TestClient& o, TestClient& g) {
-        return g.client.IsReconnecting() && o.heard.Has("inactive 2");
+    auto away = [&](int i) {
+        return crowd.Away(i).client.IsReconnecting() &&
+               crowd.Stays(i).heard.Has("inactive " + Crowd::AwayActor(i));
     };
     ASSERT_TRUE(crowd.Until(away)) << crowd.Missing(away) << " drops not seen";
-    for (auto& o : crowd.owners) {
+    for (int i = 0; i < kRooms; ++i) {
         for (int n = 0; n < kMissed; ++n)
-            ASSERT_TRUE(o->client.SetRoomProperties({{"n", Value(n)}}));
+            ASSERT_TRUE(crowd.Stays(i).client.SetRoomProperties({{"n", Value(n)}}));
     }
-    for (auto& g : crowd.guests) g->client.SetReconnectBlocked(false);
-    auto back = [](TestClient& o, TestClient& g) {
-        return g.heard.Has("reconnected") && o.heard.Has("active 2");
+    for (int i = 0; i < kRooms; ++i) crowd.Away(i).client.SetReconnectBlocked(false);
+    auto back = [&](int i) {
+        return crowd.Away(i).heard.Has("reconnected") &&
+               crowd.Stays(i).heard.Has("active " + Crowd::AwayActor(i));
     };
-    ASSERT_TRUE(crowd.Until(back)) << crowd.Missing(back) << " guests not back";
+    ASSERT_TRUE(crowd.Until(back)) << crowd.Missing(back) << " players not back";
     double took = std::chrono::duration<double>(Clock::now() - start).count();
 
     const std::vector<int> missed{0, 1, 2};
     int wrong = 0;
-    for (auto& g : crowd.guests) wrong += Numbers(*g) != missed;
-    EXPECT_EQ(wrong, 0) << "guests whose missed moves were lost, doubled or out of order";
+    for (int i = 0; i < kRooms; ++i) wrong += Numbers(crowd.Away(i)) != missed;
+    EXPECT_EQ(wrong, 0) << "players whose missed moves were lost, doubled or out of order";
 
-    // And the rooms go on: each guest's next move reaches its owner.
-    for (auto& g : crowd.guests) ASSERT_TRUE(g->client.SetRoomProperties({{"n", Value(kMissed)}}));
-    auto onward = [](TestClient& o, TestClient&) { return Numbers(o).size() == kMissed + 1; };
-    ASSERT_TRUE(crowd.Until(onward)) << crowd.Missing(onward) << " owners did not hear the guest";
-    int lost = 0;
-    for (auto& o : crowd.owners) lost += Numbers(*o) != std::vector<int>{0, 1, 2, 3};
+    // And the rooms go on: each returning player's next move reaches the other, and the
+    // owners that dropped are still the masters.
+    for (int i = 0; i < kRooms; ++i)
+        ASSERT_TRUE(crowd.Away(i).client.SetRoomProperties({{"n", Value(kMissed)}}));
+    auto onward = [&](int i) { return Numbers(crowd.Stays(i)).size() == kMissed + 1; };
+    ASSERT_TRUE(crowd.Until(onward)) << crowd.Missing(onward) << " moves after the return lost";
+    int lost = 0, masters = 0;
+    for (int i = 0; i < kRooms; ++i) {
+        lost += Numbers(crowd.Stays(i)) != std::vector<int>{0, 1, 2, 3};
+        masters +=
+            crowd.owners[i]->client.IsMaster() && crowd.guests[i]->client.MasterActorNumber() == 1;
+    }
     EXPECT_EQ(lost, 0);
+    EXPECT_EQ(masters, kRooms);
     EXPECT_EQ(MetricValue(server.Metrics(), "tarabel_rejoins_total"), kRooms);
     std::printf("%d rooms dropped and came back in %.2f s\n", kRooms, took);
 }
