@@ -93,11 +93,9 @@ class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
             StartWebSocket(ctx_, std::move(stream_), parser_->release(), std::move(ticket_));
             return;
         }
-        Response res = services::Services::Handles(PathOf(req.target())) && ctx_.services
-                           ? ServicesAnswer(req)
-                           : Answer(req);
-        if (Overflow()) res.keep_alive(false);  // one answer, then its descriptor is free again
-        Respond(std::move(res));
+        if (services::Services::Handles(PathOf(req.target())) && ctx_.services)
+            return AskServices(req);
+        Respond(Answer(req));
     }
 
     Response Answer(const http::request<http::string_body>& req) {
@@ -133,7 +131,8 @@ class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
         return res;
     }
 
-    Response ServicesAnswer(const http::request<http::string_body>& req) {
+    // The services answer at once, or later from their worker (on this loop thread either way).
+    void AskServices(const http::request<http::string_body>& req) {
         services::Request in;
         in.method = std::string(req.method_string());
         in.target = std::string(req.target());
@@ -145,20 +144,24 @@ class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
                                                                      address.to_v4())
                                         .to_bytes()
                                   : address.to_v6().to_bytes();
-        services::Reply out = ctx_.services->Answer(in);
-        Response res;
-        res.version(req.version());
-        res.keep_alive(req.keep_alive());
-        res.result(static_cast<http::status>(out.status));
-        res.set(http::field::server, "tarabel515-server");
-        res.set(http::field::content_type, out.contentType);
-        if (!out.allow.empty()) res.set(http::field::allow, out.allow);
-        res.body() = req.method() == http::verb::head ? std::string() : std::move(out.body);
-        res.prepare_payload();
-        return res;
+        ctx_.services->Answer(in, [self = this->shared_from_this(), version = req.version(),
+                                   keepAlive = req.keep_alive(),
+                                   head = req.method() == http::verb::head](services::Reply out) {
+            Response res;
+            res.version(version);
+            res.keep_alive(keepAlive);
+            res.result(static_cast<http::status>(out.status));
+            res.set(http::field::server, "tarabel515-server");
+            res.set(http::field::content_type, out.contentType);
+            if (!out.allow.empty()) res.set(http::field::allow, out.allow);
+            res.body() = head ? std::string() : std::move(out.body);
+            res.prepare_payload();
+            self->Respond(std::move(res));
+        });
     }
 
     void Respond(Response res) {
+        if (Overflow()) res.keep_alive(false);  // one answer, then its descriptor is free again
         auto sp = std::make_shared<Response>(std::move(res));
         http::async_write(stream_, *sp,
                           [self = this->shared_from_this(), sp](beast::error_code ec, std::size_t) {

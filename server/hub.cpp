@@ -179,21 +179,6 @@ void Hub::Broadcast(Room& room, const SharedText& text) {
     Keep(room, text);
 }
 
-void Hub::Keep(Room& room, const SharedText& text) {
-    if (limits_.rejoinGrace.count() <= 0) return;
-    room.recent.push_back({room.seq, text, now_});
-    room.recentBytes += text->size();
-    // While nobody is away, only the notices a dying connection may not have delivered yet
-    // are needed: those of the last two heartbeats.
-    auto old = now_ - 2 * limits_.heartbeat;
-    while (!room.recent.empty() && (room.recent.size() > limits_.rejoinBacklog ||
-                                    room.recentBytes > limits_.rejoinBacklogBytes ||
-                                    (room.heldSeats == 0 && room.recent.front().at < old))) {
-        room.recentBytes -= room.recent.front().text->size();
-        room.recent.pop_front();
-    }
-}
-
 void Hub::Reject(Peer& p, ErrorCode code, const std::string& message, const std::string& request,
                  Clock::time_point now) {
     Metrics::Count(metrics_.errors, code);

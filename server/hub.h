@@ -55,7 +55,8 @@ class Hub {
     void OnRejectedFrame(Peer& peer, const std::string& why, Clock::time_point now);
     // Closes connections that have gone quiet; call about once a second.
     void Sweep(Clock::time_point now);
-    // Ends the seat holds whose time is over; call a few times a second.
+    // Ends the seat holds whose time is over; call a few times a second. It also keeps the
+    // hub's clock fresh for what happens outside a message (a shared directory's answers).
     void ExpireHolds(Clock::time_point now);
     // Tells every connection that the server stops, and closes it.
     void Shutdown();

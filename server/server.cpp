@@ -36,7 +36,7 @@ struct Server::Impl {
           sweepTimer(ioc),
           admissionTimer(ioc),
           stopTimer(ioc),
-          services(config.services),
+          services(WithSharedBoards(config.services, config.cluster)),
           ctx{ioc, hub, admission, metrics, config.limits, nullptr, {}, &services, {}, false} {
         ctx.renderMetrics = [this] {
             std::string text = RenderMetrics(metrics, hub.Counts()) + services.RenderMetrics();
@@ -54,6 +54,19 @@ struct Server::Impl {
         c.limits.maxConnections =
             ConnectionLimitFor(c.limits.maxConnections, OpenFileLimit(), OpenDescriptors());
         return c;
+    }
+
+    // A cluster's nodes answer one board: theirs live in the directory's Redis.
+    static services::ServicesConfig WithSharedBoards(services::ServicesConfig s,
+                                                     const ClusterConfig& cluster) {
+        s.redisUrl = cluster.redisUrl;
+        s.redisTimeout = cluster.redisTimeout;
+        return s;
+    }
+
+    bool OpenServices(std::string& error) {
+        return services.Open(error,
+                             [this](std::function<void()> f) { asio::post(ioc, std::move(f)); });
     }
 
     bool OpenTls(std::string& error) {
@@ -317,7 +330,7 @@ Server::~Server() {
 
 bool Server::Start(std::string& error) {
     if (impl_->started) return true;
-    if (!impl_->OpenTls(error) || !impl_->services.Open(error) || !impl_->Listen(error))
+    if (!impl_->OpenTls(error) || !impl_->OpenServices(error) || !impl_->Listen(error))
         return false;
     // A node that is not told how clients reach it is reached where it listens.
     if (impl_->config.cluster.publicUrl.empty()) impl_->config.cluster.publicUrl = Url();

@@ -44,12 +44,14 @@ struct Seat : room::RoomListener {
     room::RoomClient* client = nullptr;
     std::atomic<bool> queued{false};
     bool joined = false, retry = false;
+    int64_t cutAtNs = 0, backAfterUs = -1;
 
     void OnConnected() override;
     void OnJoinedRoom() override { joined = true; }
     void OnJoinRoomFailed(room::ErrorCode, const std::string&) override { retry = true; }
     void OnRoomPropertiesChanged(const room::PropertyTable& changes, int32_t) override;
     void OnDisconnected(room::ErrorCode, const std::string& message) override;
+    void OnReconnected() override { backAfterUs = (NowNs() - cutAtNs) / 1000; }
 };
 
 // One driver thread's share of the rooms: its clients' notices, sends and measurements.
@@ -301,6 +303,40 @@ RateResult LoadRun::Run(double ratePerRoom, double warmupSeconds, double duratio
     r.p99Ms = Percentile(all, 0.99);
     r.maxMs = all.empty() ? 0 : *std::max_element(all.begin(), all.end()) / 1000.0;
     r.bothP99Ms = Percentile(both, 0.99);
+    return r;
+}
+
+DropResult LoadRun::DropGuests(double limitSeconds) {
+    Impl& d = *impl_;
+    DropResult r;
+    int lostBefore = 0;
+    for (auto& w : d.workers) lostBefore += w->lost;
+    auto start = Clock::now();
+    for (std::size_t i = 1; i < d.seats.size(); i += 2) {
+        d.seats[i]->backAfterUs = -1;
+        d.seats[i]->cutAtNs = NowNs();
+        d.clients[i]->CutConnection();
+        ++r.dropped;
+    }
+    auto deadline = start + std::chrono::milliseconds(static_cast<int64_t>(limitSeconds * 1000));
+    while (Clock::now() < deadline) {
+        for (auto& w : d.workers) w->PollReady(Clock::now() + std::chrono::microseconds(500));
+        int lost = -lostBefore, back = 0;
+        for (auto& w : d.workers) lost += w->lost;
+        for (std::size_t i = 1; i < d.seats.size(); i += 2) back += d.seats[i]->backAfterUs >= 0;
+        r.back = back;
+        r.lost = lost;
+        if (back + lost >= r.dropped) break;
+    }
+    r.allBackSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    std::vector<uint32_t> times;
+    for (std::size_t i = 1; i < d.seats.size(); i += 2) {
+        if (d.seats[i]->backAfterUs >= 0)
+            times.push_back(static_cast<uint32_t>(d.seats[i]->backAfterUs));
+    }
+    r.p50Ms = Percentile(times, 0.50);
+    r.p99Ms = Percentile(times, 0.99);
+    r.maxMs = times.empty() ? 0 : *std::max_element(times.begin(), times.end()) / 1000.0;
     return r;
 }
 

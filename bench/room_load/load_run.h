@@ -30,6 +30,13 @@ struct RateResult {
     double bothP99Ms = 0;                               // per change: until both players had it
 };
 
+// Every guest's connection cut at once: how long until each had its seat back.
+struct DropResult {
+    int dropped = 0, back = 0, lost = 0;  // lost: told it could not come back
+    double allBackSeconds = 0;
+    double p50Ms = 0, p99Ms = 0, maxMs = 0;  // per guest, from the cut to OnReconnected
+};
+
 class LoadRun {
   public:
     explicit LoadRun(LoadOptions options);
@@ -41,6 +48,8 @@ class LoadRun {
     // `onMeasure(true)` runs when measuring starts, `onMeasure(false)` when it ends.
     RateResult Run(double ratePerRoom, double warmupSeconds, double durationSeconds,
                    const std::function<void(bool)>& onMeasure);
+    // Cuts every guest's socket at once and waits (at most `limitSeconds`) for all to rejoin.
+    DropResult DropGuests(double limitSeconds);
     double ClientCpuSeconds() const;
 
   private:

@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
     double warmup = 3, duration = 10;
     std::string url, serverBinary = TARABEL_SERVER_PATH;
     int pinCpu = -1;
+    bool dropAll = false;
     app.add_option("--rooms", load.rooms, "Rooms (two clients each)")->capture_default_str();
     app.add_option("--rates", rates, "Changes per room per second, one run each")
         ->delimiter(',')
@@ -47,6 +48,8 @@ int main(int argc, char** argv) {
     app.add_option("--url", url, "Use this running server instead of starting one");
     app.add_option("--server", serverBinary, "Server binary to start")->capture_default_str();
     app.add_option("--pin-server", pinCpu, "Pin the started server to this CPU");
+    app.add_flag("--drop-all", dropAll,
+                 "After the rates, cut every guest's connection at once and time the rejoins");
     CLI11_PARSE(app, argc, argv);
 
     rlim_t fds = static_cast<rlim_t>(load.rooms) * 2 + 4096;
@@ -129,6 +132,16 @@ int main(int argc, char** argv) {
             r.p50Ms, r.p90Ms, r.p99Ms, r.maxMs, r.bothP99Ms, serverCpu, clientCpu,
             static_cast<unsigned long long>(r.expected - std::min(r.expected, r.delivered)));
         std::fflush(stdout);
+    }
+    if (dropAll) {
+        bench::ServerSample before = server.Sample();
+        bench::DropResult r = run.DropGuests(30);
+        bench::ServerSample after = server.Sample();
+        std::printf(
+            "drop all: %d guests cut, %d back, %d lost; all back in %.2f s; per guest p50 %.0f "
+            "ms, p99 %.0f ms, max %.0f ms; server CPU %.2f s\n",
+            r.dropped, r.back, r.lost, r.allBackSeconds, r.p50Ms, r.p99Ms, r.maxMs,
+            after.cpuSeconds - before.cpuSeconds);
     }
     return 0;
 }

@@ -1,9 +1,12 @@
 #include "http_posts.h"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,8 +38,8 @@ struct Child {
     }
 };
 
-bool Spawn(Child& child, const std::string& dir, int cpu) {
-    const std::string log = dir + "/server.log";
+// Runs `args` pinned to `cpu`, its output in `log`.
+void Launch(Child& child, std::vector<std::string> args, int cpu, const std::string& log) {
     child.pid = fork();
     if (child.pid == 0) {
         cpu_set_t set;
@@ -46,11 +49,27 @@ bool Spawn(Child& child, const std::string& dir, int cpu) {
         int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(fd, STDOUT_FILENO);
         dup2(fd, STDERR_FILENO);
-        execl(TARABEL_SERVER_PATH, TARABEL_SERVER_PATH, "--port", "0", "--data",
-              (dir + "/db").c_str(), "--score-burst", "1e12", "--score-game-seconds", "1e-9",
-              "--services-burst", "1e12", "--services-per-second", "1e12", nullptr);
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
         _exit(127);
     }
+}
+
+bool Spawn(Child& child, const std::string& dir, int cpu, const std::string& redisUrl) {
+    const std::string log = dir + "/server.log";
+    // clang-format off
+    std::vector<std::string> args{TARABEL_SERVER_PATH, "--port", "0", "--score-burst", "1e12",
+                                  "--score-game-seconds", "1e-9", "--services-burst", "1e12",
+                                  "--services-per-second", "1e12"};
+    // clang-format on
+    if (redisUrl.empty()) {
+        args.insert(args.end(), {"--data", dir + "/db"});
+    } else {
+        args.insert(args.end(), {"--cluster", redisUrl});
+    }
+    Launch(child, args, cpu, log);
     const std::string marker = "listening on ws://127.0.0.1:";
     for (int i = 0; i < 500 && child.port == 0; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -62,6 +81,32 @@ bool Spawn(Child& child, const std::string& dir, int cpu) {
             child.port = std::atoi(text.str().c_str() + at + marker.size());
     }
     return child.port != 0;
+}
+
+// redis-server as a cluster runs it (append-only file, a write a second to disk).
+bool SpawnRedis(Child& child, const std::string& dir, int cpu) {
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof at;
+    int probe = socket(AF_INET, SOCK_STREAM, 0);
+    bind(probe, reinterpret_cast<sockaddr*>(&at), sizeof at);
+    getsockname(probe, reinterpret_cast<sockaddr*>(&at), &size);
+    close(probe);
+    child.port = ntohs(at.sin_port);
+    std::filesystem::create_directories(dir + "/redis");
+    Launch(child,
+           {"redis-server", "--port", std::to_string(child.port), "--bind", "127.0.0.1", "--dir",
+            dir + "/redis", "--appendonly", "yes", "--save", ""},
+           cpu, dir + "/redis.log");
+    for (int i = 0; i < 500; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        int fd = socket(AF_INET, SOCK_STREAM, 0);
+        bool up = connect(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0;
+        close(fd);
+        if (up) return true;
+    }
+    return false;
 }
 
 size_t Discard(char*, size_t size, size_t count, void*) {
@@ -89,17 +134,23 @@ struct Poster {
 
 }  // namespace
 
-bool BenchHttpPosts(int posts, int clients, int serverCpu) {
+bool BenchHttpPosts(int posts, int clients, int serverCpu, int redisCpu) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
+    const bool redis = redisCpu >= 0;
+    const char* label = redis ? "http, Redis" : "http, SQLite";
     const std::string dir = (std::filesystem::temp_directory_path() /
                              ("tarabel-bench-http-" + std::to_string(getpid())))
                                 .string();
+    std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     bool ok = false;
     {
-        Child server;
-        if (!Spawn(server, dir, serverCpu)) {
-            std::fprintf(stderr, "http: the server did not start\n");
+        Child store, server;
+        if (redis && !SpawnRedis(store, dir, redisCpu)) {
+            std::fprintf(stderr, "%s: redis-server did not start\n", label);
+        } else if (!Spawn(server, dir, serverCpu,
+                          redis ? "redis://127.0.0.1:" + std::to_string(store.port) : "")) {
+            std::fprintf(stderr, "%s: the server did not start\n", label);
         } else {
             std::vector<std::unique_ptr<Poster>> posters;
             for (int c = 0; c < clients; ++c) {
@@ -139,9 +190,9 @@ bool BenchHttpPosts(int posts, int clients, int serverCpu) {
             std::sort(all.begin(), all.end());
             if (!all.empty()) {
                 std::printf(
-                    "http: %zu posts by %d clients to a server on one core: %.0f posts/s; per "
+                    "%s: %zu posts by %d clients to a server on one core: %.0f posts/s; per "
                     "post p50 %.0f us, p99 %.0f us\n",
-                    all.size(), clients, all.size() / seconds, all[all.size() / 2],
+                    label, all.size(), clients, all.size() / seconds, all[all.size() / 2],
                     all[std::min(all.size() - 1, all.size() * 99 / 100)]);
             }
         }

@@ -1,7 +1,9 @@
 // bench_services: what one core of the server does with the boards.
 //   posts: sign-in once, then N score posts through the services' own request handling (JSON,
 //          the bounded-rate rule, one SQLite transaction each, on a WAL file), timed one by one.
-//   http:  the same posts over HTTP from a few clients to the server binary pinned to one core.
+//   http:  the same posts over HTTP from a few clients to the server binary pinned to one core,
+//          its boards in SQLite (a single server), then in a redis-server on a core of its own
+//          (a cluster's node: each post is two Lua scripts from the services' worker thread).
 //   top:   a board filled with a million players, then the top-10 read with ranks, timed; the
 //          query plan must use the board's index and p99 must stay under the budget.
 // Exits 1 when a budget is missed.
@@ -19,7 +21,7 @@
 
 #include "http_posts.h"
 #include "services.h"
-#include "store.h"
+#include "sqlite_store.h"
 
 namespace {
 
@@ -77,7 +79,13 @@ bool BenchPosts(int posts) {
     in.target = "/services/signin";
     in.body = nlohmann::json{{"secret", secret}, {"name", "Bench"}}.dump();
     in.from[15] = 1;
-    if (services.Answer(in).status != 200) return false;
+    // A single server's boards answer at once, on the caller's thread.
+    auto status = [&services](const services::Request& request) {
+        int answered = 0;
+        services.Answer(request, [&answered](services::Reply reply) { answered = reply.status; });
+        return answered;
+    };
+    if (status(in) != 200) return false;
     in.target = "/services/score";
     std::vector<double> times;
     times.reserve(posts);
@@ -85,7 +93,7 @@ bool BenchPosts(int posts) {
     for (int n = 1; n <= posts; ++n) {
         in.body = nlohmann::json{{"secret", secret}, {"board", "wins"}, {"score", n}}.dump();
         auto t = Clock::now();
-        if (services.Answer(in).status != 200) {
+        if (status(in) != 200) {
             std::fprintf(stderr, "posts: post %d refused\n", n);
             return false;
         }
@@ -101,7 +109,7 @@ bool BenchPosts(int posts) {
     return true;
 }
 
-bool FillBoard(services::Store& store, int players) {
+bool FillBoard(services::SqliteStore& store, int players) {
     std::string error;
     auto& db = store.database();
     if (!db.Exec("BEGIN", error)) return false;
@@ -130,7 +138,7 @@ bool FillBoard(services::Store& store, int players) {
 }
 
 bool BenchTop(int players, int reads, double budgetMs) {
-    services::Store store;
+    services::SqliteStore store;
     std::string dir = TempFolder("top"), error;
     if (!store.Open(dir, {20, 50}, error)) {
         std::fprintf(stderr, "top: %s\n", error.c_str());
@@ -148,7 +156,7 @@ bool BenchTop(int players, int reads, double budgetMs) {
     for (int i = 0; i < reads; ++i) {
         auto board = static_cast<services::Board>(i % services::kBoards);
         auto t = Clock::now();
-        auto rows = store.Top(board, 10);
+        auto rows = store.Top(board, 10).rows;
         times.push_back(Micros(t));
         if (rows.size() != 10) return false;
     }
@@ -178,6 +186,7 @@ bool BenchTop(int players, int reads, double budgetMs) {
 int main(int argc, char** argv) {
     CLI::App app{"bench_services: score posts per second and the top-10 read at scale"};
     int posts = 20000, players = 1000000, reads = 2000, cpu = 0, clients = 4, serverCpu = 1;
+    int redisCpu = 2;
     double budgetMs = 5;
     app.add_option("--posts", posts, "Score posts to time")->capture_default_str();
     app.add_option("--players", players, "Players on the board for the top-10 read")
@@ -188,8 +197,11 @@ int main(int argc, char** argv) {
     app.add_option("--clients", clients, "HTTP clients posting at once")->capture_default_str();
     app.add_option("--server-cpu", serverCpu, "The core the server process runs on")
         ->capture_default_str();
+    app.add_option("--redis-cpu", redisCpu, "The core redis-server runs on (-1: no Redis figure)")
+        ->capture_default_str();
     CLI11_PARSE(app, argc, argv);
-    bool ok = bench::BenchHttpPosts(posts, clients, serverCpu);
+    bool ok = bench::BenchHttpPosts(posts, clients, serverCpu, -1);
+    if (redisCpu >= 0) ok = bench::BenchHttpPosts(posts, clients, serverCpu, redisCpu) && ok;
     PinToOneCore(cpu);
     ok = BenchPosts(posts) && ok;
     ok = BenchTop(players, reads, budgetMs) && ok;

@@ -86,15 +86,13 @@ Reply Services::SignIn(const Request& request) {
         name = CleanName(it->get<std::string>());
         if (!name) return Error(400, "bad_name");
     }
-    auto player = store_.SignIn(*hash, name, WallSeconds());
-    if (!player) {
-        ++counters_.storageErrors;
-        return Error(503, "storage_error");
-    }
+    SignInResult signedIn = store_->SignIn(*hash, name, WallSeconds());
+    if (signedIn.status != StoreStatus::Ok) return StoreFailed(signedIn.status);
     ++counters_.signIns;
-    const auto& s = player->scores;
-    return Ok({{"player", player->id},
-               {"name", player->name},
+    const Player& player = signedIn.player;
+    const auto& s = player.scores;
+    return Ok({{"player", player.id},
+               {"name", player.name},
                {"wins", s[0]},
                {"losses", s[1]},
                {"ties", s[2]}});
@@ -109,15 +107,12 @@ Reply Services::PostScore(const Request& request) {
     if (!hash || !board || score == body->end() || !score->is_number_integer() ||
         score->get<int64_t>() < 0)
         return Error(400, "bad_request");
-    PostResult result = store_.Post(*hash, *board, score->get<int64_t>(), WallSeconds());
-    if (!result.found) return Error(401, "unknown_player");
-    if (!result.stored) {
-        ++counters_.storageErrors;
-        return Error(503, "storage_error");
-    }
+    PostResult result = store_->Post(*hash, *board, score->get<int64_t>(), WallSeconds());
+    if (result.status == StoreStatus::UnknownPlayer) return Error(401, "unknown_player");
+    if (result.status != StoreStatus::Ok) return StoreFailed(result.status);
     if (result.verdict != ScoreVerdict::Accepted) {
         std::string reason(ScoreVerdictName(result.verdict));
-        ++counters_.postsRefused[reason];
+        ++counters_.postsRefused[static_cast<int>(result.verdict)];
         Reply reply = Error(409, reason);
         json j = json::parse(reply.body);
         j["board"] = BoardName(*board);
@@ -137,10 +132,11 @@ Reply Services::Page(const Request& request) {
     auto hash = HashSecret(*body);
     auto board = BoardOf(*body);
     if (!hash || !board) return Error(400, "bad_request");
-    auto row = store_.PlayerRow(*hash, *board);
-    if (!row) return Error(401, "unknown_player");
+    RowResult row = store_->PlayerRow(*hash, *board);
+    if (row.status == StoreStatus::UnknownPlayer) return Error(401, "unknown_player");
+    if (row.status != StoreStatus::Ok) return StoreFailed(row.status);
     ++counters_.pageReads;
-    return Ok({{"board", BoardName(*board)}, {"rows", json::array({RowJson(*row)})}});
+    return Ok({{"board", BoardName(*board)}, {"rows", json::array({RowJson(row.row)})}});
 }
 
 Reply Services::Top(const Request& request) {
@@ -155,8 +151,10 @@ Reply Services::Top(const Request& request) {
         if (*end != '\0' || value < 1 || value > kMaxTop) return Error(400, "bad_count");
         count = static_cast<int>(value);
     }
+    TopResult top = store_->Top(*board, count);
+    if (top.status != StoreStatus::Ok) return StoreFailed(top.status);
     json rows = json::array();
-    for (const Row& row : store_.Top(*board, count)) rows.push_back(RowJson(row));
+    for (const Row& row : top.rows) rows.push_back(RowJson(row));
     ++counters_.topReads;
     return Ok({{"board", BoardName(*board)}, {"rows", rows}});
 }

@@ -4,6 +4,10 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "redis_store.h"
+#include "sqlite_store.h"
+#include "worker.h"
+
 namespace services {
 
 namespace {
@@ -42,10 +46,37 @@ void Labelled(std::ostringstream& out, const char* name, const char* help, const
 
 Services::Services(ServicesConfig config) : config_(std::move(config)) {}
 
-Services::~Services() = default;
+Services::~Services() {
+    // A job on the worker uses the store and the counters: it ends before they do.
+    worker_.reset();
+}
 
-bool Services::Open(std::string& error) {
-    if (!store_.Open(config_.dataDir, config_.scoreRule, error)) return false;
+bool Services::Open(std::string& error, Post post) {
+    if (!config_.redisUrl.empty()) {
+        if (!post) {
+            error = "the boards in Redis need a loop to answer on";
+            return false;
+        }
+        auto redis =
+            std::make_unique<RedisStore>(config_.redisUrl, config_.scoreRule, config_.redisTimeout);
+        if (!redis->Configure(error)) return false;
+        worker_ = std::make_unique<Worker>();
+        // Reached at once on the worker, so the first request does not wait for the connection.
+        worker_->Queue([store = redis.get()] { store->Connect(); });
+        store_ = std::move(redis);
+        post_ = std::move(post);
+        if (!config_.dataDir.empty())
+            std::fprintf(stderr,
+                         "tarabel515-server: the boards live in Redis; --data %s is not used\n",
+                         config_.dataDir.c_str());
+    } else {
+        auto sqlite = std::make_unique<SqliteStore>();
+        if (!sqlite->Open(config_.dataDir, config_.scoreRule, error)) return false;
+        store_ = std::move(sqlite);
+        if (config_.dataDir.empty())
+            std::fprintf(stderr,
+                         "tarabel515-server: no --data folder; the boards live in memory\n");
+    }
     countries_ =
         std::make_unique<CountryLookup>(config_.geoipV4, config_.geoipV6, config_.defaultCountry);
     if (!countries_->Ready())
@@ -53,8 +84,6 @@ bool Services::Open(std::string& error) {
                      "tarabel515-server: no GeoIP country database at %s; every caller of "
                      "/usage gets %s\n",
                      config_.geoipV4.c_str(), config_.defaultCountry.c_str());
-    if (config_.dataDir.empty())
-        std::fprintf(stderr, "tarabel515-server: no --data folder; the boards live in memory\n");
     return true;
 }
 
@@ -91,35 +120,54 @@ bool Services::TakeToken(const Address& from, Clock::time_point now) {
     return true;
 }
 
-Reply Services::Answer(const Request& request) {
+void Services::Answer(const Request& request, Answered done) {
     if (!TakeToken(request.from, Clock::now())) {
         ++counters_.rateLimited;
-        return Error(429, "too_many_requests");
+        return done(Error(429, "too_many_requests"));
     }
     struct Route {
         std::string_view path;
-        bool post;  // else GET (and HEAD)
+        bool post;    // else GET (and HEAD)
+        bool boards;  // answered from the boards' store
         Reply (Services::*answer)(const Request&);
     };
     static constexpr Route kRoutes[] = {
-        {"/usage", false, &Services::Usage},
-        {"/log", false, &Services::Log},
-        {"/services/top", false, &Services::Top},
-        {"/services/signin", true, &Services::SignIn},
-        {"/services/score", true, &Services::PostScore},
-        {"/services/page", true, &Services::Page},
+        {"/usage", false, false, &Services::Usage},
+        {"/log", false, false, &Services::Log},
+        {"/services/top", false, true, &Services::Top},
+        {"/services/signin", true, true, &Services::SignIn},
+        {"/services/score", true, true, &Services::PostScore},
+        {"/services/page", true, true, &Services::Page},
     };
     const std::string_view path = PathOf(request.target);
     const bool post = request.method == "POST";
     const bool get = request.method == "GET" || request.method == "HEAD";
     for (const Route& route : kRoutes) {
         if (route.path != path) continue;
-        if (route.post ? post : get) return (this->*route.answer)(request);
-        Reply reply = Error(405, "method_not_allowed");
-        reply.allow = route.post ? "POST" : "GET, HEAD";
-        return reply;
+        if (!(route.post ? post : get)) {
+            Reply reply = Error(405, "method_not_allowed");
+            reply.allow = route.post ? "POST" : "GET, HEAD";
+            return done(std::move(reply));
+        }
+        if (!route.boards || !worker_) return done((this->*route.answer)(request));
+        worker_->Queue([this, request, answer = route.answer, done = std::move(done)]() mutable {
+            Reply reply = (this->*answer)(request);
+            post_([done = std::move(done), reply = std::move(reply)]() mutable {
+                done(std::move(reply));
+            });
+        });
+        return;
     }
-    return Error(404, "not_found");
+    done(Error(404, "not_found"));
+}
+
+Reply Services::StoreFailed(StoreStatus status) {
+    if (status == StoreStatus::Unreachable) {
+        ++counters_.storageUnreachable;
+        return Error(503, "storage_unreachable");
+    }
+    ++counters_.storageErrors;
+    return Error(503, "storage_error");
 }
 
 Reply Services::Error(int status, std::string_view code) {
@@ -133,11 +181,15 @@ Reply Services::Error(int status, std::string_view code) {
 std::string Services::RenderMetrics() const {
     std::ostringstream out;
     const Counters& c = counters_;
+    std::map<std::string, uint64_t> refused;
+    for (auto verdict : {ScoreVerdict::Lowered, ScoreVerdict::TooFast})
+        if (uint64_t n = c.postsRefused[static_cast<int>(verdict)])
+            refused[std::string(ScoreVerdictName(verdict))] = n;
     Counter(out, "tarabel_services_signins_total", "Game-service sign-ins served.", c.signIns);
     Counter(out, "tarabel_services_scores_accepted_total", "Score posts accepted.",
             c.postsAccepted);
     Labelled(out, "tarabel_services_scores_refused_total", "Score posts refused, by reason.",
-             "reason", c.postsRefused);
+             "reason", refused);
     Counter(out, "tarabel_services_page_reads_total", "Player-centred pages served.", c.pageReads);
     Counter(out, "tarabel_services_top_reads_total", "Top-N reads served.", c.topReads);
     Counter(out, "tarabel_services_usage_total", "Call-home answers served.", c.usageCalls);
@@ -151,6 +203,9 @@ std::string Services::RenderMetrics() const {
             c.badRequests);
     Counter(out, "tarabel_services_storage_errors_total", "Writes the database refused.",
             c.storageErrors);
+    Counter(out, "tarabel_services_storage_unreachable_total",
+            "Board requests answered 503 because their Redis was out of reach.",
+            c.storageUnreachable);
     return out.str();
 }
 

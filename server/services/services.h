@@ -1,22 +1,31 @@
 #pragma once
 // The game services on the room server's HTTP port: sign-in, the three boards (/services/...),
 // the call-home page (/usage) and the event-log page (/log). Free of any HTTP library: the
-// session hands over a request and writes back the reply. Runs on the server's loop thread.
+// session hands over a request and is given the reply. Called on the server's loop thread; the
+// boards of a cluster are answered from a worker thread (their store waits on Redis) and the
+// reply is handed back to the loop.
+#include <array>
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
+#include "board_store.h"
 #include "country.h"
 #include "score_rule.h"
-#include "store.h"
 
 namespace services {
 
+class Worker;
+
 struct ServicesConfig {
-    std::string dataDir;  // empty: boards in memory only
+    std::string dataDir;   // empty: boards in memory only
+    std::string redisUrl;  // redis://HOST:PORT[/DB]: the boards shared by a cluster's nodes
+    std::chrono::milliseconds redisTimeout{1000};  // one Redis call, at most
     ScoreRule scoreRule;
     double requestsPerSecond = 5;  // per address, over every service page
     double requestBurst = 30;
@@ -50,12 +59,18 @@ class Services {
     // is idle a new caller is refused.
     static constexpr std::size_t kBucketsKept = 4096;
 
+    // Runs a function on the server's loop thread.
+    using Post = std::function<void(std::function<void()>)>;
+    using Answered = std::function<void(Reply)>;
+
     explicit Services(ServicesConfig config);
     ~Services();
 
-    bool Open(std::string& error);
+    // `post` is needed when the boards live in Redis: their replies come back through it.
+    bool Open(std::string& error, Post post = {});
     static bool Handles(std::string_view path);
-    Reply Answer(const Request& request);
+    // `done` gets the reply: at once, or later on the loop thread through `post`.
+    void Answer(const Request& request, Answered done);
     // Prometheus text: the services' counters, the log notes by message. Never the pass key.
     std::string RenderMetrics() const;
 
@@ -65,11 +80,13 @@ class Services {
         double tokens = 0;
         Clock::time_point last{};
     };
+    // Atomic where the boards' worker counts too.
     struct Counters {
-        uint64_t signIns = 0, postsAccepted = 0, pageReads = 0, topReads = 0, usageCalls = 0;
-        uint64_t logRefused = 0, rateLimited = 0, badRequests = 0, storageErrors = 0;
-        std::map<std::string, uint64_t> postsRefused;  // by reason
-        std::map<std::string, uint64_t> notes;         // log notes by message
+        std::atomic<uint64_t> signIns{0}, postsAccepted{0}, pageReads{0}, topReads{0};
+        std::atomic<uint64_t> badRequests{0}, storageErrors{0}, storageUnreachable{0};
+        std::array<std::atomic<uint64_t>, 3> postsRefused{};  // by ScoreVerdict
+        uint64_t usageCalls = 0, logRefused = 0, rateLimited = 0;
+        std::map<std::string, uint64_t> notes;  // log notes by message
     };
 
     bool TakeToken(const Address& from, Clock::time_point now);
@@ -80,9 +97,12 @@ class Services {
     Reply Usage(const Request& request);
     Reply Log(const Request& request);
     Reply Error(int status, std::string_view code);
+    Reply StoreFailed(StoreStatus status);
 
     ServicesConfig config_;
-    Store store_;
+    std::unique_ptr<BoardStore> store_;
+    std::unique_ptr<Worker> worker_;  // the boards' calls, when their store waits on the network
+    Post post_;
     std::unique_ptr<CountryLookup> countries_;
     std::unordered_map<std::string, Bucket> buckets_;
     Counters counters_;

@@ -67,17 +67,18 @@ void LeaderBoardManager::SignInToGameServices(std::function<void(bool)> onDone) 
         if (onDone) onDone(false);
         return;
     }
+    if (onDone) waitingForSignIn_.push_back(std::move(onDone));
+    if (signingIn_) return;
+    signingIn_ = true;
     engine_.log.Line("TARABEL515: Signing In to Game Services");
     std::string name = settings_ ? settings_->UserName() : std::string();
-    client_->SignIn(name, [this, onDone = std::move(onDone)](
-                              int status, const std::string& statusName, const std::string& n) {
-        OnSignedIn(status, statusName, n, onDone);
-    });
+    client_->SignIn(name, [this](int status, const std::string& statusName,
+                                 const std::string& n) { OnSignedIn(status, statusName, n); });
 }
 
 void LeaderBoardManager::OnSignedIn(int status, const std::string& statusName,
-                                    const std::string& name,
-                                    const std::function<void(bool)>& onDone) {
+                                    const std::string& name) {
+    signingIn_ = false;
     isConnected = status == 0;
     engine_.prefs.SetString(kAuthenticatedKey, isConnected ? "1" : "0");
     if (isConnected) {
@@ -88,7 +89,10 @@ void LeaderBoardManager::OnSignedIn(int status, const std::string& statusName,
     } else {
         engine_.log.Line("TARABEL515: Play Games sign-in failed: " + statusName);
     }
-    if (onDone) onDone(isConnected);
+    // A waiter may ask again (and queue anew), so the list is taken first.
+    std::vector<std::function<void(bool)>> waiting;
+    waiting.swap(waitingForSignIn_);
+    for (auto& done : waiting) done(isConnected);
 }
 
 LeaderBoardManager::BoardInfo LeaderBoardManager::Info(int board) {

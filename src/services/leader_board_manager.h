@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "services/game_services_client.h"
 #include "services/services_settings.h"
@@ -56,12 +57,16 @@ class LeaderBoardManager {
     void RefreshBoard(int board);
     void Update(int board, int32_t value);
     void Post(int board, int32_t value);
-    void OnSignedIn(int status, const std::string& statusName, const std::string& name,
-                    const std::function<void(bool)>& onDone);
+    void OnSignedIn(int status, const std::string& statusName, const std::string& name);
 
     platform::Engine& engine_;
     Game_Settings* settings_;  // may be missing, as the log lines allow for
     std::unique_ptr<services::GameServicesClient> client_;
+    // Sign-in is asked for once at a time: a second ask while one is in flight (the set-up
+    // scene's and the leaderboard button's, on a fresh install) waits for the same answer
+    // rather than making the user name twice.
+    bool signingIn_ = false;
+    std::vector<std::function<void(bool)>> waitingForSignIn_;
     Subscription results_;
 };
 

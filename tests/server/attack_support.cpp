@@ -59,6 +59,13 @@ ServerChild::~ServerChild() {
     waitpid(pid_, &status, 0);
 }
 
+void ServerChild::Kill() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+}
+
 std::string ServerChild::Metrics() const {
     try {
         boost::asio::io_context ioc;

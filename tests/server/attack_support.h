@@ -22,6 +22,7 @@ class ServerChild {
     uint16_t port() const { return port_; }
     std::string url() const { return "ws://127.0.0.1:" + std::to_string(port_) + "/rooms"; }
     std::string Metrics() const;  // GET /metrics, "" on failure
+    void Kill();                  // SIGKILL: gone at once, nothing said
 
   private:
     pid_t pid_ = -1;

@@ -295,7 +295,9 @@ TEST_P(Slowloris, CannotLockNewcomersOut) {
     ASSERT_FALSE(newcomers.empty());
     for (const Answer& a : newcomers) {
         EXPECT_TRUE(a.answered) << a.how << " after " << a.ms << " ms";
-        if (GetParam().newcomersJoin) EXPECT_EQ(a.how, "connected");
+        if (GetParam().newcomersJoin) {
+            EXPECT_EQ(a.how, "connected");
+        }
     }
     EXPECT_LT(p99, Allowed(quiet_)) << "quiet p99 " << quiet_ << " ms";
 }

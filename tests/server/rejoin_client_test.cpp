@@ -3,6 +3,7 @@
 // notice lost, doubled or out of order; a drop past the grace time ends as a player who left.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include "attack_support.h"
@@ -147,6 +148,44 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PastGrace{"NetworkStillDown", false, "disconnected connection_lost"},
                       PastGrace{"NetworkBackTooLate", true, "disconnected rejoin_refused"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RejoinClient, AClientPolledOnlyWhenWokenComesBackToo) {
+    ServerChild server(ServerArgs("5"), 0);
+    ASSERT_TRUE(server.ok());
+    std::atomic<int> wakes{0};
+    platform::room::RoomClientOptions options;
+    options.onNoticeQueued = [&] { wakes.fetch_add(1); };
+    TestClient a, b(options);
+    Pair(server.url(), a, b, "woken");
+    b.client.CutConnection();
+    // b is polled only after a wake, as a loop that sleeps until told would.
+    auto deadline = Clock::now() + std::chrono::seconds(5);
+    int seen = wakes.load();
+    while (!b.heard.Has("reconnected") && Clock::now() < deadline) {
+        a.client.Poll();
+        if (wakes.load() != seen) {
+            seen = wakes.load();
+            b.client.Poll();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_TRUE(b.heard.Has("reconnected"));
+}
+
+TEST(RejoinClient, WhenTheServerIsGoneTheRoomIsGoneAtOnce) {
+    ServerChild server(ServerArgs("20"), 0);
+    ASSERT_TRUE(server.ok());
+    TestClient a, b;
+    Pair(server.url(), a, b, "gone");
+    server.Kill();  // its rooms lived in its memory
+    auto start = Clock::now();
+    ASSERT_TRUE(WaitAll({&a, &b}, [&] {
+        return a.heard.Has("disconnected connection_lost") &&
+               b.heard.Has("disconnected connection_lost");
+    }));
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));  // not the 20 s of grace
+    EXPECT_TRUE(a.heard.Has("reconnecting"));
+}
 
 TEST(RejoinClient, WithTheHoldOffADropIsFinalAsBefore) {
     ServerChild server(ServerArgs("0"), 0);

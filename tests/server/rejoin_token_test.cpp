@@ -114,7 +114,9 @@ TEST_F(RejoinTokens, TheReplayIsEveryNoticeMissedInOrderThenTheAnswerThenActive)
     EXPECT_EQ(replay[0]["type"], "player_inactive");
     for (std::size_t i = 0; i < replay.size(); ++i) {
         EXPECT_EQ(replay[i]["seq"], guest_.seq + 1 + i);
-        if (i > 0) EXPECT_EQ(replay[i]["properties"]["n"]["i"], i - 1);
+        if (i > 0) {
+            EXPECT_EQ(replay[i]["properties"]["n"]["i"], i - 1);
+        }
     }
     EXPECT_EQ(answer["seq"], guest_.seq + 6);
     EXPECT_EQ(answer["actor"], 2);
@@ -205,6 +207,26 @@ TEST_F(RejoinTokens, MissingMoreThanTheRoomKeptIsRefusedAndThePlayerLetGo) {
     RawGuest future;
     EXPECT_EQ(Code(future.Rejoin(port(), "t", 2, guest_.token, 1000)),
               CodeOf(ErrorCode::SeatNotHeld));
+}
+
+TEST_F(RejoinTokens, AGuestThatStopsReadingIsCutAndHeldAndOneThatMissedTooMuchIsLetGo) {
+    Start("5");
+    // The guest reads nothing while the owner sends far more than the server queues for it.
+    const std::string big(8000, 'x');
+    // (The kernel's socket buffers take a few megabytes before the server's queue fills.)
+    for (int i = 0; i < 3000 && !owner_.heard.Has("inactive 2"); ++i) {
+        ASSERT_TRUE(owner_.client.SetRoomProperties({{"big", Value(big)}, {"n", Value(i)}}));
+        owner_.client.Poll();
+        if (i % 200 == 199) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    ASSERT_TRUE(owner_.WaitForLine("inactive 2"));
+    EXPECT_FALSE(owner_.heard.Has("left 2"));
+    EXPECT_GE(MetricValue(server_->Metrics(), "tarabel_disconnects_total{code=\"slow_consumer\"}"),
+              1);
+    RawGuest back;
+    EXPECT_EQ(Code(back.Rejoin(port(), "t", 2, guest_.token, guest_.seq)),
+              CodeOf(ErrorCode::RejoinGap));
+    ASSERT_TRUE(owner_.WaitForLine("left 2"));
 }
 
 TEST_F(RejoinTokens, AnotherConnectionFromAnotherAddressTakesTheSeatOverWithTheToken) {

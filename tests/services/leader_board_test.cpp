@@ -76,6 +76,27 @@ TEST_F(LeaderBoardTest, SignInAdoptsTheServiceNameAndTheSecretStaysInThePreferen
     EXPECT_NE(InstallSecret(other.engine), secret) << "two installs never share a secret";
 }
 
+TEST_F(LeaderBoardTest, TwoAsksInFlightMakeOneSignInAndBothHearTheAnswer) {
+    // A fresh install: the set-up scene's sign-in and a tap on the leaderboard button.
+    HeadlessGame h;
+    PointAt(h, Base(*server));
+    LeaderBoardManager& boards = h.game.leaderBoardManager();
+    std::optional<bool> first, second;
+    boards.SignInToGameServices([&](bool ok) { first = ok; });
+    boards.SignInToGameServices([&](bool ok) { second = ok; });
+    ASSERT_TRUE(Pump(h, [&] { return first.has_value() && second.has_value(); }));
+    EXPECT_TRUE(*first && *second);
+    int connected = 0;
+    for (const std::string& line : h.engine.log.Recent())
+        connected += line.rfind("TARABEL515: Play Games connected: ", 0) == 0;
+    EXPECT_EQ(connected, 1) << "one name made, one line";
+
+    std::optional<bool> again;
+    boards.SignInToGameServices([&](bool ok) { again = ok; });
+    ASSERT_TRUE(Pump(h, [&] { return again.has_value(); })) << "a later ask is sent anew";
+    EXPECT_TRUE(*again);
+}
+
 TEST_F(LeaderBoardTest, TheBoardWinsOnlyWhenHigher) {
     HeadlessGame h;
     ASSERT_TRUE(SignIn(h));

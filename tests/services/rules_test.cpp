@@ -92,12 +92,24 @@ TEST(Country, LocalCallersGetTheDefaultAndOthersTheirCountry) {
 namespace services {
 namespace {
 
+// A single server's services answer on the caller's thread, before Answer returns.
+Reply AnswerNow(Services& s, const Request& r) {
+    Reply reply;
+    bool answered = false;
+    s.Answer(r, [&](Reply out) {
+        reply = std::move(out);
+        answered = true;
+    });
+    EXPECT_TRUE(answered) << r.method << " " << r.target;
+    return reply;
+}
+
 Reply Call(Services& s, const Address& from) {
     Request r;
     r.method = "GET";
     r.target = "/usage";
     r.from = from;
-    return s.Answer(r);
+    return AnswerNow(s, r);
 }
 
 TEST(RateLimit, ACallerIsAnIPv4AddressOrAnIPv6SlashSixtyFourAndTheTableIsBounded) {
@@ -159,7 +171,7 @@ TEST(Routes, EachPageAnswersItsOwnMethodOnly) {
         r.method = c.method;
         r.target = c.target;
         r.from = V4("127.0.0.1");
-        Reply reply = s.Answer(r);
+        Reply reply = AnswerNow(s, r);
         EXPECT_EQ(reply.status, c.status) << c.method << " " << c.target;
         EXPECT_EQ(reply.allow, c.allow) << c.method << " " << c.target;
     }

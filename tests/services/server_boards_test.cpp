@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "board_pages.h"
 #include "server_process.h"
 
 namespace servicestest {
@@ -26,25 +27,6 @@ class Boards : public testing::Test {
         EXPECT_TRUE(server->ok()) << server->Output();
         return server;
     }
-    static HttpAnswer Post(const ServerProcess& s, const std::string& path, const json& body) {
-        return HttpPost(s.Url(path), body.dump());
-    }
-    static json SignIn(const ServerProcess& s, const std::string& secret, const std::string& name) {
-        auto a = Post(s, "/services/signin", {{"secret", secret}, {"name", name}});
-        EXPECT_EQ(a.status, 200) << a.body;
-        return json::parse(a.body, nullptr, false);
-    }
-    static HttpAnswer Score(const ServerProcess& s, const std::string& secret,
-                            const std::string& board, int64_t score) {
-        return Post(s, "/services/score", {{"secret", secret}, {"board", board}, {"score", score}});
-    }
-    static json Page(const ServerProcess& s, const std::string& secret, const std::string& board) {
-        auto a = Post(s, "/services/page", {{"secret", secret}, {"board", board}});
-        EXPECT_EQ(a.status, 200) << a.body;
-        json j = json::parse(a.body, nullptr, false);
-        return j.is_object() && j["rows"].size() == 1 ? j["rows"][0] : json();
-    }
-
     TempDir data;
 };
 

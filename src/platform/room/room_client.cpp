@@ -35,6 +35,7 @@ bool AllFinite(const PropertyTable& table) {
 // --- the connection ---
 
 void RoomClient::Impl::ClearRoom() {
+    away->store(0);
     inRoom = false;
     roomName.clear();
     roomProperties.Clear();
@@ -83,8 +84,9 @@ bool RoomClient::Impl::Open(const std::string& to) {
                 protocol::Error{ErrorCode::BadMessage, std::string("bad notice: ") + e.what(), {}});
         }
     };
-    events.onClosed = [weak](ErrorCode code, std::string message) {
-        if (auto b = weak.lock()) b->Push(protocol::Disconnected{code, std::move(message)});
+    events.onClosed = [weak](ErrorCode code, std::string message, bool refused) {
+        if (auto b = weak.lock())
+            b->Push(protocol::Disconnected{code, std::move(message)}, refused);
     };
     TransportOptions topt{options.heartbeatMs, options.connectTimeoutMs, options.caFile,
                           options.keepAliveMs};
@@ -115,7 +117,22 @@ void RoomClient::Impl::Lost(ErrorCode code, const std::string& message) {
     attempting = false;
     ++epoch;
     back.Dropped(Clock::now());
+    StartWaking();
     if (listener) listener->OnReconnecting();
+}
+
+void RoomClient::Impl::StartWaking() {
+    uint64_t drop = ++drops;
+    away->store(drop);
+    if (!options.onNoticeQueued) return;
+    network->Every(
+        std::chrono::milliseconds(50),
+        [flag = std::weak_ptr<std::atomic<uint64_t>>(away), drop, wake = options.onNoticeQueued] {
+            auto f = flag.lock();
+            if (!f || f->load() != drop) return false;
+            wake();
+            return true;
+        });
 }
 
 void RoomClient::Impl::GiveUp(ErrorCode code, const std::string& message) {
@@ -135,7 +152,10 @@ void RoomClient::Impl::AttemptFailed() {
 
 void RoomClient::Impl::Tick(Clock::time_point now) {
     if (!back.Reconnecting()) return;
-    if (attempting && now - attemptStarted > kAttemptLimit) AttemptFailed();
+    // An attempt that has not reached the server in time is tried again; one whose rejoin
+    // is out waits for its answer, since the server may already have spent the token on it.
+    if (attempting && conn != Conn::Connected && now - attemptStarted > kAttemptLimit)
+        AttemptFailed();
     if (back.TimeUp(now))
         return GiveUp(ErrorCode::ConnectionLost, "could not get back within the grace time");
     if (attempting || !back.Due(now)) return;
@@ -158,6 +178,7 @@ void RoomClient::Impl::Back(protocol::Rejoined& r) {
     }
     back.Rejoined(std::move(r.token), r.graceMs);
     attempting = false;
+    away->store(0);
     // Changes that may have died with the old connection go out again, before anything new.
     for (auto& s : pending.TakeAll()) {
         if (s.kind == PendingSends::Kind::Room)

@@ -68,6 +68,11 @@ void RoomClient::Impl::Deliver(Incoming& in) {
                     return;
                 }
                 if (conn == Conn::Disconnected && !transport) return;  // already told
+                // Rooms live in their server's memory: when nothing listens where the room was,
+                // the server is gone and the seat with it.
+                if (back.Reconnecting() && in.refused)
+                    return GiveUp(ErrorCode::ConnectionLost,
+                                  "the server that held the room is gone: " + d.message);
                 if (back.Reconnecting()) return AttemptFailed();
                 // Only the socket's own loss can be come back from; a server that said
                 // goodbye meant it.

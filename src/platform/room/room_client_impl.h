@@ -1,6 +1,7 @@
 #pragma once
 // The inside of RoomClient, shared by its files: the connection, the local copy of the room,
 // and the way back after a drop.
+#include <atomic>
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -24,6 +25,7 @@ namespace platform::room {
 struct Incoming {
     protocol::Notice notice;
     bool local = false;
+    bool refused = false;  // a connection nothing listened for
 };
 
 // Notices of one connection, filled on the network thread and emptied by Poll().
@@ -32,10 +34,10 @@ struct Inbox {
     std::deque<Incoming> queue;
     std::function<void()> wake;
 
-    void Push(protocol::Notice n) {
+    void Push(protocol::Notice n, bool refused = false) {
         {
             std::lock_guard<std::mutex> lock(mutex);
-            queue.push_back(Incoming{std::move(n)});
+            queue.push_back(Incoming{std::move(n), false, refused});
         }
         if (wake) wake();
     }
@@ -48,7 +50,8 @@ struct Inbox {
 struct RoomClient::Impl {
     enum class Conn { Disconnected, Connecting, Connected };
     using Clock = std::chrono::steady_clock;
-    // An attempt to come back that has not got in by then is dropped and tried again.
+    // An attempt to come back that has not reached the server by then is dropped and tried
+    // again.
     static constexpr std::chrono::milliseconds kAttemptLimit{4000};
 
     RoomClientOptions options;
@@ -65,6 +68,11 @@ struct RoomClient::Impl {
     Reconnector back;
     PendingSends pending;
     bool reconnectBlocked = false;
+    // Non-zero while coming back: a network-thread timer wakes a game that polls only when
+    // told (onNoticeQueued), so the attempts run on time. Each drop has its own number, so
+    // the timer of an earlier one stops.
+    std::shared_ptr<std::atomic<uint64_t>> away = std::make_shared<std::atomic<uint64_t>>(0);
+    uint64_t drops = 0;
     bool attempting = false;  // a connection to come back on is open
     Clock::time_point attemptStarted{};
 
@@ -82,6 +90,7 @@ struct RoomClient::Impl {
     // otherwise tell the game.
     void Lost(ErrorCode code, const std::string& message);
     void GiveUp(ErrorCode code, const std::string& message);
+    void StartWaking();
     // Runs the way back from Poll(): starts attempts when due, gives up when time is over.
     void Tick(Clock::time_point now);
     void AttemptFailed();

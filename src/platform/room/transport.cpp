@@ -250,7 +250,9 @@ class WsTransport final : public Transport,
     void Fail(beast::error_code ec, const std::string& what) {
         if (done_) return;
         if (closing_) return Finish(ErrorCode::ClientDisconnect, "disconnected by the client");
-        if (!open_) return Finish(ErrorCode::ConnectFailed, what + ": " + ec.message());
+        if (!open_)
+            return Finish(ErrorCode::ConnectFailed, what + ": " + ec.message(),
+                          ec == asio::error::connection_refused);
         if (ec == beast::error::timeout)
             return Finish(ErrorCode::HeartbeatTimeout, "the server stopped answering");
         if (ec == websocket::error::closed) {
@@ -262,12 +264,12 @@ class WsTransport final : public Transport,
         Finish(ErrorCode::ConnectionLost, what + ": " + ec.message());
     }
 
-    void Finish(ErrorCode code, std::string message) {
+    void Finish(ErrorCode code, std::string message, bool refused = false) {
         if (done_) return;
         done_ = true;
         queue_.clear();
         keepAlive_.cancel();
-        if (ev_.onClosed) ev_.onClosed(code, std::move(message));
+        if (ev_.onClosed) ev_.onClosed(code, std::move(message), refused);
     }
 
     Strand strand_;

@@ -30,7 +30,8 @@ struct TransportOptions {
 
 struct TransportEvents {
     std::function<void(std::string)> onText;
-    std::function<void(ErrorCode, std::string)> onClosed;  // once, whatever the cause
+    // Once, whatever the cause; `refused`: nothing listens at the address (the host answered).
+    std::function<void(ErrorCode, std::string, bool refused)> onClosed;
 };
 
 class Transport {

@@ -1,4 +1,4 @@
-#include "store.h"
+#include "sqlite_store.h"
 
 #include <filesystem>
 
@@ -49,17 +49,7 @@ std::string_view Blob(const SecretHash& hash) {
 
 }  // namespace
 
-std::optional<Board> BoardNamed(std::string_view name) {
-    for (int i = 0; i < kBoards; ++i)
-        if (name == kColumns[i]) return static_cast<Board>(i);
-    return std::nullopt;
-}
-
-std::string_view BoardName(Board board) {
-    return kColumns[static_cast<int>(board)];
-}
-
-bool Store::Open(const std::string& directory, const ScoreRule& rule, std::string& error) {
+bool SqliteStore::Open(const std::string& directory, const ScoreRule& rule, std::string& error) {
     rule_ = rule;
     std::string path = ":memory:";
     if (!directory.empty()) {
@@ -82,12 +72,12 @@ bool Store::Open(const std::string& directory, const ScoreRule& rule, std::strin
     return true;
 }
 
-int Store::SchemaVersion() const {
+int SqliteStore::SchemaVersion() const {
     Statement version = db_.Prepare("PRAGMA user_version");
     return version.Step() ? static_cast<int>(version.Int(0)) : -1;
 }
 
-bool Store::Migrate(std::string& error) {
+bool SqliteStore::Migrate(std::string& error) {
     int version = SchemaVersion();
     int latest = static_cast<int>(std::size(kMigrations));
     if (version > latest) {
@@ -107,7 +97,7 @@ bool Store::Migrate(std::string& error) {
     return true;
 }
 
-void Store::PrepareStatements() {
+void SqliteStore::PrepareStatements() {
     find_ = db_.Prepare(
         "SELECT id, name, wins, losses, ties, credit, credit_at FROM players WHERE secret_hash=?");
     insert_ = db_.Prepare(
@@ -128,7 +118,7 @@ void Store::PrepareStatements() {
     }
 }
 
-std::optional<Player> Store::Find(const SecretHash& hash) {
+std::optional<Player> SqliteStore::Find(const SecretHash& hash) {
     find_.Reset();
     find_.BindBlob(1, Blob(hash));
     if (!find_.Step()) return std::nullopt;
@@ -140,10 +130,11 @@ std::optional<Player> Store::Find(const SecretHash& hash) {
     return p;
 }
 
-std::optional<Player> Store::SignIn(const SecretHash& hash, const std::optional<std::string>& name,
-                                    double now) {
+SignInResult SqliteStore::SignIn(const SecretHash& hash, const std::optional<std::string>& name,
+                                 double now) {
+    const SignInResult refused{StoreStatus::Refused, {}};
     Transaction tx(db_);
-    if (!tx.ok()) return std::nullopt;
+    if (!tx.ok()) return refused;
     auto player = Find(hash);
     if (!player) {
         insert_.Reset();
@@ -152,38 +143,38 @@ std::optional<Player> Store::SignIn(const SecretHash& hash, const std::optional<
             .Bind(3, rule_.burst)
             .Bind(4, now)
             .Bind(5, now);
-        if (insert_.Step() || !insert_.Done()) return std::nullopt;
+        if (insert_.Step() || !insert_.Done()) return refused;
         player = Player{sqlite3_last_insert_rowid(db_.handle()), name.value_or(""), {}};
         if (!name) player->name = "Player " + std::to_string(player->id);
         rename_.Reset();
         rename_.Bind(1, std::string_view(player->name)).Bind(2, player->id);
-        if (rename_.Step() || !rename_.Done()) return std::nullopt;
+        if (rename_.Step() || !rename_.Done()) return refused;
         for (int b = 0; b < kBoards; ++b)
-            if (!Count(b, 0, 1)) return std::nullopt;
+            if (!Count(b, 0, 1)) return refused;
     } else if (name && *name != player->name) {
         rename_.Reset();
         rename_.Bind(1, std::string_view(*name)).Bind(2, player->id);
-        if (rename_.Step() || !rename_.Done()) return std::nullopt;
+        if (rename_.Step() || !rename_.Done()) return refused;
         player->name = *name;
     }
-    if (!tx.Commit()) return std::nullopt;
-    return player;
+    if (!tx.Commit()) return refused;
+    return {StoreStatus::Ok, std::move(*player)};
 }
 
-PostResult Store::Post(const SecretHash& hash, Board board, int64_t score, double now) {
+PostResult SqliteStore::Post(const SecretHash& hash, Board board, int64_t score, double now) {
     PostResult result;
     int b = static_cast<int>(board);
     {
         Transaction tx(db_);
-        if (!tx.ok()) return {true, false, ScoreVerdict::Accepted, {}};
+        if (!tx.ok()) return {StoreStatus::Refused, ScoreVerdict::Accepted, {}};
         find_.Reset();
         find_.BindBlob(1, Blob(hash));
-        if (!find_.Step()) return {};
+        if (!find_.Step()) return {StoreStatus::UnknownPlayer, ScoreVerdict::Accepted, {}};
         int64_t id = find_.Int(0);
         int64_t stored = find_.Int(2 + b);
         ScoreDecision decision =
             DecideScore(rule_, stored, score, find_.Real(5), find_.Real(6), now);
-        result = {true, true, decision.verdict, {0, id, find_.Text(1), stored}};
+        result = {StoreStatus::Ok, decision.verdict, {0, id, find_.Text(1), stored}};
         find_.Reset();
         if (decision.verdict == ScoreVerdict::Accepted) {
             auto& update = update_[b];
@@ -191,7 +182,7 @@ PostResult Store::Post(const SecretHash& hash, Board board, int64_t score, doubl
             update.Bind(1, score).Bind(2, decision.credit).Bind(3, now).Bind(4, id);
             bool moved = score == stored || (Count(b, stored, -1) && Count(b, score, 1));
             if (update.Step() || !update.Done() || !moved || !tx.Commit()) {
-                result.stored = false;
+                result.status = StoreStatus::Refused;
                 return result;
             }
             result.row.score = score;
@@ -201,28 +192,24 @@ PostResult Store::Post(const SecretHash& hash, Board board, int64_t score, doubl
     return result;
 }
 
-std::optional<Row> Store::PlayerRow(const SecretHash& hash, Board board) {
+RowResult SqliteStore::PlayerRow(const SecretHash& hash, Board board) {
     auto player = Find(hash);
-    if (!player) return std::nullopt;
+    if (!player) return {StoreStatus::UnknownPlayer, {}};
     int64_t score = player->scores[static_cast<int>(board)];
-    return Row{RankOf(board, score), player->id, player->name, score};
+    return {StoreStatus::Ok, Row{RankOf(board, score), player->id, player->name, score}};
 }
 
-std::vector<Row> Store::Top(Board board, int count) {
+TopResult SqliteStore::Top(Board board, int count) {
     auto& top = top_[static_cast<int>(board)];
     top.Reset();
     top.Bind(1, static_cast<int64_t>(count));
-    std::vector<Row> rows;
-    while (top.Step()) {
-        Row row{static_cast<int64_t>(rows.size()) + 1, top.Int(0), top.Text(1), top.Int(2)};
-        // Equal scores share the rank of the first of them.
-        if (!rows.empty() && rows.back().score == row.score) row.rank = rows.back().rank;
-        rows.push_back(std::move(row));
-    }
-    return rows;
+    TopResult result;
+    while (top.Step()) result.rows.push_back(Row{0, top.Int(0), top.Text(1), top.Int(2)});
+    RankInOrder(result.rows);
+    return result;
 }
 
-int64_t Store::RankOf(Board board, int64_t score) {
+int64_t SqliteStore::RankOf(Board board, int64_t score) {
     auto& rank = rank_[static_cast<int>(board)];
     rank.Reset();
     rank.Bind(1, score);
@@ -231,23 +218,23 @@ int64_t Store::RankOf(Board board, int64_t score) {
     return above + 1;
 }
 
-bool Store::Count(int board, int64_t score, int64_t players) {
+bool SqliteStore::Count(int board, int64_t score, int64_t players) {
     count_.Reset();
     count_.Bind(1, static_cast<int64_t>(board)).Bind(2, score).Bind(3, players);
     return !count_.Step() && count_.Done();
 }
 
-bool Store::RecountScores(std::string& error) {
+bool SqliteStore::RecountScores(std::string& error) {
     Transaction tx(db_);
     return tx.ok() && db_.Exec(kRecount, error) && tx.Commit();
 }
 
-int64_t Store::PlayerCount() {
+int64_t SqliteStore::PlayerCount() {
     Statement count = db_.Prepare("SELECT count(*) FROM players");
     return count.Step() ? count.Int(0) : 0;
 }
 
-std::string Store::TopQueryPlan(Board board) {
+std::string SqliteStore::TopQueryPlan(Board board) {
     std::string c = kColumns[static_cast<int>(board)];
     Statement plan = db_.Prepare("EXPLAIN QUERY PLAN SELECT id, name, " + c +
                                  " FROM players ORDER BY " + c + " DESC, id LIMIT 10");
