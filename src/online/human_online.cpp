@@ -107,7 +107,7 @@ void HumanOnline::MarkQueuedAsLate() {
 }
 
 void HumanOnline::QueueAction(std::function<void()> action) {
-    if (Idle() && actions_.empty() && !Waiting && TableDealt()) {
+    if (Idle() && !Waiting && TableDealt()) {
         action();
         return;
     }

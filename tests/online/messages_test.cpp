@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,27 @@ TEST_F(Dispatcher, RepeatsEchoesAndSecondSwapsAreNotReplayed) {
     EXPECT_EQ(link.droppedMessages, 0);
     // A new online game starts with nothing of the last one's replay left.
     human.ResetForNewGame();
+    EXPECT_TRUE(human.Idle());
+}
+
+// The other device's flips and undos keep their place among its moves: one that comes behind a
+// queued move runs once that move has been laid down; with nothing queued, at once.
+TEST_F(Dispatcher, AnActionBehindAQueuedMoveWaitsForIt) {
+    game.Start();
+    Run(1);
+    bool atOnce = false;
+    human.QueueAction([&] { atOnce = true; });
+    EXPECT_TRUE(atOnce);
+
+    Card& card = C(12);
+    human.QueueCardMove(&card, dealer.Trash);
+    std::optional<bool> laidDownFirst;
+    human.QueueAction([&] { laidDownFirst = card.parentSlot == dealer.Trash; });
+    EXPECT_FALSE(laidDownFirst);
+    EXPECT_FALSE(human.Idle());
+    Run(5);
+    ASSERT_TRUE(laidDownFirst);
+    EXPECT_TRUE(*laidDownFirst);
     EXPECT_TRUE(human.Idle());
 }
 
