@@ -1,7 +1,11 @@
 #include "lean_load.h"
 
 #include <algorithm>
-#include <boost/asio.hpp>
+#include <boost/asio/buffer.hpp>
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
 #include <chrono>
@@ -9,7 +13,6 @@
 #include <functional>
 #include <random>
 #include <string_view>
-#include <utility>  // before Asio, which needs std::exchange
 
 namespace bench {
 
@@ -280,7 +283,7 @@ LeanResult LeanLoad::Run(double ratePerRoom, double warmupSeconds, double durati
             who ^= 1;
             d.Send(c.link, R"({"type":"set_room_properties","properties":{"t":{"s":")" +
                                std::to_string(t) + "\"}}}");
-            if (t >= d.measureFrom) ++d.sent;
+            if (t >= d.measureFrom && t < d.measureTo) ++d.sent;
             if (++next == phases.size()) {
                 next = 0;
                 cycle += period;
