@@ -16,14 +16,16 @@
 namespace {
 
 // Every client and node is a descriptor: as many as the system allows (root may raise the
-// hard limit too); the nodes and client processes inherit it.
-void RaiseOpenFileLimit() {
+// hard limit too); the nodes and client processes inherit it. Returns the limit in force.
+rlim_t RaiseOpenFileLimit() {
     rlimit rl{};
     getrlimit(RLIMIT_NOFILE, &rl);
     rlimit more{1 << 20, std::max<rlim_t>(1 << 20, rl.rlim_max)};
-    if (setrlimit(RLIMIT_NOFILE, &more) == 0) return;
+    if (setrlimit(RLIMIT_NOFILE, &more) == 0) return more.rlim_cur;
     rl.rlim_cur = rl.rlim_max;
     setrlimit(RLIMIT_NOFILE, &rl);
+    getrlimit(RLIMIT_NOFILE, &rl);
+    return rl.rlim_cur;
 }
 
 void PrintHeader() {
@@ -148,7 +150,12 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     app.add_option("--server", setup.serverBinary, "Server binary")->capture_default_str();
     CLI11_PARSE(app, argc, argv);
-    RaiseOpenFileLimit();
+    // A node holds two descriptors a room of its own, and keeps a few hundred in reserve.
+    int fdCap = static_cast<int>((RaiseOpenFileLimit() - 600) / 2);
+    if (fdCap < cap) {
+        std::printf("# the open-file limit allows at most %d rooms a node\n", fdCap);
+        cap = fdCap;
+    }
     PrintHeader();
 
     if (!search) {
