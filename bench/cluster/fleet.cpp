@@ -31,10 +31,11 @@ double Percentile(std::vector<uint32_t>& v, double p) {
 
 // What a member reports of one rate: a line, then its latencies (µs) as raw numbers.
 void Reply(FILE* out, uint64_t sent, uint64_t delivered, double p50, double p99, double max,
-           double cpu, const std::vector<uint32_t>& latencies) {
-    std::fprintf(out, "result %llu %llu %llu %f %f %f %f %zu\n",
+           double cpu, double wait, const std::vector<uint32_t>& latencies) {
+    std::fprintf(out, "result %llu %llu %llu %f %f %f %f %f %zu\n",
                  static_cast<unsigned long long>(sent), static_cast<unsigned long long>(delivered),
-                 static_cast<unsigned long long>(2 * sent), p50, p99, max, cpu, latencies.size());
+                 static_cast<unsigned long long>(2 * sent), p50, p99, max, cpu, wait,
+                 latencies.size());
     std::fwrite(latencies.data(), sizeof(uint32_t), latencies.size(), out);
     std::fflush(out);
 }
@@ -69,10 +70,11 @@ void Reply(FILE* out, uint64_t sent, uint64_t delivered, double p50, double p99,
     while (std::fgets(line, sizeof line, in)) {
         double rate = 0, warmup = 0, duration = 0;
         if (std::sscanf(line, "run %lf %lf %lf", &rate, &warmup, &duration) != 3) break;
-        double cpu0 = CpuSeconds();
+        double cpu0 = CpuSeconds(), wait0 = RunQueueWaitSeconds(getpid());
         if (game) {
             RateResult r = game->Run(rate, warmup, duration, [](bool) {});
-            Reply(out, r.sent, r.delivered, r.p50Ms, r.p99Ms, r.maxMs, CpuSeconds() - cpu0, {});
+            Reply(out, r.sent, r.delivered, r.p50Ms, r.p99Ms, r.maxMs, CpuSeconds() - cpu0,
+                  RunQueueWaitSeconds(getpid()) - wait0, {});
         } else {
             LeanResult r = lean->Run(rate, warmup, duration);
             double max = r.latenciesUs.empty()
@@ -80,7 +82,8 @@ void Reply(FILE* out, uint64_t sent, uint64_t delivered, double p50, double p99,
                              : *std::max_element(r.latenciesUs.begin(), r.latenciesUs.end()) / 1e3;
             std::vector<uint32_t> sorted = r.latenciesUs;
             double p50 = Percentile(sorted, 0.5), p99 = Percentile(sorted, 0.99);
-            Reply(out, r.sent, r.delivered, p50, p99, max, CpuSeconds() - cpu0, r.latenciesUs);
+            Reply(out, r.sent, r.delivered, p50, p99, max, CpuSeconds() - cpu0,
+                  RunQueueWaitSeconds(getpid()) - wait0, r.latenciesUs);
         }
     }
     _exit(0);
@@ -140,11 +143,11 @@ bool Fleet::Run(double rate, double warmup, double duration, FleetResult& out) {
     for (Member& m : members_) {
         char line[512] = {};
         unsigned long long sent = 0, delivered = 0, expected = 0;
-        double p50 = 0, p99 = 0, max = 0, cpu = 0;
+        double p50 = 0, p99 = 0, max = 0, cpu = 0, wait = 0;
         std::size_t samples = 0;
         if (!std::fgets(line, sizeof line, m.from) ||
-            std::sscanf(line, "result %llu %llu %llu %lf %lf %lf %lf %zu", &sent, &delivered,
-                        &expected, &p50, &p99, &max, &cpu, &samples) != 8)
+            std::sscanf(line, "result %llu %llu %llu %lf %lf %lf %lf %lf %zu", &sent, &delivered,
+                        &expected, &p50, &p99, &max, &cpu, &wait, &samples) != 9)
             return false;
         std::size_t at = all.size();
         all.resize(at + samples);
@@ -156,6 +159,7 @@ bool Fleet::Run(double rate, double warmup, double duration, FleetResult& out) {
         out.worstP99Ms = std::max(out.worstP99Ms, p99);
         out.maxMs = std::max(out.maxMs, max);
         out.clientCpuSeconds += cpu;
+        out.worstClientWaitSeconds = std::max(out.worstClientWaitSeconds, wait);
     }
     out.p99Ms = out.worstP99Ms;
     if (!all.empty()) {

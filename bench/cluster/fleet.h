@@ -22,8 +22,9 @@ struct FleetResult {
     uint64_t sent = 0, delivered = 0, expected = 0;
     double p50Ms = 0,
            p99Ms = 0;  // over every delivery (the lean client's), else the worst member's
-    double worstP99Ms = 0, maxMs = 0;  // over the members
-    double clientCpuSeconds = 0;       // all members, over the run
+    double worstP99Ms = 0, maxMs = 0;   // over the members
+    double clientCpuSeconds = 0;        // all members, over the run
+    double worstClientWaitSeconds = 0;  // the longest a member waited for its CPU, over the run
 };
 
 class Fleet {

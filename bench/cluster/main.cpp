@@ -29,17 +29,20 @@ rlim_t RaiseOpenFileLimit() {
 }
 
 void PrintHeader() {
-    std::printf("%6s %7s %5s %9s %7s %7s %8s %6s %7s %10s %8s %9s\n", "nodes", "rooms", "rate",
-                "changes/s", "p50 ms", "p99 ms", "worst ms", "lost", "node %", "node µs/ch",
-                "redis %", "clients");
+    std::printf("%6s %7s %5s %9s %7s %7s %8s %6s %7s %10s %7s %8s %8s %7s\n", "nodes", "rooms",
+                "rate", "changes/s", "p50 ms", "p99 ms", "worst ms", "lost", "node %", "node µs/ch",
+                "wait %", "redis %", "clients", "wait %");
 }
 
+// The first "wait %" is the most delayed node's, the second the most delayed client process's.
 void Print(const bench::Figures& f) {
     double perNode = f.changesPerSecond / f.nodes;
-    std::printf("%6d %7d %5.1f %9.0f %7.2f %7.2f %8.2f %6.0f %7.1f %10.1f %8.1f %8.1fc%s\n",
-                f.nodes, f.rooms, f.rate, f.changesPerSecond, f.p50Ms, f.p99Ms, f.worstP99Ms,
-                f.lost, 100 * f.nodeCpuShare, 1e6 * f.nodeCpuShare / perNode, 100 * f.redisCpuShare,
-                f.clientCpuCores, f.Holds() ? "" : "  (over)");
+    std::printf(
+        "%6d %7d %5.1f %9.0f %7.2f %7.2f %8.2f %6.0f %7.1f %10.1f %7.2f %8.1f %7.1fc %7.2f%s\n",
+        f.nodes, f.rooms, f.rate, f.changesPerSecond, f.p50Ms, f.p99Ms, f.worstP99Ms, f.lost,
+        100 * f.nodeCpuShare, 1e6 * f.nodeCpuShare / perNode, 100 * f.nodeWaitShare,
+        100 * f.redisCpuShare, f.clientCpuCores, 100 * f.clientWaitShare,
+        f.Holds() ? "" : "  (over)");
     std::fflush(stdout);
 }
 

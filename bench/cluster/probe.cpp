@@ -79,6 +79,8 @@ bool Probe(const ProbeSetup& s, const std::vector<double>& rates, SetupCost& cos
 
     for (double rate : rates) {
         std::vector<ServerSample> before(s.nodes), after(s.nodes);
+        std::vector<pid_t> nodePids = ChildrenNamed("tarabel515-server");
+        std::vector<double> wait0(nodePids.size()), wait1(nodePids.size());
         double redis0 = 0, redis1 = 0;
         Clock::time_point t0, t1;
         auto start = Clock::now();
@@ -88,10 +90,14 @@ bool Probe(const ProbeSetup& s, const std::vector<double>& rates, SetupCost& cos
             t0 = Clock::now();
             redis0 = redis.CpuSeconds();
             for (int i = 0; i < s.nodes; ++i) before[i] = servers[i]->Sample();
+            for (std::size_t i = 0; i < nodePids.size(); ++i)
+                wait0[i] = RunQueueWaitSeconds(nodePids[i]);
             std::this_thread::sleep_until(start + Seconds(s.warmup + s.duration));
             t1 = Clock::now();
             redis1 = redis.CpuSeconds();
             for (int i = 0; i < s.nodes; ++i) after[i] = servers[i]->Sample();
+            for (std::size_t i = 0; i < nodePids.size(); ++i)
+                wait1[i] = RunQueueWaitSeconds(nodePids[i]);
         });
         FleetResult r;
         bool ok = fleet.Run(rate, s.warmup, s.duration, r);
@@ -115,6 +121,9 @@ bool Probe(const ProbeSetup& s, const std::vector<double>& rates, SetupCost& cos
                 std::max(f.nodeCpuShare, (after[i].cpuSeconds - before[i].cpuSeconds) / wall);
         }
         f.redisCpuShare = (redis1 - redis0) / wall;
+        for (std::size_t i = 0; i < nodePids.size(); ++i)
+            f.nodeWaitShare = std::max(f.nodeWaitShare, (wait1[i] - wait0[i]) / wall);
+        f.clientWaitShare = r.worstClientWaitSeconds / (s.warmup + s.duration);
         f.clientCpuCores = r.clientCpuSeconds / (s.warmup + s.duration);
         out.push_back(f);
     }

@@ -29,6 +29,9 @@ struct Figures {
     double lost = 0;
     double nodeCpuShare = 0;  // of one core, the busiest node
     double redisCpuShare = 0, clientCpuCores = 0;
+    // Share of the measured time the most delayed node, and client process, was ready to run
+    // but waited for its CPU: what other processes on the machine took from them.
+    double nodeWaitShare = 0, clientWaitShare = 0;
     bool Holds() const { return p99Ms < 10 && lost == 0; }
 };
 
