@@ -1,6 +1,7 @@
 #include "redis_process.h"
 
 #include <arpa/inet.h>
+#include <dirent.h>
 #include <netinet/in.h>
 #include <sched.h>
 #include <signal.h>
@@ -109,6 +110,38 @@ double ProcessCpuSeconds(pid_t pid) {
         if (i == 15) stime = std::stoull(field);
     }
     return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+double RunQueueWaitSeconds(pid_t pid) {
+    std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* dir = opendir(tasks.c_str());
+    if (!dir) return 0;
+    double total = 0;
+    while (dirent* e = readdir(dir)) {
+        if (e->d_name[0] == '.') continue;
+        std::ifstream in(tasks + "/" + e->d_name + "/schedstat");
+        unsigned long long running = 0, waiting = 0;
+        if (in >> running >> waiting) total += static_cast<double>(waiting) / 1e9;
+    }
+    closedir(dir);
+    return total;
+}
+
+std::vector<pid_t> ChildrenNamed(const std::string& comm) {
+    std::vector<pid_t> found;
+    DIR* dir = opendir("/proc");
+    if (!dir) return found;
+    std::string wanted = "(" + comm.substr(0, 15) + ")";
+    while (dirent* e = readdir(dir)) {
+        if (e->d_name[0] < '1' || e->d_name[0] > '9') continue;
+        std::ifstream in(std::string("/proc/") + e->d_name + "/stat");
+        std::string pid, name, state;
+        long parent = 0;
+        if (in >> pid >> name >> state >> parent && parent == getpid() && name == wanted)
+            found.push_back(static_cast<pid_t>(std::stol(pid)));
+    }
+    closedir(dir);
+    return found;
 }
 
 void AvoidCpus(int first, int count) {

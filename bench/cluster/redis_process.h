@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -26,6 +27,10 @@ class RedisProcess {
 
 // CPU time (user + system) of a process, from /proc/PID/stat; 0 when unreadable.
 double ProcessCpuSeconds(pid_t pid);
+// Seconds the threads of a process were ready to run but waited for their CPU (schedstat).
+double RunQueueWaitSeconds(pid_t pid);
+// This process's children running `comm` (as /proc shows it, cut to 15 characters).
+std::vector<pid_t> ChildrenNamed(const std::string& comm);
 // Keeps the calling process off the CPUs from `first` to `first + count - 1`.
 void AvoidCpus(int first, int count);
 
