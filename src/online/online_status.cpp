@@ -118,7 +118,7 @@ void OnlineStatus::ShowConnections(bool wasAway) {
     if (Away() != wasAway) {
         status_.sprite->tint = Away() ? ConnectingScreen::kYellow : ConnectingScreen::kGreen;
     }
-    blocker_.Block(reconnecting_);
+    blocker_.Block(Away());
     notice_.SetActive(Away());
     if (!Away()) return;
     platform::Node& words = *notice_.Find("Text");

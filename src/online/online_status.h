@@ -2,8 +2,9 @@
 // The online status over the table during an online game: the status light and the
 // opponent's name at the top of the table from the deal on, red and pulsing when the opponent
 // is gone, then faded away. While a connection is down (this device's or the opponent's) the
-// light is yellow and a notice under it says why; on the device that dropped, a veil over
-// the table takes the player's touches until the connection is back.
+// light is yellow and a notice under it says why, and a veil over the table takes the player's
+// touches until both are back: the game pauses on both devices, since a move made while the
+// other device is away can reach it out of step with what it has replayed.
 #include <string>
 
 #include "platform/owned_node.h"

@@ -38,7 +38,7 @@ TEST_F(OnlineTest, WhileTheOpponentIsAwayItsMovesWaitAndAreReplayedOnceItIsBack)
     waiting.replace(waiting.find("{0}"), 3, "Ana");
     EXPECT_EQ(status.awayNotice().Find("Text")->text->text, waiting);
     EXPECT_TRUE(status.awayNotice().active());
-    EXPECT_FALSE(status.touchBlocker().Blocking()) << "the one that stays may play on";
+    EXPECT_TRUE(status.touchBlocker().Blocking()) << "the one that stays waits too";
 
     // The owner plays on; what reaches the guest waits.
     ASSERT_TRUE(StepUntil([&] { return !guest->human.CardQueue.empty(); }, 60)) << guest->Tail();

@@ -73,7 +73,7 @@ class ReconnectTest : public OnlineTest {
         EXPECT_TRUE(dropped.link.status.touchBlocker().Blocking());
         const std::string name = dropped.h->game.settings().UserName();
         EXPECT_NE(NoticeText(other).find(name), std::string::npos) << NoticeText(other);
-        EXPECT_FALSE(other.link.status.touchBlocker().Blocking());
+        EXPECT_TRUE(other.link.status.touchBlocker().Blocking()) << "the one that stays waits";
         EXPECT_TRUE(other.human.Waiting);
         StepUntil([] { return false; }, 0.5);
         for (Side* s : {&dropped, &other}) {
