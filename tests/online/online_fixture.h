@@ -130,6 +130,18 @@ class OnlineTest : public ::testing::Test {
                guest->human.Idle();
     }
 
+    // After one side left, both tables play the game to its end, each with its own computer.
+    void ExpectBothPlayToTheEnd() {
+        EXPECT_TRUE(StepUntil(
+            [&] {
+                return owner->state() == GameState::GameFinished &&
+                       guest->state() == GameState::GameFinished;
+            },
+            30 * 60))
+            << owner->Tail() << "----\n"
+            << guest->Tail();
+    }
+
     ServerProcess server;
     double speed = kSpeed;  // simulated seconds per wall second while a game is online
     std::unique_ptr<Side> owner;

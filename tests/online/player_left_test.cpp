@@ -110,14 +110,7 @@ TEST_F(LostServiceTest, ALostServiceMidGameIsTheOpponentLeavingOnBothMachines) {
         EXPECT_TRUE(s->Logged("Lost the room service"));
         EXPECT_TRUE(s->Logged("Online Player Left room with gameState"));
     }
-    EXPECT_TRUE(StepUntil(
-        [&] {
-            return owner->state() == GameState::GameFinished &&
-                   guest->state() == GameState::GameFinished;
-        },
-        30 * 60))
-        << owner->Tail() << "----\n"
-        << guest->Tail();
+    ExpectBothPlayToTheEnd();
 }
 
 }  // namespace

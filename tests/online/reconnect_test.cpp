@@ -244,14 +244,7 @@ TEST_F(LongDropTest, ADropPastTheGraceTimeIsALeaveOnBothDevices) {
     }
     EXPECT_FALSE(owner->net.room().IsReconnecting());
     owner->net.room().SetReconnectBlocked(false);
-    EXPECT_TRUE(StepUntil(
-        [&] {
-            return owner->state() == GameState::GameFinished &&
-                   guest->state() == GameState::GameFinished;
-        },
-        30 * 60))
-        << owner->Tail() << "----\n"
-        << guest->Tail();
+    ExpectBothPlayToTheEnd();
 }
 
 }  // namespace
