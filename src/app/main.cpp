@@ -40,6 +40,7 @@ struct Options {
     std::string assets = TARABEL_ASSET_DIR;
     GameOptions game;
     int selfplay = 0;      // --selfplay N
+    std::string levels;    // --levels A,B
     OnlineCommand online;  // --online MODE
     // Later options are added here and in AddOptions.
 };
@@ -88,6 +89,16 @@ void AddOptions(CLI::App& app, Options& o) {
     app.add_option("--selfplay", o.selfplay,
                    "Play N games with the computer on both sides, headless, and report them")
         ->check(CLI::PositiveNumber);
+    app.add_option_function<std::string>(
+           "--levels",
+           [&o](const std::string& text) {
+               if (!ParseLevels(text)) {
+                   throw CLI::ValidationError("--levels", "expected two of Easy, Expert: A,B");
+               }
+               o.levels = text;
+           },
+           "Self-play: level A on the player's side, B on the opponent's, such as Expert,Easy")
+        ->type_name("A,B");
     app.add_option_function<std::string>(
            "--online",
            [&o](const std::string& m) {
@@ -151,6 +162,7 @@ int main(int argc, char** argv) {
         mixer = m.get();
         audio = std::move(m);
         frontend = std::move(window);
+        o.game.thinkingPolls = true;
     } else {
         audio = std::make_unique<platform::RecordingAudio>();
         frontend = std::make_unique<platform::HeadlessFrontend>();
@@ -183,7 +195,7 @@ int main(int argc, char** argv) {
 
     Game game(engine, o.game);
     if (!o.online.server.empty()) game.online().networkManager().serverUrl = o.online.server;
-    if (o.selfplay > 0) return SelfPlayMain(game, o.selfplay);
+    if (o.selfplay > 0) return SelfPlayMain(game, o.selfplay, ParseLevels(o.levels));
     if (!o.online.mode.empty()) {
         o.online.screenshot = o.screenshot;
         o.online.at = o.at;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <iostream>
 #include <ostream>
@@ -33,10 +34,14 @@ constexpr double kResultViewing = 8;
 
 class SelfPlay {
   public:
-    SelfPlay(Game& game, std::ostream& out)
-        : game_(game), engine_(game.engine()), gm_(game.gameManager()), out_(out) {}
+    SelfPlay(Game& game, std::ostream& out, std::optional<SelfPlayLevels> levels)
+        : game_(game), engine_(game.engine()), gm_(game.gameManager()), out_(out), levels_(levels) {}
 
     SelfPlayReport Run(int games) {
+        if (levels_) {
+            game_.aiPlayer().SetLevelOverride(levels_->player);
+            game_.ai().SetLevelOverride(levels_->enemy);
+        }
         const double start = engine_.clock.Now();
         if (!StepUntil([this] { return OnMainMenu(); }, kLongestWait)) {
             out_ << "self-play: the main menu never opened\n";
@@ -50,6 +55,10 @@ class SelfPlay {
             "simulated s\n",
             report_.games, report_.playerWins, report_.enemyWins, report_.ties, report_.broken,
             report_.turns, report_.simulatedSeconds);
+        if (levels_) {
+            out_ << LevelsSummary(*levels_, report_.playerWins, report_.enemyWins, report_.ties)
+                 << "\n";
+        }
         return report_;
     }
 
@@ -126,6 +135,7 @@ class SelfPlay {
 
         // What the local-game button does: a game against the computer on the play scene.
         gm_.gameLocation = GameLocation::Local;
+        if (levels_) gm_.nextFirstTurn = number % 2 == 1 ? GameState::PlayersTurn : GameState::EnemysTurn;
         game_.scenes().GoToSceneWithDelay(GameScene::_08_Playing_, 0);
         const bool finished = StepUntil(
             [this] { return gm_.gameState() == GameState::GameFinished || !problem_.empty(); },
@@ -198,6 +208,7 @@ class SelfPlay {
     GameState lastTurn_ = GameState::Idle;
     double gameStart_ = 0;
     std::string problem_;
+    std::optional<SelfPlayLevels> levels_;
 };
 
 }  // namespace
@@ -219,16 +230,43 @@ bool FollowsMeldRule(const std::vector<const Card*>& cards) {
     return true;
 }
 
-SelfPlayReport RunSelfPlay(Game& game, int games, std::ostream& out) {
-    return SelfPlay(game, out).Run(games);
+std::optional<SelfPlayLevels> ParseLevels(const std::string& text) {
+    const size_t comma = text.find(',');
+    if (comma == std::string::npos) return std::nullopt;
+    const auto player = ComputerLevelNamed(text.substr(0, comma));
+    const auto enemy = ComputerLevelNamed(text.substr(comma + 1));
+    if (!player || !enemy) return std::nullopt;
+    return SelfPlayLevels{*player, *enemy};
 }
 
-int SelfPlayMain(Game& game, int games) {
+std::string LevelsSummary(const SelfPlayLevels& levels, int wins, int losses, int ties) {
+    const double n = wins + losses;
+    const double p = n > 0 ? wins / n : 0;
+    double low = 0, high = 1;
+    if (n > 0) {
+        const double z = 1.96, z2 = z * z;
+        const double centre = (p + z2 / (2 * n)) / (1 + z2 / n);
+        const double half = z * std::sqrt(p * (1 - p) / n + z2 / (4 * n * n)) / (1 + z2 / n);
+        low = centre - half;
+        high = centre + half;
+    }
+    return fmt::format(
+        "levels {} vs {}: {} wins, {} losses, {} ties, win share {:.1f}% (95%: {:.1f}-{:.1f}%)",
+        Name(levels.player), Name(levels.enemy), wins, losses, ties, 100 * p, 100 * low,
+        100 * high);
+}
+
+SelfPlayReport RunSelfPlay(Game& game, int games, std::ostream& out,
+                           std::optional<SelfPlayLevels> levels) {
+    return SelfPlay(game, out, levels).Run(games);
+}
+
+int SelfPlayMain(Game& game, int games, std::optional<SelfPlayLevels> levels) {
     platform::Engine& engine = game.engine();
     engine.log.SetEchoToStderr(false);
     const auto wallStart = std::chrono::steady_clock::now();
     game.Start();
-    const SelfPlayReport report = RunSelfPlay(game, games, std::cout);
+    const SelfPlayReport report = RunSelfPlay(game, games, std::cout, levels);
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     std::cerr << fmt::format("self-play: {:.1f} simulated s in {:.2f} wall s ({:.0f} x)\n",

@@ -26,6 +26,7 @@ class Game_Settings {
     int32_t _WinCount = 0;
     int32_t _LoseCount = 0;
     int32_t _DrawCount = 0;
+    ComputerLevel _computerLevel = ComputerLevel::Easy;
 
     // --- developer switches, taken from the game's options at creation ---
     const bool RESET_SETTINGS;
@@ -65,6 +66,17 @@ class Game_Settings {
     void SetLoseCount(int32_t n);
     int32_t DrawCount();
     void SetDrawCount(int32_t n);
+
+    // The level of the computer opponent in local games ("Easy" or "Expert"); an unknown
+    // stored text plays Easy and is left as it is.
+    std::string ComputerLevelName();
+    ComputerLevel ComputerLevelInForce();
+    void SetComputerLevel(ComputerLevel level);
+    void ToggleComputerLevel();
+    // The local games against the computer at each level: wins, losses and ties of the player.
+    enum class Result { Win, Loss, Tie };
+    int32_t LevelCount(ComputerLevel level, Result result);
+    void CountLevelResult(ComputerLevel level, Result result);
 
     // Spanish -> Legacy -> English -> Spanish, then onDeckStyleChanged(_startDelay) (the deck
     // re-skins itself with a shake). An unknown stored style is left as it is.

@@ -32,6 +32,17 @@ std::optional<TableColor> TableColorNamed(const std::string& name) {
     return std::nullopt;
 }
 
+const char* Name(ComputerLevel level) {
+    return level == ComputerLevel::Expert ? "Expert" : "Easy";
+}
+
+std::optional<ComputerLevel> ComputerLevelNamed(const std::string& name) {
+    for (ComputerLevel l : {ComputerLevel::Easy, ComputerLevel::Expert}) {
+        if (name == Name(l)) return l;
+    }
+    return std::nullopt;
+}
+
 const char* Name(DeckStyle s) {
     static constexpr std::array<const char*, 3> names{"SpanishDeck", "LegacyDeck", "EnglishDeck"};
     return Lookup(names, static_cast<int32_t>(s));

@@ -63,8 +63,13 @@ inline constexpr int kAudioCount = 38;
 
 enum class TableColor : int32_t { Green = 0, Blue = 1, Red = 2 };
 
+// How well the computer opponent plays: Easy is the greedy first opponent, Expert searches.
+enum class ComputerLevel : int32_t { Easy = 0, Expert = 1 };
+inline constexpr int kComputerLevelCount = 2;
+
 const char* Name(LanguagesID id);
 const char* Name(TableColor color);
+const char* Name(ComputerLevel level);
 // The names are the persisted and shown forms (picture folders, clip names).
 const char* Name(DeckStyle s);
 const char* Name(Audio a);
@@ -74,3 +79,6 @@ std::optional<DeckStyle> DeckStyleNamed(const std::string& name);
 
 // The colour a stored name stands for; nothing for a name that is not one of the three.
 std::optional<TableColor> TableColorNamed(const std::string& name);
+
+// The level a stored name ("Easy", "Expert") stands for; nothing for any other text.
+std::optional<ComputerLevel> ComputerLevelNamed(const std::string& name);

@@ -146,10 +146,12 @@ void Game_Manager::OnSwappingDone() {
 
 void Game_Manager::OnFlipTheCoin() {
     // Online the room's owner plays first, on both devices.
-    const GameState first =
+    GameState first =
         IsOnline() && onlineLink
             ? (onlineLink->RoomOwner() ? GameState::PlayersTurn : GameState::EnemysTurn)
             : FirstTurnForDraw(engine_.random.Range(0, 1));
+    if (nextFirstTurn && !IsOnline()) first = *nextFirstTurn;
+    nextFirstTurn.reset();
     Announce();
     SetGameState(first);
     game_.events().Publish(FirstTurnBegun{});

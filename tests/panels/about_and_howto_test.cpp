@@ -24,6 +24,17 @@ TEST_F(AboutPanelTest, TheRecordComesFromTheStoredCountersWithoutASignIn) {
     EXPECT_EQ(panels->about.record.text->text, RecordText(h->game));
 }
 
+TEST_F(AboutPanelTest, TheRecordOfEachLevelComesFromItsOwnCounters) {
+    settings().SetSelectedLanguage(LanguagesID::en);
+    settings().CountLevelResult(ComputerLevel::Expert, Game_Settings::Result::Loss);
+    settings().CountLevelResult(ComputerLevel::Expert, Game_Settings::Result::Loss);
+    settings().CountLevelResult(ComputerLevel::Easy, Game_Settings::Result::Tie);
+    EXPECT_EQ(LevelRecordText(h->game),
+              "Easy: Wins 0, Losses 0, Ties 1\nExpert: Wins 0, Losses 2, Ties 0");
+    panels->about.ShowPanel(0);
+    EXPECT_EQ(panels->about.levelRecord.text->text, LevelRecordText(h->game));
+}
+
 TEST_F(AboutPanelTest, ThePagesFanOutWithTheirTextsAndLabels) {
     settings().SetSelectedLanguage(LanguagesID::es);
     settings().SetSelectedTableColor(TableColor::Red);

@@ -187,6 +187,24 @@ def tile_table(colour):
     return settings_tile(face)
 
 
+def _star(cx, cy, outer, inner):
+    pts = []
+    for i in range(10):
+        a = -math.pi / 2 + i * math.pi / 5
+        r = outer if i % 2 == 0 else inner
+        pts.append((round(cx + r * math.cos(a), 2), round(cy + r * math.sin(a), 2)))
+    return Path().poly(pts)
+
+
+# The computer's level: one star for the easy opponent, three for the expert.
+def tile_level(expert):
+    def face(doc):
+        stars = [(72, 142, 34, 14), (168, 142, 34, 14), (120, 92, 44, 18)] if expert else [(120, 124, 58, 24)]
+        for cx, cy, outer, inner in stars:
+            doc.add(path(_star(cx, cy, outer, inner), fill=INK, stroke=INK, width=6))
+    return settings_tile(face)
+
+
 def tile_sound(on):
     def face(doc):
         doc.add(group(icons.g_speaker(INK if on else "#8A7F6E", on), "translate(40,40) scale(1.6)"))
@@ -403,6 +421,8 @@ def write_all(out):
         pics[f"Menus/TileTable{colour}"] = tile_table(colour)
     pics["Menus/TileSoundsOn"] = tile_sound(True)
     pics["Menus/TileSoundsOff"] = tile_sound(False)
+    pics["Menus/TileLevelEasy"] = tile_level(False)
+    pics["Menus/TileLevelExpert"] = tile_level(True)
     pics["Menus/LanguageBar"] = language_bar()
     for code in ("es", "en", "pt", "fr", "it", "de", "ru", "zh", "ja"):
         pics[f"Menus/Language_{code}"] = language_marker(code)

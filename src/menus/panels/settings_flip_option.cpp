@@ -13,7 +13,7 @@ namespace {
 
 constexpr float kTileSize = 1.8f;
 constexpr float kFaceWordHeight = 0.34f;
-constexpr float kFaceWordWidth = 2.1f;
+constexpr float kFaceWordWidth = 1.85f;
 
 }  // namespace
 
@@ -58,6 +58,8 @@ void SettingsFlipOption::ChangeOption() {
         s.ChangeTableColor();
     } else if (optionName == "PlaySounds") {
         s.TogglePlaySounds();
+    } else if (optionName == "ComputerLevel") {
+        s.ToggleComputerLevel();
     }
 }
 
@@ -91,6 +93,10 @@ std::string SettingsFlipOption::FacePicture() {
                 return "Menus/TileTableGreen";
         }
     }
+    if (optionName == "ComputerLevel") {
+        return s.ComputerLevelInForce() == ComputerLevel::Expert ? "Menus/TileLevelExpert"
+                                                                 : "Menus/TileLevelEasy";
+    }
     return s.PlaySounds() ? "Menus/TileSoundsOn" : "Menus/TileSoundsOff";
 }
 
@@ -116,6 +122,10 @@ std::string SettingsFlipOption::FaceWord() {
             default:
                 return "_TABLE_GREEN_";
         }
+    }
+    if (optionName == "ComputerLevel") {
+        return s.ComputerLevelInForce() == ComputerLevel::Expert ? "_LEVEL_EXPERT_"
+                                                                 : "_LEVEL_EASY_";
     }
     return s.PlaySounds() ? "_SOUNDS_ON_" : "_SOUNDS_OFF_";
 }

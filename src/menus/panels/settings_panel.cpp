@@ -16,17 +16,20 @@ namespace {
 // The panel's picture is 1200 x 800; it stands a little below the middle, under the bar.
 constexpr platform::Vec3 kPanelSize{10.2f, 6.8f, 0};
 constexpr float kPanelY = -0.75f;
-constexpr float kColumn = 2.4f;  // between the tiles' centres
+constexpr float kColumn = 1.95f;  // between the tiles' centres
 constexpr float kLabelY = 2.3f;
 constexpr float kTileY = 0.95f;
 constexpr float kLabelHeight = 0.38f;
-constexpr float kLabelWidth = 2.25f;
+constexpr float kLabelWidth = 1.85f;
 constexpr float kNameY = -1.75f;
 constexpr platform::Vec3 kFieldSize{4.2f, 0.8f, 0};
 constexpr platform::Vec3 kOKSize{1.5f, 0.8f, 0};
 
-const char* const kOptions[] = {"DeckType", "Deal8Cards", "TableColor", "PlaySounds"};
-const char* const kOptionLabels[] = {"_CONF_TYPE_", "_CONF_DEAL_", "_CONF_TABLE_", "_CONF_SOUNDS_"};
+const char* const kOptions[] = {"DeckType", "Deal8Cards", "TableColor", "PlaySounds",
+                                "ComputerLevel"};
+const char* const kOptionLabels[] = {"_CONF_TYPE_", "_CONF_DEAL_", "_CONF_TABLE_", "_CONF_SOUNDS_",
+                                     "_CONF_LEVEL_"};
+constexpr int kTileCount = 5;
 
 Node& Field(Node& panel) {
     Node& field = panels::Picture(panel, "inputFieldUserName", "Menus/Blocker", kFieldSize,
@@ -69,8 +72,8 @@ SettingsPanel::SettingsPanel(TableContext& game, const PanelHost& host, Node& pa
         userNameInput.SubmitUserName();
         game_.settings().DebugPrintSettings();
     });
-    for (int i = 0; i < 4; ++i) {
-        const float x = (i - 1.5f) * kColumn;
+    for (int i = 0; i < kTileCount; ++i) {
+        const float x = (i - (kTileCount - 1) / 2.f) * kColumn;
         labels.push_back(&panels::Label(panel, std::string("Label") + kOptions[i],
                                         {x, kLabelY, -0.02f}, panels::kCream, true));
         tiles.push_back(
@@ -94,11 +97,11 @@ SettingsFlipOption* SettingsPanel::Tile(const std::string& optionName) {
 
 void SettingsPanel::Relabel() {
     Language_Manager& words = game_.languageManager();
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < kTileCount; ++i) {
         fitted.Set(*labels[i], words.GetWord(kOptionLabels[i]),
                    panels::Line(kLabelWidth, kLabelHeight));
     }
-    fitted.Set(*labels[4], words.GetWord("_CONF_LANG_"), panels::Line(4, 0.32f));
+    fitted.Set(*labels[kTileCount], words.GetWord("_CONF_LANG_"), panels::Line(4, 0.32f));
     fitted.Set(nameLabel, words.GetWord("_CONF_NAME_"), panels::Line(2.6f, kLabelHeight));
     fitted.Set(nameHint, words.GetWord("_CONF_NAME_HINT_"), panels::Line(kFieldSize.x + 1, 0.27f));
     nameOK.SetLabel("_OK_");

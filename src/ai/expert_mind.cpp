@@ -1,0 +1,162 @@
+#include "ai/expert_mind.h"
+
+#include <chrono>
+
+#include "table/card.h"
+#include "table/card_slot.h"
+#include "table/dealer.h"
+#include "table/table_context.h"
+
+namespace expert {
+
+namespace {
+
+void Copy(const CardSlot& place, Cards& out) {
+    for (const Card* card : place.CardsList) out.Add(card->CardID);
+}
+
+Kind KindOf(MeldBy by) {
+    switch (by) {
+        case MeldBy::Rank:
+            return Kind::Rank;
+        case MeldBy::Suit:
+            return Kind::Suit;
+        case MeldBy::NA:
+            break;
+    }
+    return Kind::NA;
+}
+
+// FNV-1a over everything the seat sees: the seed of a decision follows from the table only.
+uint64_t Fingerprint(const Observation& o) {
+    uint64_t h = 14695981039346656037ull;
+    auto add = [&h](int v) {
+        h ^= uint64_t(uint8_t(v));
+        h *= 1099511628211ull;
+    };
+    auto cards = [&add](const Cards& c) {
+        add(c.n);
+        for (int i = 0; i < c.n; ++i) add(c[i]);
+    };
+    add(o.seat);
+    add(o.stockCount);
+    add(o.otherHandCount);
+    cards(o.outOfPlay);
+    cards(o.table.stock);
+    add(o.table.stockTopUp);
+    add(o.table.centre);
+    add(o.table.handMax);
+    for (const SideCards& sc : o.table.side) {
+        cards(sc.hand);
+        for (int m = 0; m < 3; ++m) {
+            cards(sc.melds[m]);
+            add(int(sc.kind[m]));
+        }
+    }
+    return h;
+}
+
+}  // namespace
+
+Observation Observe(const Dealer& dealer, SideId seat, const SeenCards& seen) {
+    Observation o;
+    const int me = int(seat);
+    o.seat = int8_t(me);
+    Table& t = o.table;
+    t.toMove = int8_t(me);
+    t.handMax = int8_t(dealer.side(seat).Hand().MaxNumberOfCards);
+    for (SideId id : {SideId::Player, SideId::Enemy}) {
+        const Side& side = dealer.side(id);
+        SideCards& sc = t.side[int(id)];
+        for (int m = 0; m < 3; ++m) {
+            Copy(*side.Melds()[m], sc.melds[m]);
+            sc.kind[m] = KindOf(side.Melds()[m]->cardInSlotMeldBy);
+        }
+    }
+    const CardSlot& ownHand = dealer.side(seat).Hand();
+    const CardSlot& otherHand = dealer.side(Other(seat)).Hand();
+    Copy(ownHand, t.side[me].hand);
+    Cards& other = t.side[1 - me].hand;
+    for (const Card* card : otherHand.CardsList) {
+        if (seen.Seen(card->CardID)) other.Add(card->CardID);
+    }
+    o.otherHandCount = int8_t(otherHand.Count());
+    // A card on the swap place goes to the other hand: the seat's own is known there.
+    for (const Card* card : dealer.Swap->CardsList) {
+        ++o.otherHandCount;
+        if (card->previousParentSlot == &ownHand) other.Add(card->CardID);
+    }
+
+    o.stockCount = int8_t(dealer.Pile->Count());
+    // A card being turned up is seen as it flips.
+    if (dealer.Pile->Count() > 0 &&
+        (dealer.TopcardPileIsFaceUp() || dealer.TopPileCardAnimationRunningNotToFaceUp)) {
+        t.stockTopUp = true;
+        t.stock.Add(dealer.Pile->TopCard()->CardID);
+    }
+    if (!dealer.Center->CardsList.empty()) t.centre = CardId(dealer.Center->CardsList.back()->CardID);
+    for (const Card* card : dealer.Center->CardsList) {
+        if (card->CardID != t.centre) o.outOfPlay.Add(card->CardID);
+    }
+    Copy(*dealer.Trash, o.outOfPlay);
+    Copy(*dealer.PileRevealed, o.outOfPlay);
+    return o;
+}
+
+Mind::Mind(TableContext& game, SideId seat) : game_(game), seat_(seat) {
+    watch_ = game.events().Subscribe<CardAdded>([this](const CardAdded& e) { Watch(e); });
+}
+
+Mind::~Mind() = default;
+
+void Mind::NewGame(uint64_t salt) {
+    seen_.Clear();
+    salt_ = salt;
+    thought_.reset();
+}
+
+void Mind::Watch(const CardAdded& e) {
+    if (!e.card || !e.slot) return;
+    const CardSlotType type = e.slot->SlotType;
+    const CardSlotType otherHand =
+        seat_ == SideId::Enemy ? CardSlotType::PlayerHand : CardSlotType::EnemyHand;
+    // The stock is face down and the other hand is hidden; everywhere else a card shows.
+    if (type == otherHand || type == CardSlotType::Pile || type == CardSlotType::Swap) return;
+    seen_.Saw(e.card->CardID);
+}
+
+void Mind::Prepare(Decision decision) {
+    Observation now = Observe(game_.dealer(), seat_, seen_);
+    if (thought_ && thought_->decision == decision && thought_->seen == now) return;
+    const uint64_t seed = salt_ ^ Fingerprint(now);
+    const Budget b = budget;
+    // A search replaced before its end is waited for here (the future's end), so only one
+    // worker writes the times at once.
+    thought_.reset();
+    std::future<Move> answer =
+        std::async(std::launch::async, [now, decision, seed, b, times = thinkingTimes_] {
+            const auto start = std::chrono::steady_clock::now();
+            Move m = Decide(now, decision, seed, b);
+            times->push_back(
+                std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count());
+            return m;
+        });
+    thought_.emplace(Thought{std::move(now), decision, std::move(answer)});
+}
+
+bool Mind::Ready(Decision decision, bool wait) {
+    Prepare(decision);
+    if (wait) {
+        thought_->answer.wait();
+        return true;
+    }
+    return thought_->answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+Move Mind::Answer() {
+    Move m = thought_->answer.get();
+    thought_.reset();
+    return m;
+}
+
+}  // namespace expert
