@@ -5,6 +5,7 @@
 #include "table/card.h"
 #include "table/card_slot.h"
 #include "table/dealer.h"
+#include "table/game_manager.h"
 #include "table/table_context.h"
 
 namespace expert {
@@ -42,6 +43,7 @@ uint64_t Fingerprint(const Observation& o) {
     add(o.stockCount);
     add(o.otherHandCount);
     cards(o.outOfPlay);
+    cards(o.otherDeclined);
     cards(o.table.stock);
     add(o.table.stockTopUp);
     add(o.table.centre);
@@ -60,6 +62,9 @@ uint64_t Fingerprint(const Observation& o) {
 
 Observation Observe(const Dealer& dealer, SideId seat, const SeenCards& seen) {
     Observation o;
+    o.otherDeclined = seen.Declined();
+    o.otherChanges = seen.Changes();
+    o.otherActs = seen.Acts();
     const int me = int(seat);
     o.seat = int8_t(me);
     Table& t = o.table;
@@ -105,12 +110,32 @@ Observation Observe(const Dealer& dealer, SideId seat, const SeenCards& seen) {
 
 Mind::Mind(TableContext& game, SideId seat) : game_(game), seat_(seat) {
     watch_ = game.events().Subscribe<CardAdded>([this](const CardAdded& e) { Watch(e); });
+    const GameState othersTurn =
+        seat == SideId::Enemy ? GameState::PlayersTurn : GameState::EnemysTurn;
+    // What the other side is offered: the centre card at its turn's start, a stock card it
+    // turns up.
+    turns_ = game.events().SubscribePhases({othersTurn}, [this](GameState) {
+        const CardSlot& centre = *game_.dealer().Center;
+        if (!centre.CardsList.empty()) Offered(centre.CardsList.back()->CardID);
+    });
+    stock_ = game.events().Subscribe<StockCardTurnedUp>([this, othersTurn](const StockCardTurnedUp& e) {
+        if (e.card && game_.gameManager().gameState() == othersTurn) Offered(e.card->CardID);
+    });
+}
+
+void Mind::Offered(int card) {
+    const Side& other = game_.dealer().side(Other(seat_));
+    // Without an empty meld, or at its limit, it could not have laid one anyway.
+    bool empty = false;
+    for (const CardSlot* meld : other.Melds()) empty = empty || meld->Count() == 0;
+    offered_ = empty && !other.AtLimit() ? card : 0;
 }
 
 Mind::~Mind() = default;
 
 void Mind::NewGame(uint64_t salt) {
     seen_.Clear();
+    offered_ = 0;
     salt_ = salt;
     thought_.reset();
 }
@@ -118,11 +143,46 @@ void Mind::NewGame(uint64_t salt) {
 void Mind::Watch(const CardAdded& e) {
     if (!e.card || !e.slot) return;
     const CardSlotType type = e.slot->SlotType;
+    const Side& other = game_.dealer().side(Other(seat_));
+    const int8_t id = int8_t(e.card->CardID);
+    if (offered_ && e.card->CardID == offered_) {
+        // Taken into its own meld, or left: passed on, forced onto the seat's meld, trashed.
+        if (!other.IsMeld(e.slot)) {
+            seen_.Declined(offered_);
+            seen_.Acts().push_back(
+                {false, id, int16_t(seen_.Changes().size()), OtherSpares()});
+        }
+        offered_ = 0;
+    }
+    if (e.slot == &other.Hand()) {
+        seen_.Changes().push_back({id, true});
+    } else if (e.card->previousParentSlot == &other.Hand()) {
+        seen_.Changes().push_back({id, false});
+        // Given away: to the centre, the swap place or forced onto the seat's meld.
+        if (!other.IsMeld(e.slot)) {
+            bool empty = false;
+            for (const CardSlot* meld : other.Melds()) empty = empty || meld->Count() == 0;
+            seen_.Acts().push_back({true, id, int16_t(seen_.Changes().size() - 1), OtherSpares(),
+                                    empty && e.slot->SlotType != CardSlotType::Swap});
+        }
+    }
     const CardSlotType otherHand =
         seat_ == SideId::Enemy ? CardSlotType::PlayerHand : CardSlotType::EnemyHand;
     // The stock is face down and the other hand is hidden; everywhere else a card shows.
     if (type == otherHand || type == CardSlotType::Pile || type == CardSlotType::Swap) return;
     seen_.Saw(e.card->CardID);
+}
+
+Cards Mind::OtherSpares() const {
+    const Side& other = game_.dealer().side(Other(seat_));
+    SideCards sc;
+    for (int m = 0; m < 3; ++m) {
+        Copy(*other.Melds()[m], sc.melds[m]);
+        sc.kind[m] = KindOf(other.Melds()[m]->cardInSlotMeldBy);
+    }
+    Cards spares;
+    sc.Spares(spares);
+    return spares;
 }
 
 void Mind::Prepare(Decision decision) {

@@ -24,12 +24,30 @@ namespace expert {
 // other hand is known to be in it.
 class SeenCards {
   public:
-    void Clear() { seen_.fill(false); }
+    void Clear() {
+        seen_.fill(false);
+        declined_ = {};
+        changes_.clear();
+        acts_.clear();
+    }
     void Saw(int card) { seen_[card] = true; }
     bool Seen(int card) const { return seen_[card]; }
+    // A card on offer the other side left while it could have laid a new meld.
+    void Declined(int card) {
+        if (!declined_.Has(card)) declined_.Add(card);
+    }
+    const Cards& Declined() const { return declined_; }
+    // The other hand's comings and goings, and what the other side gave away or left.
+    std::vector<Observation::HandChange>& Changes() { return changes_; }
+    std::vector<Observation::Act>& Acts() { return acts_; }
+    const std::vector<Observation::HandChange>& Changes() const { return changes_; }
+    const std::vector<Observation::Act>& Acts() const { return acts_; }
 
   private:
+    std::vector<Observation::HandChange> changes_;
+    std::vector<Observation::Act> acts_;
     std::array<bool, 41> seen_{};
+    Cards declined_;
 };
 
 // What a player at `seat` sees of the table, with the turn its own.
@@ -58,12 +76,16 @@ class Mind {
 
   private:
     void Watch(const CardAdded& e);
+    void Offered(int card);
+    // The other side's spare cards as they lie now.
+    Cards OtherSpares() const;
 
     TableContext& game_;
     SideId seat_;
     SeenCards seen_;
     uint64_t salt_ = 0;
-    Subscription watch_;
+    Subscription watch_, turns_, stock_;
+    int offered_ = 0;  // the card on offer to the other side, while it decides
     struct Thought {
         Observation seen;
         Decision decision;

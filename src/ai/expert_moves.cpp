@@ -133,10 +133,38 @@ int GreedyForceMeld(const Table& t, int s, int card, bool fromHand) {
     return -1;
 }
 
+// Would the other side take `card` from the centre?
+bool Feeds(const Table& t, int s, int card) {
+    const SideCards& other = t.side[1 - s];
+    for (int m = 0; m < 3; ++m) {
+        if (other.melds[m].n > 2 && other.Accepts(m, card)) return true;
+    }
+    if (other.EmptyMeld() < 0) return false;
+    Cards c = other.hand;
+    other.Spares(c);
+    return HasPartners(c, card);
+}
+
+// The least useful card that does not feed the other side, or the least useful.
+int CarefulCard(const Table& t, int s) {
+    const SideCards& sc = t.side[s];
+    int best = 0;
+    float lowest = 1000;
+    for (int i = 0; i < sc.hand.n; ++i) {
+        const int card = sc.hand[i];
+        const float p = Points(sc, card) + (Feeds(t, s, card) ? 100 : 0);
+        if (p < lowest) {
+            lowest = p;
+            best = card;
+        }
+    }
+    return best;
+}
+
 void GreedyPay(Table& t, int s) {
     t.CheckEnd();
     if (t.outcome != Outcome::None) return;
-    const int card = WorstCard(t.side[s]);
+    const int card = s == t.carefulSide ? CarefulCard(t, s) : WorstCard(t.side[s]);
     if (card == 0) {
         t.toMove = int8_t(1 - s);
         return;

@@ -27,11 +27,66 @@ int Score(const Table& t, int seat) {
     }
 }
 
+bool Plausible(const Cards& hand, const Cards& declined) {
+    for (int i = 0; i < declined.n; ++i) {
+        if (HasPartners(hand, declined[i])) return false;
+    }
+    return true;
+}
+
+// Draws before a deal is taken as it is, implausible or not.
+constexpr int kRedraws = 60;
+
+// How many of the other side's recorded acts the hand (as it is now) contradicts.
+int Contradictions(const Observation& seen, const Cards& now) {
+    int wrong = 0;
+    for (const Observation::Act& act : seen.otherActs) {
+        // The hand then: what it holds now, less what came in since, plus what went out.
+        Cards then = now;
+        for (size_t i = size_t(act.changesBefore); i < seen.otherChanges.size(); ++i) {
+            const Observation::HandChange& c = seen.otherChanges[i];
+            if (c.arrived) {
+                then.Remove(c.card);
+            } else if (!then.Has(c.card)) {
+                then.Add(c.card);
+            }
+        }
+        Cards set = then;
+        for (int i = 0; i < act.spares.n; ++i) set.Add(act.spares[i]);
+        if (act.gaveAway) {
+            SideCards one;
+            one.hand = set;
+            const float given = Points(one, act.card);
+            for (int i = 0; i < then.n; ++i) {
+                if (Points(one, then[i]) < given) {
+                    ++wrong;
+                    break;
+                }
+            }
+            if (act.laidAll) {
+                for (int i = 0; i < then.n; ++i) {
+                    Cards others = set;
+                    others.Remove(then[i]);
+                    if (HasPartners(others, then[i])) {
+                        ++wrong;
+                        break;
+                    }
+                }
+            }
+        } else if (HasPartners(set, act.card)) {
+            ++wrong;
+        }
+    }
+    return wrong;
+}
+
 }  // namespace
 
 bool Observation::operator==(const Observation& o) const {
     if (seat != o.seat || stockCount != o.stockCount || otherHandCount != o.otherHandCount ||
-        !Same(outOfPlay, o.outOfPlay) || !Same(table.stock, o.table.stock) ||
+        !Same(outOfPlay, o.outOfPlay) || !Same(otherDeclined, o.otherDeclined) ||
+        otherChanges.size() != o.otherChanges.size() || otherActs.size() != o.otherActs.size() ||
+        !Same(table.stock, o.table.stock) ||
         table.stockTopUp != o.table.stockTopUp || table.centre != o.table.centre ||
         table.handMax != o.table.handMax || table.toMove != o.table.toMove) {
         return false;
@@ -55,6 +110,70 @@ uint64_t Rng::Next() {
     return z ^ (z >> 31);
 }
 
+namespace {
+
+struct Unseen {
+    std::array<CardId, 40> id{};
+    int n = 0;
+};
+
+Unseen UnseenCards(const Observation& seen) {
+    std::array<bool, 41> known{};
+    for (const SideCards& sc : seen.table.side) {
+        Mark(sc.hand, known);
+        for (const Cards& m : sc.melds) Mark(m, known);
+    }
+    Mark(seen.table.stock, known);
+    Mark(seen.outOfPlay, known);
+    if (seen.table.centre) known[seen.table.centre] = true;
+    Unseen u;
+    for (int id = 1; id <= 40; ++id) {
+        if (!known[id]) u.id[u.n++] = CardId(id);
+    }
+    return u;
+}
+
+// The other hands, drawn from the unseen cards, that the other side's acts contradict least.
+std::vector<Cards> LikelyHands(const Observation& seen, Rng& rng, int draws) {
+    const Cards given = seen.table.side[1 - seen.seat].hand;
+    std::vector<Cards> best;
+    int fewest = 1 << 30;
+    Unseen pool = UnseenCards(seen);
+    for (int d = 0; d < draws; ++d) {
+        for (int i = pool.n - 1; i > 0; --i) std::swap(pool.id[i], pool.id[rng.Below(i + 1)]);
+        Cards hand = given;
+        for (int next = 0; hand.n < seen.otherHandCount && next < pool.n;) {
+            hand.Add(pool.id[next++]);
+        }
+        const int wrong = Contradictions(seen, hand);
+        if (wrong < fewest) {
+            fewest = wrong;
+            best.clear();
+        }
+        if (wrong == fewest) best.push_back(hand);
+    }
+    return best;
+}
+
+// One deal with the other hand given: the rest of the unseen cards make the stock.
+Table DealWith(const Observation& seen, const Cards& hand, Rng& rng) {
+    Table t = seen.table;
+    t.side[1 - seen.seat].hand = hand;
+    const Unseen u = UnseenCards(seen);
+    Unseen rest;
+    for (int i = 0; i < u.n; ++i) {
+        if (!hand.Has(u.id[i])) rest.id[rest.n++] = u.id[i];
+    }
+    for (int i = rest.n - 1; i > 0; --i) std::swap(rest.id[i], rest.id[rng.Below(i + 1)]);
+    const CardId top = t.stockTopUp && !t.stock.Empty() ? t.stock.Back() : 0;
+    t.stock.n = 0;
+    for (int i = 0; i < rest.n; ++i) t.stock.Add(rest.id[i]);
+    if (top) t.stock.Add(top);
+    return t;
+}
+
+}  // namespace
+
 Table Deal(const Observation& seen, Rng& rng) {
     Table t = seen.table;
     std::array<bool, 41> known{};
@@ -71,11 +190,16 @@ Table Deal(const Observation& seen, Rng& rng) {
     for (int id = 1; id <= 40; ++id) {
         if (!known[id]) unseen[n++] = CardId(id);
     }
-    for (int i = n - 1; i > 0; --i) std::swap(unseen[i], unseen[rng.Below(i + 1)]);
-
-    int next = 0;
     Cards& other = t.side[1 - seen.seat].hand;
-    while (other.n < seen.otherHandCount && next < n) other.Add(unseen[next++]);
+    const Cards given = other;
+    int next = 0;
+    for (int draw = 0; draw < kRedraws; ++draw) {
+        for (int i = n - 1; i > 0; --i) std::swap(unseen[i], unseen[rng.Below(i + 1)]);
+        other = given;
+        next = 0;
+        while (other.n < seen.otherHandCount && next < n) other.Add(unseen[next++]);
+        if (Plausible(other, seen.otherDeclined)) break;
+    }
     // The stock below a turned-up card; its top stays on top.
     const CardId top = t.stockTopUp && !t.stock.Empty() ? t.stock.Back() : 0;
     t.stock.n = 0;
@@ -105,8 +229,13 @@ Move Decide(const Observation& seen, Decision decision, uint64_t seed, const Bud
     const int deals = std::clamp(budget.playouts / count, budget.fewestDeals, budget.mostDeals);
     std::vector<int> score(choices.size(), 0);
     Rng rng(seed);
+    const std::vector<Cards> hands = seen.otherActs.empty()
+                                         ? std::vector<Cards>{}
+                                         : LikelyHands(seen, rng, budget.handsWeighed);
     for (int d = 0; d < deals; ++d) {
-        const Table dealt = Deal(seen, rng);
+        Table dealt = hands.empty() ? Deal(seen, rng)
+                                    : DealWith(seen, hands[rng.Below(int(hands.size()))], rng);
+        dealt.carefulSide = seen.seat;
         const int first = rng.Below(2);
         // Every choice meets the same deals, so their differences are the choices' own.
         for (int c = 0; c < count; ++c) {

@@ -21,6 +21,29 @@ struct Observation {
     int8_t stockCount = 0;      // face down and turned up
     int8_t otherHandCount = 0;  // cards in the other hand, known or not
     Cards outOfPlay;            // the trash and any other card seen and gone
+    // Cards on offer the other side left, when it had an empty meld and room for a card: it
+    // held no two partners for them (the easy computer lays any meld it can), and its hand
+    // has only lost cards since. Deals that give it such partners are drawn again.
+    Cards otherDeclined;
+    // What the other side did, to weigh deals by: its hand's comings and goings since the
+    // deal, and the cards it gave away or left with the spare cards it had then. The other
+    // side is taken to play as the easy computer (it gives away its least useful card and
+    // lays any meld it can); deals under which it would have acted otherwise are drawn less.
+    struct HandChange {
+        int8_t card;
+        bool arrived;
+    };
+    struct Act {
+        bool gaveAway;  // gave `card` away; else left `card` on offer
+        int8_t card;
+        int16_t changesBefore;  // hand changes logged before it
+        Cards spares;
+        // It gave the card away after laying every meld it could, with a meld place free:
+        // the hand it had then held no meld.
+        bool laidAll = false;
+    };
+    std::vector<HandChange> otherChanges;
+    std::vector<Act> otherActs;
 
     bool operator==(const Observation& o) const;
 };
@@ -28,9 +51,10 @@ struct Observation {
 enum class Decision : int8_t { Swap, Offered, Pay };
 
 struct Budget {
-    int playouts = 1200;         // spread over the choices
+    int playouts = 6000;         // spread over the choices
     int fewestDeals = 8;         // per choice, however many choices
-    int mostDeals = 160;
+    int mostDeals = 600;
+    int handsWeighed = 2000;     // other hands drawn to find the ones its acts fit best
     int longestPlayout = 160;    // turns
 };
 

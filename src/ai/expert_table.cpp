@@ -141,6 +141,16 @@ bool Table::MayDiscard(int s) const {
     return !OnOffer() && side[s].Total() > handMax && !side[s].MeldsIncomplete();
 }
 
+bool HasPartners(const Cards& cards, int x) {
+    const int r = RankOf(x);
+    if (r <= 8 && cards.Has(x + 1) && cards.Has(x + 2)) return true;
+    if (r >= 2 && r <= 9 && cards.Has(x - 1) && cards.Has(x + 1)) return true;
+    if (r >= 3 && cards.Has(x - 1) && cards.Has(x - 2)) return true;
+    int same = 0;
+    for (int s = 0; s < 4; ++s) same += cards.Has(10 * s + r) && 10 * s + r != x ? 1 : 0;
+    return same >= 2;
+}
+
 float Points(const SideCards& side, int card) {
     Cards set = side.hand;
     side.Spares(set);

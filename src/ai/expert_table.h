@@ -67,6 +67,9 @@ struct Table {
     int8_t handMax = 9;
     int8_t toMove = 0;
     Outcome outcome = Outcome::None;
+    // In a play-out the searching side gives away, of its least useful cards, one the other
+    // side's dealt hand and melds cannot take (the other side plays as the easy computer).
+    int8_t carefulSide = -1;
 
     bool AtLimit(int s) const { return side[s].Total() == handMax + 1; }
     bool OnOffer() const { return stockTopUp || centre != 0; }
@@ -85,6 +88,9 @@ struct Table {
     // May side s give `card` from its hand to the centre?
     bool MayDiscard(int s) const;
 };
+
+// Two of the cards would lay a meld with `x`: a run up, around or down, or two of its rank.
+bool HasPartners(const Cards& cards, int x);
 
 // The usefulness score the computer gives away its least useful card by: over the side's
 // hand and spare cards, 2 for each equal rank, 3 for each suit neighbour, 1 for each card of

@@ -36,7 +36,7 @@ void LayTable(support::HeadlessGame& h, std::initializer_list<int> playerHand,
     h.Run(1);
 }
 
-std::vector<int> Rest(std::initializer_list<int> taken, bool reversed) {
+std::vector<int> Rest(const std::vector<int>& taken, bool reversed) {
     std::vector<int> rest;
     for (int id = 1; id <= 40; ++id) {
         if (std::find(taken.begin(), taken.end(), id) == taken.end()) rest.push_back(id);
@@ -79,8 +79,10 @@ TEST_F(AiTest, TheModelsMeldRuleIsTheTables) {
 // the same, and with the same seed decides the same.
 TEST(Expert, DecidesFromWhatItsSeatSeesOnly) {
     support::HeadlessGame a, b;
-    const std::initializer_list<int> seenCards{1, 2, 13, 24, 35, 6, 17, 28, 31, 32, 33, 3};
-    LayTable(a, {4, 5, 7, 8, 9, 10, 11, 12}, Rest(seenCards, false));
+    const std::vector<int> seenCards{1, 2, 13, 24, 35, 6, 17, 28, 31, 32, 33, 3};
+    std::vector<int> takenA = seenCards;
+    for (int id : {4, 5, 7, 8, 9, 10, 11, 12}) takenA.push_back(id);
+    LayTable(a, {4, 5, 7, 8, 9, 10, 11, 12}, Rest(takenA, false));
     // Another hand for the player, and what is left in another order.
     std::vector<int> restB = Rest(seenCards, true);
     const std::vector<int> handB(restB.begin(), restB.begin() + 8);
@@ -107,10 +109,10 @@ TEST(Expert, DecidesFromWhatItsSeatSeesOnly) {
 // rest of that hand stays unknown.
 TEST_F(AiTest, TheSwapCardGivenIsKnownInTheOtherHand) {
     dealer.UpdateMaxNumberOfCardsInHands();
-    Put(dealer.EnemyHand, {1, 2, 3});
-    Put(dealer.PlayerHand, {11, 12});
     expert::Mind mind(game, SideId::Enemy);
     mind.NewGame(7);
+    Put(dealer.EnemyHand, {1, 2, 3});
+    Put(dealer.PlayerHand, {11, 12});
     Put(dealer.Swap, {1});
     Put(dealer.PlayerHand, {1});
     const expert::Observation seen = expert::Observe(dealer, SideId::Enemy, mind.seen());
