@@ -29,8 +29,16 @@ void BM_ExpertThinking(benchmark::State& state) {
     std::sort(times.begin(), times.end());
     const float median = times.empty() ? 0 : times[times.size() / 2];
     const float worst = times.empty() ? 0 : times.back();
+    // A decision with one choice answers at once; the median of those that searched too.
+    std::vector<float> searched;
+    for (float t : times) {
+        if (t > 1e-4f) searched.push_back(t);
+    }
+    const float searchedMedian = searched.empty() ? 0 : searched[searched.size() / 2];
     state.counters["decisions"] = double(times.size());
+    state.counters["searched"] = double(searched.size());
     state.counters["median_ms"] = 1000 * median;
+    state.counters["searched_median_ms"] = 1000 * searchedMedian;
     state.counters["worst_ms"] = 1000 * worst;
     state.counters["goal_median_ms"] = 20;
     state.counters["goal_worst_ms"] = 100;

@@ -22,10 +22,10 @@
 #include "ai/ai_state.h"
 #include "ai/expert_moves.h"
 #include "ai/expert_search.h"
-#include "settings/settings_vocabulary.h"
 #include "platform/ease.h"
 #include "platform/math.h"
 #include "platform/routine.h"
+#include "settings/settings_vocabulary.h"
 #include "table/side.h"
 #include "table/table_events.h"
 

@@ -48,8 +48,7 @@ void Ai::WatchLevel() {
 
 platform::Routine Ai::AwaitAnswer(Decision decision, std::function<void(const Move&)> then) {
     const bool wait = !game_.options().thinkingPolls;
-    co_await platform::WaitUntil{
-        [this, decision, wait] { return mind_->Ready(decision, wait); }};
+    co_await platform::WaitUntil{[this, decision, wait] { return mind_->Ready(decision, wait); }};
     then(mind_->Answer());
 }
 
@@ -87,8 +86,8 @@ void Ai::ExpertSwap() {
 }
 
 void Ai::ExpertOffered() {
-    engine_.routines.Start(node_, AwaitAnswer(Decision::Offered,
-                                              [this](const Move& move) { PlayOffered(move); }));
+    engine_.routines.Start(
+        node_, AwaitAnswer(Decision::Offered, [this](const Move& move) { PlayOffered(move); }));
 }
 
 void Ai::PlayOffered(const Move& move) {
@@ -101,7 +100,8 @@ void Ai::PlayOffered(const Move& move) {
     switch (move.kind) {
         case Move::Kind::NewMeld: {
             std::vector<Card*> partners;
-            for (int i = 0; i < move.partnerCount; ++i) partners.push_back(OwnCard(move.partners[i]));
+            for (int i = 0; i < move.partnerCount; ++i)
+                partners.push_back(OwnCard(move.partners[i]));
             if (std::find(partners.begin(), partners.end(), nullptr) != partners.end()) break;
             return MeldCardWithParnersCardsToEmptyMeld(PlayingCard, partners, AiState::KeepAdding);
         }
@@ -127,8 +127,8 @@ void Ai::PlayOffered(const Move& move) {
 }
 
 void Ai::ExpertPay() {
-    engine_.routines.Start(node_, AwaitAnswer(Decision::Pay,
-                                              [this](const Move& move) { PlayPay(move); }));
+    engine_.routines.Start(node_,
+                           AwaitAnswer(Decision::Pay, [this](const Move& move) { PlayPay(move); }));
 }
 
 void Ai::PlayPay(const Move& move) {

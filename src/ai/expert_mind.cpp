@@ -99,7 +99,8 @@ Observation Observe(const Dealer& dealer, SideId seat, const SeenCards& seen) {
         t.stockTopUp = true;
         t.stock.Add(dealer.Pile->TopCard()->CardID);
     }
-    if (!dealer.Center->CardsList.empty()) t.centre = CardId(dealer.Center->CardsList.back()->CardID);
+    if (!dealer.Center->CardsList.empty())
+        t.centre = CardId(dealer.Center->CardsList.back()->CardID);
     for (const Card* card : dealer.Center->CardsList) {
         if (card->CardID != t.centre) o.outOfPlay.Add(card->CardID);
     }
@@ -115,12 +116,15 @@ Mind::Mind(TableContext& game, SideId seat) : game_(game), seat_(seat) {
     // What the other side is offered: the centre card at its turn's start, a stock card it
     // turns up.
     turns_ = game.events().SubscribePhases({othersTurn}, [this](GameState) {
+        turnStartMelds_ = OtherMelds();
+        joinedThisTurn_ = false;
         const CardSlot& centre = *game_.dealer().Center;
         if (!centre.CardsList.empty()) Offered(centre.CardsList.back()->CardID);
     });
-    stock_ = game.events().Subscribe<StockCardTurnedUp>([this, othersTurn](const StockCardTurnedUp& e) {
-        if (e.card && game_.gameManager().gameState() == othersTurn) Offered(e.card->CardID);
-    });
+    stock_ =
+        game.events().Subscribe<StockCardTurnedUp>([this, othersTurn](const StockCardTurnedUp& e) {
+            if (e.card && game_.gameManager().gameState() == othersTurn) Offered(e.card->CardID);
+        });
 }
 
 void Mind::Offered(int card) {
@@ -146,11 +150,14 @@ void Mind::Watch(const CardAdded& e) {
     const Side& other = game_.dealer().side(Other(seat_));
     const int8_t id = int8_t(e.card->CardID);
     if (offered_ && e.card->CardID == offered_) {
-        // Taken into its own meld, or left: passed on, forced onto the seat's meld, trashed.
-        if (!other.IsMeld(e.slot)) {
+        // Left (passed on, forced onto the seat's meld, trashed), or joined to a meld it had:
+        // either way it held no two partners to lay a new meld with it.
+        const bool joined = other.IsMeld(e.slot) && e.slot->Count() > 3;
+        joinedThisTurn_ = joinedThisTurn_ || joined;
+        if (!other.IsMeld(e.slot) || joined) {
             seen_.Declined(offered_);
             seen_.Acts().push_back(
-                {false, id, int16_t(seen_.Changes().size()), OtherSpares()});
+                {false, id, int16_t(seen_.Changes().size()), OtherSpares(), false, false, {}});
         }
         offered_ = 0;
     }
@@ -162,8 +169,9 @@ void Mind::Watch(const CardAdded& e) {
         if (!other.IsMeld(e.slot)) {
             bool empty = false;
             for (const CardSlot* meld : other.Melds()) empty = empty || meld->Count() == 0;
+            const bool swap = e.slot->SlotType == CardSlotType::Swap;
             seen_.Acts().push_back({true, id, int16_t(seen_.Changes().size() - 1), OtherSpares(),
-                                    empty && e.slot->SlotType != CardSlotType::Swap});
+                                    empty && !swap, !swap && !joinedThisTurn_, turnStartMelds_});
         }
     }
     const CardSlotType otherHand =
@@ -173,15 +181,19 @@ void Mind::Watch(const CardAdded& e) {
     seen_.Saw(e.card->CardID);
 }
 
-Cards Mind::OtherSpares() const {
+SideCards Mind::OtherMelds() const {
     const Side& other = game_.dealer().side(Other(seat_));
     SideCards sc;
     for (int m = 0; m < 3; ++m) {
         Copy(*other.Melds()[m], sc.melds[m]);
         sc.kind[m] = KindOf(other.Melds()[m]->cardInSlotMeldBy);
     }
+    return sc;
+}
+
+Cards Mind::OtherSpares() const {
     Cards spares;
-    sc.Spares(spares);
+    OtherMelds().Spares(spares);
     return spares;
 }
 

@@ -86,6 +86,10 @@ class Mind {
     uint64_t salt_ = 0;
     Subscription watch_, turns_, stock_;
     int offered_ = 0;  // the card on offer to the other side, while it decides
+    // The other side's melds as its turn began, and whether it joined a card to one since.
+    SideCards turnStartMelds_;
+    bool joinedThisTurn_ = false;
+    SideCards OtherMelds() const;
     struct Thought {
         Observation seen;
         Decision decision;

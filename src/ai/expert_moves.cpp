@@ -304,10 +304,10 @@ std::vector<Move> OfferedMoves(const Table& t) {
     }
     for (int m = 0; m < 3; ++m) {
         if (t.side[1 - s].melds[m].n > 2 && t.MayForce(s, m, x, false)) {
-            out.push_back({.kind = t.stockTopUp ? Move::Kind::OfferedToCentre
-                                                : Move::Kind::ForceOffered,
-                           .card = int8_t(x),
-                           .meld = int8_t(m)});
+            out.push_back(
+                {.kind = t.stockTopUp ? Move::Kind::OfferedToCentre : Move::Kind::ForceOffered,
+                 .card = int8_t(x),
+                 .meld = int8_t(m)});
         }
     }
     out.push_back({.kind = t.stockTopUp ? Move::Kind::OfferedToCentre : Move::Kind::TurnUpStock,

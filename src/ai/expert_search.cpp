@@ -63,6 +63,17 @@ int Contradictions(const Observation& seen, const Cards& now) {
                     break;
                 }
             }
+            if (act.addedAll) {
+                for (int i = 0; i < then.n; ++i) {
+                    for (int m = 0; m < 3; ++m) {
+                        if (act.melds.melds[m].n > 2 && act.melds.Accepts(m, then[i])) {
+                            ++wrong;
+                            i = then.n;
+                            break;
+                        }
+                    }
+                }
+            }
             if (act.laidAll) {
                 for (int i = 0; i < then.n; ++i) {
                     Cards others = set;
@@ -86,9 +97,9 @@ bool Observation::operator==(const Observation& o) const {
     if (seat != o.seat || stockCount != o.stockCount || otherHandCount != o.otherHandCount ||
         !Same(outOfPlay, o.outOfPlay) || !Same(otherDeclined, o.otherDeclined) ||
         otherChanges.size() != o.otherChanges.size() || otherActs.size() != o.otherActs.size() ||
-        !Same(table.stock, o.table.stock) ||
-        table.stockTopUp != o.table.stockTopUp || table.centre != o.table.centre ||
-        table.handMax != o.table.handMax || table.toMove != o.table.toMove) {
+        !Same(table.stock, o.table.stock) || table.stockTopUp != o.table.stockTopUp ||
+        table.centre != o.table.centre || table.handMax != o.table.handMax ||
+        table.toMove != o.table.toMove) {
         return false;
     }
     for (int s = 0; s < 2; ++s) {
@@ -229,9 +240,8 @@ Move Decide(const Observation& seen, Decision decision, uint64_t seed, const Bud
     const int deals = std::clamp(budget.playouts / count, budget.fewestDeals, budget.mostDeals);
     std::vector<int> score(choices.size(), 0);
     Rng rng(seed);
-    const std::vector<Cards> hands = seen.otherActs.empty()
-                                         ? std::vector<Cards>{}
-                                         : LikelyHands(seen, rng, budget.handsWeighed);
+    const std::vector<Cards> hands =
+        seen.otherActs.empty() ? std::vector<Cards>{} : LikelyHands(seen, rng, budget.handsWeighed);
     for (int d = 0; d < deals; ++d) {
         Table dealt = hands.empty() ? Deal(seen, rng)
                                     : DealWith(seen, hands[rng.Below(int(hands.size()))], rng);

@@ -41,6 +41,9 @@ struct Observation {
         // It gave the card away after laying every meld it could, with a meld place free:
         // the hand it had then held no meld.
         bool laidAll = false;
+        // Before that it added every hand card its melds of then (`melds`) would take.
+        bool addedAll = false;
+        SideCards melds;
     };
     std::vector<HandChange> otherChanges;
     std::vector<Act> otherActs;
@@ -51,11 +54,11 @@ struct Observation {
 enum class Decision : int8_t { Swap, Offered, Pay };
 
 struct Budget {
-    int playouts = 6000;         // spread over the choices
-    int fewestDeals = 8;         // per choice, however many choices
+    int playouts = 6000;  // spread over the choices
+    int fewestDeals = 8;  // per choice, however many choices
     int mostDeals = 600;
-    int handsWeighed = 2000;     // other hands drawn to find the ones its acts fit best
-    int longestPlayout = 160;    // turns
+    int handsWeighed = 2000;   // other hands drawn to find the ones its acts fit best
+    int longestPlayout = 160;  // turns
 };
 
 // The choices of the decision, the easy computer's first.

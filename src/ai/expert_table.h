@@ -10,8 +10,12 @@ namespace expert {
 
 // Card ids as on the table: 10 x (3 - suit position) + rank, 1 to 40; 0 is no card.
 using CardId = int8_t;
-inline int RankOf(int id) { return (id - 1) % 10 + 1; }
-inline int SuitOf(int id) { return (id - 1) / 10; }
+inline int RankOf(int id) {
+    return (id - 1) % 10 + 1;
+}
+inline int SuitOf(int id) {
+    return (id - 1) / 10;
+}
 // Same suit, ranks one apart (runs never wrap).
 inline bool SuitNeighbours(int a, int b) {
     return SuitOf(a) == SuitOf(b) && (a - b == 1 || b - a == 1);

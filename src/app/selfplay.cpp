@@ -35,7 +35,11 @@ constexpr double kResultViewing = 8;
 class SelfPlay {
   public:
     SelfPlay(Game& game, std::ostream& out, std::optional<SelfPlayLevels> levels)
-        : game_(game), engine_(game.engine()), gm_(game.gameManager()), out_(out), levels_(levels) {}
+        : game_(game),
+          engine_(game.engine()),
+          gm_(game.gameManager()),
+          out_(out),
+          levels_(levels) {}
 
     SelfPlayReport Run(int games) {
         if (levels_) {
@@ -135,7 +139,8 @@ class SelfPlay {
 
         // What the local-game button does: a game against the computer on the play scene.
         gm_.gameLocation = GameLocation::Local;
-        if (levels_) gm_.nextFirstTurn = number % 2 == 1 ? GameState::PlayersTurn : GameState::EnemysTurn;
+        if (levels_)
+            gm_.nextFirstTurn = number % 2 == 1 ? GameState::PlayersTurn : GameState::EnemysTurn;
         game_.scenes().GoToSceneWithDelay(GameScene::_08_Playing_, 0);
         const bool finished = StepUntil(
             [this] { return gm_.gameState() == GameState::GameFinished || !problem_.empty(); },

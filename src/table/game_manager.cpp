@@ -146,10 +146,9 @@ void Game_Manager::OnSwappingDone() {
 
 void Game_Manager::OnFlipTheCoin() {
     // Online the room's owner plays first, on both devices.
-    GameState first =
-        IsOnline() && onlineLink
-            ? (onlineLink->RoomOwner() ? GameState::PlayersTurn : GameState::EnemysTurn)
-            : FirstTurnForDraw(engine_.random.Range(0, 1));
+    GameState first = IsOnline() && onlineLink ? (onlineLink->RoomOwner() ? GameState::PlayersTurn
+                                                                          : GameState::EnemysTurn)
+                                               : FirstTurnForDraw(engine_.random.Range(0, 1));
     if (nextFirstTurn && !IsOnline()) first = *nextFirstTurn;
     nextFirstTurn.reset();
     Announce();

@@ -65,12 +65,12 @@ std::string LevelRecordText(TableContext& game) {
     for (ComputerLevel level : {ComputerLevel::Easy, ComputerLevel::Expert}) {
         using R = Game_Settings::Result;
         if (!text.empty()) text += "\n";
-        text += fmt::format("{}: {} {}, {} {}, {} {}",
-                            words.GetWord(level == ComputerLevel::Easy ? "_LEVEL_EASY_"
-                                                                       : "_LEVEL_EXPERT_"),
-                            words.GetWord("_RECORD_WINS_"), s.LevelCount(level, R::Win),
-                            words.GetWord("_RECORD_LOSSES_"), s.LevelCount(level, R::Loss),
-                            words.GetWord("_RECORD_TIES_"), s.LevelCount(level, R::Tie));
+        text += fmt::format(
+            "{}: {} {}, {} {}, {} {}",
+            words.GetWord(level == ComputerLevel::Easy ? "_LEVEL_EASY_" : "_LEVEL_EXPERT_"),
+            words.GetWord("_RECORD_WINS_"), s.LevelCount(level, R::Win),
+            words.GetWord("_RECORD_LOSSES_"), s.LevelCount(level, R::Loss),
+            words.GetWord("_RECORD_TIES_"), s.LevelCount(level, R::Tie));
     }
     return text;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // One flip tile of the settings panel, bound to an option by name ("DeckType", "Deal8Cards",
-// "TableColor", "PlaySounds" or "ComputerLevel"). A tap changes the option once: the tile clicks, swells and
-// turns a quarter turn and back while its face changes to the new value. A tap while the tile
-// still moves is ignored, so a double tap changes the option only once.
+// "TableColor", "PlaySounds" or "ComputerLevel"). A tap changes the option once: the tile clicks,
+// swells and turns a quarter turn and back while its face changes to the new value. A tap while the
+// tile still moves is ignored, so a double tap changes the option only once.
 #include <string>
 
 namespace platform {

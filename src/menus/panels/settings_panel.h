@@ -1,8 +1,8 @@
 #pragma once
 // The settings panel of the secondary menu: five flip tiles (deck style, hand size, table
-// colour, sounds, the computer's level) with their labels, the user-name field, and the language bar hanging from
-// the top of the screen. It zooms in from twice its size and out again; while it moves a
-// blocker swallows every touch.
+// colour, sounds, the computer's level) with their labels, the user-name field, and the language
+// bar hanging from the top of the screen. It zooms in from twice its size and out again; while it
+// moves a blocker swallows every touch.
 #include <memory>
 #include <vector>
 
