@@ -1,10 +1,10 @@
 // The dealer's construction: its node, its sixteen places, the direction table.
 #include "table/dealer.h"
+
 #include "platform/engine.h"
 #include "settings/table.h"
 #include "table/card_points.h"
 #include "table/card_slot.h"
-#include "table/move_check.h"
 #include "table/move_check.h"
 #include "table/table_context.h"
 
