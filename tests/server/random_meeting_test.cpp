@@ -56,11 +56,11 @@ TEST(RandomMeeting, TwentyJoinsAtOnceOnOneServerMakeTenRoomsOfTwo) {
 }
 
 TEST(RandomMeeting, TwentyJoinsAtOnceOnTwoNodesMakeTenRoomsOfTwo) {
-    RedisChild redis;
+    support::RedisProcess redis;
     ASSERT_TRUE(redis.ok()) << "redis-server did not start (scripts/setup installs it)";
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        auto nodes = StartNodes(redis.url(), 2);
+        auto nodes = StartNodes(redis.Url(), 2);
         ExpectRandomJoinsPairUp({nodes[0]->url(), nodes[1]->url()});
     }
 }
