@@ -181,6 +181,8 @@ class Ai {
     platform::Routine AwaitAnswer(expert::Decision decision,
                                   std::function<void(const expert::Move&)> then);
     Card* OwnCard(int id) const;
+    // The table's own move check says the card may go there now.
+    bool TableTakes(const Card* card, const CardSlot* to) const;
     ComputerLevel level_ = ComputerLevel::Easy;
     std::optional<ComputerLevel> levelOverride_;
     std::unique_ptr<expert::Mind> mind_;

@@ -10,6 +10,7 @@
 #include "table/card_slot.h"
 #include "table/dealer.h"
 #include "table/game_manager.h"
+#include "table/move_check.h"
 #include "table/table_context.h"
 #include "table/table_events.h"
 
@@ -52,6 +53,18 @@ platform::Routine Ai::AwaitAnswer(Decision decision, std::function<void(const Mo
     then(mind_->Answer());
 }
 
+bool Ai::TableTakes(const Card* card, const CardSlot* to) const {
+    if (!card || !card->parentSlot || !to) return false;
+    const MoveVerdict v =
+        CheckMove(TableView::Of(game_.dealer()), card->CardID, card->parentSlot->SlotType,
+                  to->SlotType, game_.gameManager().gameState());
+    if (!v.allowed) {
+        // Never played: the easy choice is made instead. A test looks for this line.
+        engine_.log.Line("TARABEL515: the expert's move is refused by the move check");
+    }
+    return v.allowed;
+}
+
 Card* Ai::OwnCard(int id) const {
     for (Card* card : OwnHand()->CardsList) {
         if (card->CardID == id) return card;
@@ -77,7 +90,8 @@ void Ai::ExpertSwap() {
     engine_.tweens.DelayedCall(node_, 1, [this] {
         engine_.routines.Start(node_, AwaitAnswer(Decision::Swap, [this](const Move& move) {
                                    Card* card = OwnCard(move.card);
-                                   if (!card || card->parentSlot != OwnHand()) {
+                                   if (!card || card->parentSlot != OwnHand() ||
+                                       !TableTakes(card, game_.dealer().Swap)) {
                                        card = getWorstCardAiHand();
                                    }
                                    MoveCardTo(card, game_.dealer().Swap, true, false, true);
@@ -99,6 +113,7 @@ void Ai::PlayOffered(const Move& move) {
     }
     switch (move.kind) {
         case Move::Kind::NewMeld: {
+            if (!TableTakes(PlayingCard, getEmptyMeld())) break;
             std::vector<Card*> partners;
             for (int i = 0; i < move.partnerCount; ++i)
                 partners.push_back(OwnCard(move.partners[i]));
@@ -106,6 +121,7 @@ void Ai::PlayOffered(const Move& move) {
             return MeldCardWithParnersCardsToEmptyMeld(PlayingCard, partners, AiState::KeepAdding);
         }
         case Move::Kind::JoinMeld: {
+            if (!TableTakes(PlayingCard, own[move.meld])) break;
             const float time = MoveCardTo(PlayingCard, own[move.meld], false, false, false);
             PlayingCard = nullptr;
             engine_.tweens.DelayedCall(node_, time, [this] { SetAiState(AiState::SplitMelds); });
@@ -113,6 +129,10 @@ void Ai::PlayOffered(const Move& move) {
         }
         case Move::Kind::ForceOffered:
         case Move::Kind::OfferedToCentre:
+            if (!TableTakes(PlayingCard,
+                            move.meld < 0 ? game_.dealer().Center : others[move.meld])) {
+                break;
+            }
             if (move.meld < 0) return SetAiState(AiState::AddToCenter);
             MoveCardTo(PlayingCard, others[move.meld], true, true, false);
             PlayingCard = nullptr;
@@ -133,7 +153,8 @@ void Ai::ExpertPay() {
 
 void Ai::PlayPay(const Move& move) {
     PlayingCard = OwnCard(move.card);
-    if (!PlayingCard || PlayingCard->parentSlot != OwnHand()) {
+    CardSlot* to = move.meld < 0 ? game_.dealer().Center : OpponentMelds()[move.meld];
+    if (!PlayingCard || PlayingCard->parentSlot != OwnHand() || !TableTakes(PlayingCard, to)) {
         PlayingCard = getWorstCardAiHand();
         return SetAiState(AiState::ForceCard);
     }

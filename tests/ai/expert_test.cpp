@@ -133,6 +133,7 @@ TEST(Expert, PlaysOnlyMovesTheTableTakesAndFinishesItsGames) {
         EXPECT_EQ(report.broken, 0) << lines.str();
         EXPECT_EQ(report.playerWins + report.enemyWins + report.ties, games) << lines.str();
         EXPECT_FALSE(h.engine.log.Contains("A HUEVO")) << "a drop the table refused was forced";
+        EXPECT_FALSE(h.engine.log.Contains("refused by the move check")) << lines.str();
         EXPECT_EQ(h.game.ai().Level(), levels.enemy);
         EXPECT_EQ(h.game.aiPlayer().Level(), levels.player);
         return lines.str();
