@@ -144,6 +144,19 @@ TEST(Expert, PlaysOnlyMovesTheTableTakesAndFinishesItsGames) {
     play(11, {ComputerLevel::Easy, ComputerLevel::Expert}, 2);
 }
 
+// With a window the answer is looked for once a frame instead of waited for: the games still
+// end, each move still one the table takes.
+TEST(Expert, ThinkingLookedForOnceAFrameStillFinishesTheGame) {
+    support::HeadlessGame h({.seed = 5, .options = {.autoplay = true, .thinkingPolls = true}});
+    h.game.Start();
+    std::ostringstream lines;
+    const SelfPlayReport report =
+        RunSelfPlay(h.game, 1, lines, SelfPlayLevels{ComputerLevel::Expert, ComputerLevel::Expert});
+    EXPECT_EQ(report.broken, 0) << lines.str();
+    EXPECT_FALSE(h.engine.log.Contains("A HUEVO"));
+    EXPECT_FALSE(h.engine.log.Contains("refused by the move check"));
+}
+
 TEST(Expert, TheLevelsSummaryGivesTheShareOfDecidedGames) {
     const SelfPlayLevels ee{ComputerLevel::Expert, ComputerLevel::Easy};
     EXPECT_EQ(LevelsSummary(ee, 62, 38, 5),
