@@ -3,8 +3,8 @@
 namespace roomserver {
 
 bool HttpLimits::Take(const Address& from, RateMeter& connection, Clock::time_point now) {
-    if (!connection.Take(now, limits_.httpPerSecond, limits_.httpBurst)) return false;
     if (limits_.trusted.Has(from)) return true;
+    if (!connection.Take(now, limits_.httpPerSecond, limits_.httpBurst)) return false;
     if (byAddress_.size() >= kAddressesKept && !byAddress_.count(from)) {
         for (auto it = byAddress_.begin(); it != byAddress_.end();) {
             double left =

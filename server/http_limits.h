@@ -1,6 +1,6 @@
 #pragma once
 // How many HTTP requests a connection and an address may make: every path, the WebSocket
-// upgrade included, spends one. Trusted addresses skip the per-address part. Over either limit
+// upgrade included, spends one. Trusted addresses (loopback) are not limited. Over either limit
 // a request gets a fixed 429; a connection that goes on after several is closed.
 #include <cstddef>
 #include <string_view>

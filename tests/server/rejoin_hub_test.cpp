@@ -80,8 +80,9 @@ TEST_F(RejoinHubTest, TheMasterKeepsItsRoleWhileHeldAndPassesItOnWhenItEnds) {
 }
 
 TEST_F(RejoinHubTest, ANewcomerSeesAHeldPlayerAsInactive) {
-    FakePeer& owner = Creator("r");
-    Drop(owner);
+    Meet();
+    Send(*guest_, {{"type", "leave_room"}});
+    Drop(*owner_);
     FakePeer& guest = Peer();
     Send(guest, {{"type", "join_room"}, {"name", "r"}});
     Json players = guest.Last("joined_room")["players"];
@@ -89,6 +90,7 @@ TEST_F(RejoinHubTest, ANewcomerSeesAHeldPlayerAsInactive) {
     EXPECT_EQ(players[0].value("inactive", false), true);
     EXPECT_EQ(players[1].value("inactive", false), false);
     EXPECT_EQ(guest.Last("joined_room")["master"], 1);
+    EXPECT_EQ(players[1]["actor"], 3);
 }
 
 TEST_F(RejoinHubTest, ARoomWhoseEveryPlayerDroppedLivesUntilTheLastHoldEnds) {
@@ -108,31 +110,29 @@ TEST_F(RejoinHubTest, ARoomWhoseEveryPlayerDroppedLivesUntilTheLastHoldEnds) {
     EXPECT_EQ(hub_->Counts().lobbies, 0u);
 }
 
-// While nobody is away a room keeps only the notices a dying connection may not have
-// delivered: those of the last two heartbeats (6 s each by default).
+// A room keeps notices from the moment a seat is held: the dropped player read every one before
+// it (its lastSeq says where it stopped), and one it never read is a gap.
 struct KeptCase {
     const char* name;
-    std::chrono::milliseconds silentFor;  // from the missed notice to the server seeing the drop
-    bool comesBack;
+    bool missedBeforeTheDrop;
 };
 
 class RejoinKept : public RejoinHubTest, public ::testing::WithParamInterface<KeptCase> {};
 
-TEST_P(RejoinKept, ANoticeSentToADyingConnectionIsKeptForTwoHeartbeats) {
+TEST_P(RejoinKept, NoticesAreKeptFromTheHoldOn) {
     Meet();
-    SendChange(1);  // the guest's socket is already dead: it never reads this
-    Advance(GetParam().silentFor);
-    SendChange(2);
+    if (GetParam().missedBeforeTheDrop) SendChange(1);  // its socket is already dead
     Drop(*guest_);
+    Advance(15s);
+    SendChange(2);
     FakePeer& back = Peer();
     Json answer = Rejoin(back, 2, token_, seq_);
-    if (GetParam().comesBack) {
+    if (!GetParam().missedBeforeTheDrop) {
         EXPECT_EQ(answer["type"], "rejoined");
-        std::vector<int> got;
-        for (const Json& j : back.sent) {
-            if (j["type"] == "room_properties_changed") got.push_back(j["properties"]["n"]["i"]);
-        }
-        EXPECT_EQ(got, (std::vector<int>{1, 2}));
+        std::vector<std::string> got;
+        for (const Json& j : back.sent) got.push_back(j["type"]);
+        EXPECT_EQ(got, (std::vector<std::string>{"player_inactive", "room_properties_changed",
+                                                 "rejoined"}));
     } else {
         EXPECT_EQ(Code(answer), CodeOf(ErrorCode::RejoinGap));
         EXPECT_EQ(owner_->Last("player_left")["actor"], 2);
@@ -140,9 +140,8 @@ TEST_P(RejoinKept, ANoticeSentToADyingConnectionIsKeptForTwoHeartbeats) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RejoinKept,
-                         ::testing::Values(KeptCase{"WithinTheHeartbeat", 6s, true},
-                                           KeptCase{"WithinTwo", 11s, true},
-                                           KeptCase{"Longer", 13s, false}),
+                         ::testing::Values(KeptCase{"AllReadBeforeTheDrop", false},
+                                           KeptCase{"OneMissedBeforeTheDrop", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RejoinHubTest, NotAnswerableRejoins) {
