@@ -181,13 +181,10 @@ void Hub::SeedBudget(Peer& p, Clock::time_point now) {
     auto [it, fresh] = budgets_.try_emplace(p.state.from);
     if (fresh) it->second.Seed(now, burst);
     double left = it->second.Peek(now, rate, burst);
-    // A little on loan lets a newcomer connect; an address deep in debt gets none.
-    double seed = left;
-    if (left >= -burst && left < limits_.freshConnectionMessages) {
-        seed = limits_.freshConnectionMessages;
-        p.state.loan = seed - left;
-    }
-    it->second.Charge(seed);
+    // A newcomer may always connect and say a little; what it takes beyond what its address
+    // had left is the address's debt (bounded, so it clears within seconds once it stops).
+    double seed = std::max(left, limits_.freshConnectionMessages);
+    it->second.Seed(now, std::max(left - seed, -kMaxDebtBursts * burst));
     p.state.rate.Seed(now, seed);
 }
 
@@ -198,7 +195,7 @@ void Hub::ReturnBudget(Peer& p) {
     if (fresh) it->second.Seed(now_, burst);  // forgotten once it had filled up again
     double pool = it->second.Peek(now_, rate, burst);
     double left = p.state.rate.Peek(now_, rate, burst);
-    it->second.Seed(now_, std::min(burst, pool + left - p.state.loan));
+    it->second.Seed(now_, std::clamp(pool + left, -kMaxDebtBursts * burst, burst));
 }
 
 void Hub::Shutdown() {

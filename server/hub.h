@@ -142,8 +142,9 @@ class Hub {
     bool MayHold(const Peer& p, const Room& room) const;
     void Unhold(Room& room, Member& member);  // the books of a hold that ends
     // Notices kept for rejoins: dropped all at once for one room, or shed from the rooms held
-    // longest (not `keeping`) while the server keeps more than its bound.
+    // longest (not `keeping`) while held rooms keep more than the server's bound.
     void DropBacklog(Room& room);
+    void Count(Room& room, std::ptrdiff_t bytes);  // kept bytes added (or taken)
     void ShedBacklogs(Room& keeping);
     // The budgets of addresses whose connections closed with part of it spent.
     void SeedBudget(Peer& p, Clock::time_point now);
@@ -176,10 +177,12 @@ class Hub {
     };
     std::multimap<Clock::time_point, HoldRef> holds_;
     std::size_t heldSeats_ = 0;
-    std::size_t heldRooms_ = 0;  // rooms with a held seat
-    std::size_t keptBytes_ = 0;  // every room's kept notices
+    std::size_t heldRooms_ = 0;      // rooms with a held seat
+    std::size_t keptBytes_ = 0;      // every room's kept notices
+    std::size_t heldKeptBytes_ = 0;  // those of rooms with a held seat: the bounded part
     std::unordered_map<Address, std::size_t, AddressHash> heldByAddress_;
     std::unordered_map<Address, RateMeter, AddressHash> budgets_;
+    static constexpr double kMaxDebtBursts = 5;
     uint64_t nextHoldId_ = 1;
     Clock::time_point now_{};  // of the message being handled
     std::mt19937_64 rng_;

@@ -1,7 +1,7 @@
 // Seats held for dropped connections and the rejoins that take them back. A connection that
 // drops without a goodbye leaves its seat waiting for the grace time; a new connection with the
 // seat's token gets every room notice it missed, in order, and the seat again. Holds are
-// capped per address and as a share of the rooms, and their kept notices server-wide.
+// capped per address and as a share of the rooms, and held rooms' kept notices server-wide.
 #include <algorithm>
 
 #include "hub.h"
@@ -14,46 +14,52 @@ using Kind = protocol::Failed::Kind;
 namespace {
 // What a kept notice costs besides its text: its entry, the shared text's block and header.
 constexpr std::size_t kKeptOverhead = 96;
-std::size_t KeptCost(const KeptNotice& n) {
-    return n.text->size() + kKeptOverhead;
+std::ptrdiff_t KeptCost(const KeptNotice& n) {
+    return static_cast<std::ptrdiff_t>(n.text->size() + kKeptOverhead);
 }
 }  // namespace
 
 void Hub::Keep(Room& room, const SharedText& text) {
-    // A player who drops has read every notice before it; from then on the room keeps what
-    // that player misses (the client's lastSeq says where it stopped).
-    if (limits_.rejoinGrace.count() <= 0 || room.heldSeats == 0) return;
+    if (limits_.rejoinGrace.count() <= 0) return;
     room.recent.push_back({room.seq, text, now_});
-    room.recentBytes += KeptCost(room.recent.back());
-    keptBytes_ += KeptCost(room.recent.back());
+    Count(room, KeptCost(room.recent.back()));
+    // While nobody is away, only the notices a dying connection may not have delivered yet
+    // are needed: those of the last two heartbeats.
+    auto old = now_ - 2 * limits_.heartbeat;
     while (room.recent.size() > 1 && (room.recent.size() > limits_.rejoinBacklog ||
-                                      room.recentBytes > limits_.rejoinBacklogBytes)) {
-        room.recentBytes -= KeptCost(room.recent.front());
-        keptBytes_ -= KeptCost(room.recent.front());
+                                      room.recentBytes > limits_.rejoinBacklogBytes ||
+                                      (room.heldSeats == 0 && room.recent.front().at < old))) {
+        Count(room, -KeptCost(room.recent.front()));
         room.recent.pop_front();
     }
-    if (keptBytes_ > limits_.rejoinBacklogTotalBytes) ShedBacklogs(room);
+    if (heldKeptBytes_ > limits_.rejoinBacklogTotalBytes) ShedBacklogs(room);
+}
+
+void Hub::Count(Room& room, std::ptrdiff_t bytes) {
+    auto b = static_cast<std::size_t>(bytes);  // a negative one wraps round to a subtraction
+    room.recentBytes += b;
+    keptBytes_ += b;
+    if (room.heldSeats > 0) heldKeptBytes_ += b;
 }
 
 void Hub::DropBacklog(Room& room) {
-    keptBytes_ -= room.recentBytes;
-    room.recentBytes = 0;
+    Count(room, -static_cast<std::ptrdiff_t>(room.recentBytes));
     // Swapped out, so the deque's blocks go back to the allocator too.
     std::deque<KeptNotice>().swap(room.recent);
 }
 
 void Hub::ShedBacklogs(Room& keeping) {
     for (const auto& [end, h] : holds_) {
-        if (keptBytes_ <= limits_.rejoinBacklogTotalBytes) return;
+        if (heldKeptBytes_ <= limits_.rejoinBacklogTotalBytes) return;
         auto it = realms_.find(h.realm);
         Room* room = it == realms_.end() ? nullptr : it->second->FindRoom(h.room);
-        if (!room || room == &keeping || room->recent.empty()) continue;
+        if (!room || room == &keeping || room->recent.empty() || room->heldSeats == 0) continue;
         DropBacklog(*room);  // its rejoins now get rejoin_gap
         metrics_.backlogsShed.fetch_add(1, std::memory_order_relaxed);
     }
-    while (keeping.recent.size() > 1 && keptBytes_ > limits_.rejoinBacklogTotalBytes) {
-        keeping.recentBytes -= KeptCost(keeping.recent.front());
-        keptBytes_ -= KeptCost(keeping.recent.front());
+    while (keeping.heldSeats > 0 && keeping.recent.size() > 1 &&
+           heldKeptBytes_ > limits_.rejoinBacklogTotalBytes) {
+        Count(keeping, -KeptCost(keeping.recent.front()));
         keeping.recent.pop_front();
     }
 }
@@ -84,7 +90,10 @@ void Hub::HoldSeat(Peer& p) {
     m->heldFrom = p.state.from;
     m->heldCounted = !p.state.trusted;
     if (m->heldCounted) ++heldByAddress_[m->heldFrom];
-    if (room.heldSeats++ == 0) ++heldRooms_;
+    if (room.heldSeats++ == 0) {
+        ++heldRooms_;
+        heldKeptBytes_ += room.recentBytes;  // from now on they count to the server's bound
+    }
     ++heldSeats_;
     holds_.emplace(now_ + limits_.rejoinGrace,
                    HoldRef{{realm.appId, realm.appVersion}, room.name, actor, m->holdId});
@@ -105,7 +114,7 @@ void Hub::Unhold(Room& room, Member& member) {
     --heldSeats_;
     if (--room.heldSeats == 0) {
         --heldRooms_;
-        DropBacklog(room);
+        heldKeptBytes_ -= room.recentBytes;
     }
 }
 

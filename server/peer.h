@@ -22,7 +22,6 @@ struct PeerState {
     uint64_t id = 0;
     Address from{};          // where it connects from
     bool trusted = false;    // exempt from the per-address limits
-    double loan = 0;         // tokens given beyond what its address had left, paid back at Detach
     bool attached = false;   // between Attach and Detach
     bool connected = false;  // "connect" accepted
     bool closing = false;    // told to go: nothing it sends is handled any more

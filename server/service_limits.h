@@ -48,8 +48,9 @@ struct Limits {
     std::chrono::milliseconds heartbeat{6000};  // a silent peer is dropped after this
     // A connection that drops without a goodbye keeps its seat this long (0: it leaves at once).
     std::chrono::milliseconds rejoinGrace{20000};
-    // The notices a room keeps for players coming back, from the moment one of its seats is
-    // held: at most this many and this many bytes per room, and this many bytes server-wide.
+    // The notices a room keeps for players coming back: at most this many and this many bytes
+    // per room (while no seat is held, only those of the last two heartbeats), and this many
+    // bytes server-wide over the rooms with a held seat.
     std::size_t rejoinBacklog = 256;
     std::size_t rejoinBacklogBytes = 64 * 1024;
     std::size_t rejoinBacklogTotalBytes = 32 * 1024 * 1024;

@@ -68,7 +68,7 @@ TEST_F(Attack, NewcomersFromAFreshAddressGetInWhileOneAddressIsAtItsCap) {
     int refused = 0;
     for (int i = 0; i < 200; ++i) {
         auto p = std::make_unique<RawPeer>(server_->port(), "127.0.0.2");
-        if (p->handshakeStatus() == 429) {
+        if (!p->ok()) {  // a fixed 429 in place of the upgrade
             ++refused;
             continue;
         }

@@ -110,29 +110,31 @@ TEST_F(RejoinHubTest, ARoomWhoseEveryPlayerDroppedLivesUntilTheLastHoldEnds) {
     EXPECT_EQ(hub_->Counts().lobbies, 0u);
 }
 
-// A room keeps notices from the moment a seat is held: the dropped player read every one before
-// it (its lastSeq says where it stopped), and one it never read is a gap.
+// While nobody is away a room keeps only the notices a dying connection may not have
+// delivered: those of the last two heartbeats (6 s each by default).
 struct KeptCase {
     const char* name;
-    bool missedBeforeTheDrop;
+    std::chrono::milliseconds silentFor;  // from the missed notice to the server seeing the drop
+    bool comesBack;
 };
 
 class RejoinKept : public RejoinHubTest, public ::testing::WithParamInterface<KeptCase> {};
 
-TEST_P(RejoinKept, NoticesAreKeptFromTheHoldOn) {
+TEST_P(RejoinKept, ANoticeSentToADyingConnectionIsKeptForTwoHeartbeats) {
     Meet();
-    if (GetParam().missedBeforeTheDrop) SendChange(1);  // its socket is already dead
-    Drop(*guest_);
-    Advance(15s);
+    SendChange(1);  // the guest's socket is already dead: it never reads this
+    Advance(GetParam().silentFor);
     SendChange(2);
+    Drop(*guest_);
     FakePeer& back = Peer();
     Json answer = Rejoin(back, 2, token_, seq_);
-    if (!GetParam().missedBeforeTheDrop) {
+    if (GetParam().comesBack) {
         EXPECT_EQ(answer["type"], "rejoined");
-        std::vector<std::string> got;
-        for (const Json& j : back.sent) got.push_back(j["type"]);
-        EXPECT_EQ(got, (std::vector<std::string>{"player_inactive", "room_properties_changed",
-                                                 "rejoined"}));
+        std::vector<int> got;
+        for (const Json& j : back.sent) {
+            if (j["type"] == "room_properties_changed") got.push_back(j["properties"]["n"]["i"]);
+        }
+        EXPECT_EQ(got, (std::vector<int>{1, 2}));
     } else {
         EXPECT_EQ(Code(answer), CodeOf(ErrorCode::RejoinGap));
         EXPECT_EQ(owner_->Last("player_left")["actor"], 2);
@@ -140,8 +142,9 @@ TEST_P(RejoinKept, NoticesAreKeptFromTheHoldOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RejoinKept,
-                         ::testing::Values(KeptCase{"AllReadBeforeTheDrop", false},
-                                           KeptCase{"OneMissedBeforeTheDrop", true}),
+                         ::testing::Values(KeptCase{"WithinTheHeartbeat", 6s, true},
+                                           KeptCase{"WithinTwo", 11s, true},
+                                           KeptCase{"Longer", 13s, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RejoinHubTest, NotAnswerableRejoins) {
