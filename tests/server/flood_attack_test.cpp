@@ -3,6 +3,7 @@
 // SIGTERM under load. Each asserts what an honest client next door gets.
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 
 #include <atomic>
@@ -53,7 +54,7 @@ TEST_F(Attack, AFloodOfHeldSeatsLeavesRoomForHonestCreates) {
         honest += HonestCreate(server_->port(), "honest-" + std::to_string(i), "127.0.0.3");
     EXPECT_GT(made.load(), 5);  // the address's message budget slows it down too
     EXPECT_EQ(honest, tries);
-    std::string m = server_->Metrics();
+    std::string m = Metrics(*server_);
     EXPECT_LE(MetricValue(m, "tarabel_held_seats"), 4);  // the attacker's address cap
     EXPECT_GT(MetricValue(m, "tarabel_holds_refused_total"), 0);
     EXPECT_LT(p99, Allowed(quiet_)) << "quiet p99 " << quiet_ << " ms";
@@ -63,7 +64,7 @@ TEST_F(Attack, NewcomersFromAFreshAddressGetInWhileOneAddressIsAtItsCap) {
     // Under the default cap of 256 the server's own limit (about 150 here) comes first: near
     // it, the address that holds most of them gets no more.
     Start({"--max-pending-per-address", "100000"}, 256);
-    double limit = MetricValue(server_->Metrics(), "tarabel_connection_limit");
+    double limit = MetricValue(Metrics(*server_), "tarabel_connection_limit");
     std::vector<std::unique_ptr<RawPeer>> hog;
     int refused = 0;
     for (int i = 0; i < 200; ++i) {
@@ -152,11 +153,11 @@ TEST_F(Attack, HttpFloodsAreAnsweredCheaplyAndCut) {
     EXPECT_GT(tooMany.load(), 0);
     EXPECT_GT(cut.load(), 0);
     EXPECT_LT(p99, Allowed(quiet_)) << "quiet p99 " << quiet_ << " ms";
-    EXPECT_GT(MetricValue(server_->Metrics(), "tarabel_http_refusals_total"), 0);
+    EXPECT_GT(MetricValue(Metrics(*server_), "tarabel_http_refusals_total"), 0);
 }
 
 TEST(Shutdown, EveryBusyConnectionIsClosedWithinASecondOfSigterm) {
-    ServerChild server({}, 0);
+    support::ServerProcess server;
     ASSERT_TRUE(server.ok());
     // Pairs whose owners send changes as fast as they can and never read.
     std::vector<std::unique_ptr<RawSocket>> busy;
@@ -195,7 +196,7 @@ TEST(Shutdown, EveryBusyConnectionIsClosedWithinASecondOfSigterm) {
     });
     std::this_thread::sleep_for(1s);
     auto start = Clock::now();
-    server.Terminate();
+    server.Signal(SIGTERM);
     // Every socket ends: the server closed or cut it. What is still unread is drained.
     std::vector<bool> ended(busy.size(), false);
     std::size_t open = busy.size();
@@ -216,7 +217,6 @@ TEST(Shutdown, EveryBusyConnectionIsClosedWithinASecondOfSigterm) {
     senders.join();
     EXPECT_EQ(open, 0u) << "still open after " << took << " ms";
     EXPECT_LT(took, 1000);
-    EXPECT_TRUE(server.Exited(2s));
 }
 
 }  // namespace

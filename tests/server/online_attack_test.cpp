@@ -61,7 +61,7 @@ TEST_F(Attack, ExpensiveFiltersDoNotSlowTheRoomNextDoor) {
     // At the price of what it walks such a list takes several messages' worth: a few a second.
     EXPECT_GT(lists, 3);
     EXPECT_LT(p99, Allowed(quiet_)) << "quiet p99 " << quiet_ << " ms";
-    EXPECT_GT(MetricValue(server_->Metrics(), "tarabel_filter_work_total"), 0);
+    EXPECT_GT(MetricValue(Metrics(*server_), "tarabel_filter_work_total"), 0);
 }
 
 TEST_F(Attack, CostlyRefusedMessagesEndInADisconnect) {
@@ -94,12 +94,12 @@ TEST_F(Attack, CostlyRefusedMessagesEndInADisconnect) {
     EXPECT_GE(refused.load(), 5 * 9);
     EXPECT_EQ(closed.load(), 5);  // the tenth strike within a minute ends each of them
     EXPECT_LT(p99, Allowed(quiet_)) << "quiet p99 " << quiet_ << " ms";
-    EXPECT_GE(MetricValue(server_->Metrics(), "tarabel_strikes_total"), 50);
+    EXPECT_GE(MetricValue(Metrics(*server_), "tarabel_strikes_total"), 50);
 }
 
 TEST_F(Attack, AStormAtTheDescriptorLimitIsAnsweredAtOnce) {
     Start({"--max-pending-per-address", "100000"}, 256);
-    double limit = MetricValue(server_->Metrics(), "tarabel_connection_limit");
+    double limit = MetricValue(Metrics(*server_), "tarabel_connection_limit");
     EXPECT_GT(limit, 100);
     EXPECT_LE(limit, 256 - static_cast<double>(roomserver::kReserveDescriptors));
     std::vector<Answer> newcomers;
@@ -134,7 +134,7 @@ TEST_F(Attack, AStormAtTheDescriptorLimitIsAnsweredAtOnce) {
     for (const Answer& a : newcomers)
         EXPECT_TRUE(a.answered) << a.how << " after " << a.ms << " ms";
     EXPECT_LT(p99, Allowed(quiet_)) << "quiet p99 " << quiet_ << " ms";
-    EXPECT_GT(MetricValue(server_->Metrics(), "tarabel_server_full_total"), 0);
+    EXPECT_GT(MetricValue(Metrics(*server_), "tarabel_server_full_total"), 0);
 }
 
 struct SlowlorisCase {
