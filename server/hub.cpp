@@ -175,29 +175,6 @@ void Hub::Sweep(Clock::time_point now) {
     }
 }
 
-void Hub::SeedBudget(Peer& p, Clock::time_point now) {
-    if (p.state.trusted) return;
-    double rate = limits_.messagesPerSecond, burst = limits_.messageBurst;
-    auto [it, fresh] = budgets_.try_emplace(p.state.from);
-    if (fresh) it->second.Seed(now, burst);
-    double left = it->second.Peek(now, rate, burst);
-    // A newcomer may always connect and say a little; what it takes beyond what its address
-    // had left is the address's debt (bounded, so it clears within seconds once it stops).
-    double seed = std::max(left, limits_.freshConnectionMessages);
-    it->second.Seed(now, std::max(left - seed, -kMaxDebtBursts * burst));
-    p.state.rate.Seed(now, seed);
-}
-
-void Hub::ReturnBudget(Peer& p) {
-    if (p.state.trusted) return;
-    double rate = limits_.messagesPerSecond, burst = limits_.messageBurst;
-    auto [it, fresh] = budgets_.try_emplace(p.state.from);
-    if (fresh) it->second.Seed(now_, burst);  // forgotten once it had filled up again
-    double pool = it->second.Peek(now_, rate, burst);
-    double left = p.state.rate.Peek(now_, rate, burst);
-    it->second.Seed(now_, std::clamp(pool + left, -kMaxDebtBursts * burst, burst));
-}
-
 void Hub::Shutdown() {
     std::vector<Peer*> all(peers_.begin(), peers_.end());
     for (Peer* p : all) Kick(*p, ErrorCode::ServerShutdown, "the server is shutting down");

@@ -184,7 +184,7 @@ class Hub {
     std::size_t heldKeptBytes_ = 0;  // those of rooms with a held seat: the bounded part
     std::unordered_map<Address, std::size_t, AddressHash> heldByAddress_;
     std::unordered_map<Address, RateMeter, AddressHash> budgets_;
-    static constexpr double kMaxDebtBursts = 5;
+    static constexpr double kMaxDebtBursts = 10, kFloorDebtBursts = 5;
     uint64_t nextHoldId_ = 1;
     Clock::time_point now_{};  // of the message being handled
     std::mt19937_64 rng_;

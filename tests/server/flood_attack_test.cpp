@@ -63,7 +63,8 @@ TEST_F(Attack, AFloodOfHeldSeatsLeavesRoomForHonestCreates) {
 TEST_F(Attack, NewcomersFromAFreshAddressGetInWhileOneAddressIsAtItsCap) {
     // Under the default cap of 256 the server's own limit (about 150 here) comes first: near
     // it, the address that holds most of them gets no more.
-    Start({"--max-pending-per-address", "100000"}, 256);
+    // A burst large enough that the address's message budget does not stop it first.
+    Start({"--max-pending-per-address", "100000", "--message-burst", "1000"}, 256);
     double limit = MetricValue(Metrics(*server_), "tarabel_connection_limit");
     std::vector<std::unique_ptr<RawPeer>> hog;
     int refused = 0;
@@ -113,6 +114,56 @@ TEST_F(Attack, ReconnectAndListLoopsDoNotSlowTheRoomNextDoor) {
         for (auto& l : loops) l.join();
     });
     EXPECT_GT(lists.load(), 0);
+    EXPECT_LT(p99, Allowed(quiet_)) << "quiet p99 " << quiet_ << " ms";
+}
+
+// A guest drops, its owner fills the room's backlog, and the guest's seat is taken back and
+// dropped again and again, each time asking for the whole backlog.
+TEST_F(Attack, RejoinReplayChainsDoNotSlowTheRoomNextDoor) {
+    Start({});
+    std::atomic<int> replays{0};
+    double p99 = UnderAttack(2.5, [&](std::atomic<bool>& stop) {
+        std::vector<std::thread> chains;
+        for (int t = 0; t < 4; ++t) {
+            chains.emplace_back([&, t] {
+                std::string owners = "127.0.0." + std::to_string(20 + t);
+                std::string guests = "127.0.0." + std::to_string(30 + t);
+                std::string room = "chain-" + std::to_string(t);
+                RawPeer owner(server_->port(), owners);
+                owner.SendText(kConnect);
+                owner.SendText(Create(room));
+                if (!owner.ReadType("joined_room")) return;
+                std::string token;
+                uint64_t seq = 0;
+                {
+                    RawPeer guest(server_->port(), guests);
+                    guest.SendText(kConnect);
+                    guest.SendText(R"({"type":"join_room","name":")" + room + R"("})");
+                    auto joined = guest.ReadType("joined_room");
+                    if (!joined) return;
+                    token = (*joined)["rejoinToken"];
+                    seq = (*joined)["seq"];
+                }  // dropped: no close frame
+                const std::string change =
+                    R"({"type":"set_room_properties","properties":{"x":{"s":")" +
+                    std::string(1500, 'x') + R"("}}})";
+                for (int i = 0; i < 35; ++i) owner.SendText(change);
+                while (!stop) {
+                    RawPeer back(server_->port(), guests);
+                    back.SendText(kConnect);
+                    back.SendText(R"({"type":"rejoin","room":")" + room +
+                                  R"(","actor":2,"token":")" + token + R"(","lastSeq":)" +
+                                  std::to_string(seq) + "}");
+                    auto done = back.ReadType("rejoined", 500ms);
+                    if (!done) continue;
+                    token = (*done)["token"];
+                    ++replays;
+                }
+            });
+        }
+        for (auto& c : chains) c.join();
+    });
+    EXPECT_GT(replays.load(), 0);
     EXPECT_LT(p99, Allowed(quiet_)) << "quiet p99 " << quiet_ << " ms";
 }
 
