@@ -87,7 +87,7 @@ int ParseCommandLine(int argc, char** argv, ServerConfig& config) {
                    "Share of --max-rooms that rooms with a held seat may take")
         ->capture_default_str();
     app.add_option("--rejoin-backlog-total", l.rejoinBacklogTotalBytes,
-                   "Bytes of notices kept for rejoins, server-wide")
+                   "Bytes of notices kept for rejoins by all rooms with a held seat")
         ->capture_default_str();
     app.add_option("--http-per-second", l.httpPerSecond,
                    "Sustained HTTP requests per second per connection")
