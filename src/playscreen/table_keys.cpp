@@ -7,6 +7,9 @@
 #include "playscreen/reject_card.h"
 #include "playscreen/undo_meld.h"
 #include "settings/language_manager.h"
+#include "table/dealer.h"
+#include "table/deck.h"
+#include "table/game_manager.h"
 
 namespace {
 
@@ -30,6 +33,16 @@ void CaptionOnHover(PlayContext& game, platform::Node& button, const char* key) 
         caption.text->text = game.languageManager().GetWord("_KEY_HINT_") + " " + key;
         caption.text->visible = over;
     };
+}
+
+// The table's own hint: the card on offer pulses, in the player's turn while nothing moves
+// (a pulse stops the card's animations).
+void PointOutTheOffer(PlayContext& game) {
+    Dealer& dealer = game.dealer();
+    if (game.gameManager().gameState() != GameState::PlayersTurn) return;
+    if (game.deck().deckIsBusy || dealer.TopPileCardAnimationRunningNotToFaceUp) return;
+    dealer.HintTopCardInPile();
+    dealer.HintCardInCenter();
 }
 
 }  // namespace
@@ -66,6 +79,9 @@ void ListenForTableKeys(PlayContext& game, platform::Node& owner) {
                 return true;
             case GameKey::Reject:
                 PressLikeAClick(game.rejectCard().button().button());
+                return true;
+            case GameKey::Hint:
+                PointOutTheOffer(game);
                 return true;
             default:
                 return false;

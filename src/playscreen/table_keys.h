@@ -1,6 +1,7 @@
 #pragma once
 // The single keys of the table's buttons: D the stock, U undo, R reject, S sort, Escape the
-// exit. A key presses its button exactly as a click does, and only while a click would reach
+// exit, and H for the table's hint (the card on offer pulses). A key presses its button
+// exactly as a click does, and only while a click would reach
 // it (the button shown and its touch area on), so a key can never do what the mouse cannot.
 namespace platform {
 class Node;
