@@ -19,6 +19,12 @@
 #include "support/processes.h"
 #include "test_scene.h"
 
+// SDL's X11 video keeps a buffer of the system's D-Bus library to the end of the process; it is
+// not ours to free.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so";
+}
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -27,11 +27,8 @@
 
 struct KeyboardGame : support::HeadlessGame {
     explicit KeyboardGame(uint64_t seed) : support::HeadlessGame({.seed = seed}) {
-        game.Start();
-        Run(20);  // splash and set-up, on to the main menu
         gm.gameLocation = GameLocation::Local;
-        game.scenes().GoToSceneWithDelay(GameScene::_08_Playing_, 0);
-        Run(0.1f);
+        game.scenes().LoadScene(GameScene::_08_Playing_);  // straight to the table
         // The test's own keyboard, newest, so it hears the keys before the scene's.
         platform::Node& owner = engine.sceneRoot().AddChild("TestKeys");
         keys = std::make_unique<KeyboardPlay>(game, owner);
