@@ -45,7 +45,18 @@ TEST(TableKeys, InAGameSortsTheHandDuringTheSwapAndEscapeArmsTheExit) {
     h.Run(1);
     EXPECT_NE(hand.SwapSortBy, before);
 
+    // A mouse resting on the sort button shows its key.
     Buttons_Manager_Playing& buttons = h.game.buttonsManagerPlaying();
+    platform::Node& sort = buttons.ButtonSortPlayerHandCards;
+    platform::Node* caption = sort.Find("KeyCaption");
+    ASSERT_TRUE(caption && caption->text);
+    EXPECT_FALSE(caption->text->visible);
+    sort.touch->onHover(true);
+    EXPECT_TRUE(caption->text->visible);
+    EXPECT_EQ(caption->text->text, "Tecla S");  // Spanish, the first start's language
+    sort.touch->onHover(false);
+    EXPECT_FALSE(caption->text->visible);
+
     const float rest = buttons.ButtonExitGame.localPosition.x;
     h.engine.keys.Press(platform::GameKey::Escape);
     h.Run(0.7f);

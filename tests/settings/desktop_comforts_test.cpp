@@ -7,7 +7,9 @@
 #include "headless_game.h"
 #include "platform/engine.h"
 #include "settings/game_settings.h"
+#include "settings/scene_manager.h"
 #include "settings/sound_manager.h"
+#include "table/game_manager.h"
 
 namespace {
 
@@ -115,6 +117,22 @@ TEST(TablePace, NormalUnlessFastIsStored) {
     EXPECT_EQ(h.engine.prefs.GetString("TablePace"), "Fast");
     EXPECT_EQ(PaceFactor(TablePace::Normal), 1.0f);
     EXPECT_EQ(PaceFactor(TablePace::Fast), 2.0f);
+}
+
+// The pace is taken when a game starts: a fast local game, an online game at the usual pace
+// whatever the setting, and the menus always at the usual pace.
+TEST(TablePace, OnlyALocalGameRunsFastAndTheMenusNever) {
+    const std::pair<GameLocation, float> cases[] = {{GameLocation::Local, 2.0f},
+                                                    {GameLocation::OnLine, 1.0f}};
+    for (const auto& [location, pace] : cases) {
+        HeadlessGame h;
+        h.game.settings().SetTablePace(TablePace::Fast);
+        h.game.gameManager().gameLocation = location;
+        h.game.scenes().LoadScene(GameScene::_08_Playing_);
+        EXPECT_EQ(h.engine.pace, pace);
+        h.game.gameManager().SetGameState(GameState::Idle);
+        EXPECT_EQ(h.engine.pace, 1.0f);
+    }
 }
 
 }  // namespace
