@@ -1,0 +1,142 @@
+// The span painter with AVX2: eight pixels at a time, each channel in a 16-bit lane, in the
+// same steps and roundings as the scalar helpers, so the bytes are the same.
+#include <cstdint>
+
+#include "platform/sdl/texel_filter.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+
+namespace platform::raster {
+namespace {
+
+#define TARABEL_AVX2 inline __attribute__((target("avx2"), always_inline))
+
+// (x * wx + y * wy) >> 8 in each 16-bit lane; the sum stays within 16 bits.
+TARABEL_AVX2 __m256i Mix(__m256i x, __m256i wx, __m256i y, __m256i wy) {
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(x, wx), _mm256_mullo_epi16(y, wy)),
+                             8);
+}
+
+// A weight 0..255 per 32-bit lane, in both of its 16-bit halves.
+TARABEL_AVX2 __m256i Both(__m256i w) {
+    return _mm256_or_si256(w, _mm256_slli_epi32(w, 16));
+}
+
+// The filter of one pair of channels (R and B, or G and A) of the four texels.
+TARABEL_AVX2 __m256i FilterPair(__m256i a0, __m256i a1, __m256i b0, __m256i b1, __m256i wx,
+                                __m256i iwx, __m256i wy, __m256i iwy) {
+    return Mix(Mix(a0, iwy, b0, wy), iwx, Mix(a1, iwy, b1, wy), wx);
+}
+
+// c * f / 255 rounded, as Channel: (c * f + 127) / 255, the division as a multiply.
+TARABEL_AVX2 __m256i TintPair(__m256i c, __m256i f) {
+    const __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(c, f), _mm256_set1_epi16(127));
+    return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(short(0x8081))), 7);
+}
+
+// p * f / 255 rounded, as Scale.
+TARABEL_AVX2 __m256i ScalePair(__m256i c, __m256i f) {
+    const __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(c, f), _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+}
+
+}  // namespace
+
+__attribute__((target("avx2"))) void PaintSpanAvx2(const SpanPaint& p, uint32_t* dst, int n,
+                                                   int32_t u, int32_t v) {
+    if (!p.texture) {
+        PaintSpanScalar(p, dst, n, u, v);
+        return;
+    }
+    const Texels t = p.texels;
+    const uint32_t du = uint32_t(p.du), dv = uint32_t(p.dv);
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256i U = _mm256_add_epi32(_mm256_set1_epi32(u),
+                                 _mm256_mullo_epi32(lane, _mm256_set1_epi32(int(du))));
+    __m256i V = _mm256_add_epi32(_mm256_set1_epi32(v),
+                                 _mm256_mullo_epi32(lane, _mm256_set1_epi32(int(dv))));
+    const __m256i stepU = _mm256_set1_epi32(int(du * 8)), stepV = _mm256_set1_epi32(int(dv * 8));
+    const __m256i uMax = _mm256_set1_epi32(t.uMax), vMax = _mm256_set1_epi32(t.vMax);
+    const __m256i tilesX = _mm256_set1_epi32(t.tilesX);
+    const __m256i minus1 = _mm256_set1_epi32(-1), low = _mm256_set1_epi32(0x00FF00FF);
+    const __m256i byte = _mm256_set1_epi32(0xFF), opaque = _mm256_set1_epi32(255);
+    const __m256i fRB = _mm256_set1_epi32(int(p.factor[0] | (p.factor[2] << 16)));
+    const __m256i fAG = _mm256_set1_epi32(int(p.factor[1] | (p.factor[3] << 16)));
+    const int* base = reinterpret_cast<const int*>(t.tiles);
+    constexpr int kRow = RasterTexture::kTileRow;
+
+    for (int i = 0; i < n; i += 8) {
+        const __m256i active =
+            n - i >= 8 ? minus1 : _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), lane);
+        const __m256i x = _mm256_srai_epi32(U, 16), y = _mm256_srai_epi32(V, 16);
+        const __m256i inside = _mm256_and_si256(
+            _mm256_and_si256(_mm256_cmpgt_epi32(x, minus1), _mm256_cmpgt_epi32(uMax, x)),
+            _mm256_and_si256(_mm256_cmpgt_epi32(y, minus1), _mm256_cmpgt_epi32(vMax, y)));
+        if (_mm256_movemask_epi8(_mm256_andnot_si256(inside, active)) != 0) {
+            // A sample off the texture's inner texels: the edge rule, pixel by pixel.
+            const int m = std::min(8, n - i);
+            uint32_t us = uint32_t(u) + du * uint32_t(i), vs = uint32_t(v) + dv * uint32_t(i);
+            for (int k = 0; k < m; ++k, us += du, vs += dv) {
+                Blend(dst[i + k], Sample(p, int32_t(us), int32_t(vs)));
+            }
+        } else {
+            const __m256i tile = _mm256_add_epi32(
+                _mm256_mullo_epi32(_mm256_srai_epi32(y, RasterTexture::kTileShift), tilesX),
+                _mm256_srai_epi32(x, RasterTexture::kTileShift));
+            const __m256i ym = _mm256_and_si256(y, _mm256_set1_epi32(RasterTexture::kTile - 1));
+            const __m256i xm = _mm256_and_si256(x, _mm256_set1_epi32(RasterTexture::kTile - 1));
+            __m256i off = _mm256_mullo_epi32(tile, _mm256_set1_epi32(RasterTexture::kTileTexels));
+            off = _mm256_add_epi32(
+                off, _mm256_add_epi32(_mm256_mullo_epi32(ym, _mm256_set1_epi32(kRow)), xm));
+            // Lanes past the span read the texture's first texel instead of wherever.
+            off = _mm256_and_si256(off, active);
+            const __m256i a0 = _mm256_i32gather_epi32(base, off, 4);
+            const __m256i a1 = _mm256_i32gather_epi32(base + 1, off, 4);
+            const __m256i b0 = _mm256_i32gather_epi32(base + kRow, off, 4);
+            const __m256i b1 = _mm256_i32gather_epi32(base + kRow + 1, off, 4);
+
+            const __m256i wx = Both(_mm256_and_si256(_mm256_srli_epi32(U, 8), byte));
+            const __m256i wy = Both(_mm256_and_si256(_mm256_srli_epi32(V, 8), byte));
+            const __m256i iwx = _mm256_sub_epi32(_mm256_set1_epi32(0x01000100), wx);
+            const __m256i iwy = _mm256_sub_epi32(_mm256_set1_epi32(0x01000100), wy);
+            const __m256i rb =
+                FilterPair(_mm256_and_si256(a0, low), _mm256_and_si256(a1, low),
+                           _mm256_and_si256(b0, low), _mm256_and_si256(b1, low), wx, iwx, wy, iwy);
+            const __m256i ag =
+                FilterPair(_mm256_srli_epi16(a0, 8), _mm256_srli_epi16(a1, 8),
+                           _mm256_srli_epi16(b0, 8), _mm256_srli_epi16(b1, 8), wx, iwx, wy, iwy);
+            __m256i src = _mm256_or_si256(rb, _mm256_slli_epi16(ag, 8));
+            if (!p.plainTint) {
+                src =
+                    _mm256_or_si256(TintPair(_mm256_and_si256(src, low), fRB),
+                                    _mm256_slli_epi16(TintPair(_mm256_srli_epi16(src, 8), fAG), 8));
+            }
+            const __m256i a = _mm256_srli_epi32(src, 24);
+            const __m256i full = _mm256_cmpeq_epi32(a, opaque);
+            __m256i out = src;
+            if (_mm256_movemask_epi8(_mm256_andnot_si256(full, active)) != 0) {
+                const __m256i d =
+                    _mm256_maskload_epi32(reinterpret_cast<const int*>(dst + i), active);
+                const __m256i f = Both(_mm256_sub_epi32(opaque, a));
+                const __m256i under =
+                    _mm256_or_si256(ScalePair(_mm256_and_si256(d, low), f),
+                                    _mm256_slli_epi16(ScalePair(_mm256_srli_epi16(d, 8), f), 8));
+                out = _mm256_add_epi32(src, under);
+                // A clear sample leaves the pixel as it is.
+                out = _mm256_blendv_epi8(out, d, _mm256_cmpeq_epi32(a, _mm256_setzero_si256()));
+            }
+            if (n - i >= 8) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), out);
+            } else {
+                _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + i), active, out);
+            }
+        }
+        U = _mm256_add_epi32(U, stepU);
+        V = _mm256_add_epi32(V, stepV);
+    }
+}
+
+}  // namespace platform::raster
+
+#endif
