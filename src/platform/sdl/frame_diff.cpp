@@ -54,8 +54,7 @@ std::vector<RowSpan> ChangedRows(const std::vector<FrameQuad>& before,
     for (size_t i = 0; i < n; ++i) {
         const bool inBefore = i < before.size(), inAfter = i < after.size();
         if (inBefore && inAfter && before[i] == after[i]) continue;
-        for (const FrameQuad* q :
-             {inBefore ? &before[i] : nullptr, inAfter ? &after[i] : nullptr}) {
+        for (const FrameQuad* q : {inBefore ? &before[i] : nullptr, inAfter ? &after[i] : nullptr}) {
             if (!q) continue;
             const RowSpan s = BoxOf(*q, width, height);
             if (s.Rows() > 0 && s.Columns() > 0) spans.push_back(s);

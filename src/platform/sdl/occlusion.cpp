@@ -54,8 +54,7 @@ void OcclusionGrid::HideOutsideColumns(int rowBegin, int rowEnd, int x0, int x1)
         for (int tx = 0; tx < columns_; ++tx) {
             const int left = tx * kTileWidth, right = left + kTileWidth;
             if (right <= x0 || left >= x1) {
-                hider_[size_t(ty) * size_t(columns_) + size_t(tx)] =
-                    std::numeric_limits<int>::max();
+                hider_[size_t(ty) * size_t(columns_) + size_t(tx)] = std::numeric_limits<int>::max();
             }
         }
     }
