@@ -37,12 +37,16 @@ class ForcedKernel {
     ~ForcedKernel() { unsetenv("TARABEL_RASTER_KERNEL"); }
 };
 
-// The frame a fresh screenshot renderer draws of the engine with the kernel forced.
-Pixels Screenshot(platform::Engine& e, RasterKernel kernel) {
+// The frame a fresh screenshot renderer draws of the engine with the kernel forced; with
+// `overlays` off, each card's gloss is drawn as a quad of its own, as before it was laid into
+// the face.
+Pixels Screenshot(platform::Engine& e, RasterKernel kernel, bool overlays = true) {
     ForcedKernel forced(kernel);
+    if (!overlays) setenv("TARABEL_COMPOSITE_OVERLAYS", "0", 1);
     platform::OffscreenRenderer r(e.camera.screenWidth, e.camera.screenHeight, e.resources, e.log);
     EXPECT_EQ(r.backend().Kernel(), kernel);
     r.Draw(e);
+    unsetenv("TARABEL_COMPOSITE_OVERLAYS");
     const SDL_Surface* s = r.surface();
     Pixels out(size_t(s->w) * size_t(s->h));
     for (int y = 0; y < s->h; ++y) {
@@ -95,27 +99,66 @@ const GameFrame kFrames[] = {
     {"a table of the English deck", "EnglishDeck", true, 40, 1280, 720},
 };
 
+// The game run to the frame, headless.
+std::unique_ptr<support::HeadlessGame> RunTo(const GameFrame& f) {
+    support::HeadlessSetup setup;
+    setup.width = f.width;
+    setup.height = f.height;
+    setup.seed = 5;
+    setup.options.play = f.play;
+    setup.options.autoplay = f.play;
+    const std::string deck = f.deck;
+    setup.beforeGame = [deck](platform::Engine& e) {
+        e.prefs.SetString("SelectedDeckStyle", deck);
+    };
+    auto h = std::make_unique<support::HeadlessGame>(setup);
+    h->game.Start();
+    h->Run(f.seconds);
+    return h;
+}
+
 }  // namespace
 
 TEST_P(KernelBytes, TheGamesFramesMatchTheGridKernelByteForByte) {
     for (const GameFrame& f : kFrames) {
         SCOPED_TRACE(f.what);
-        support::HeadlessSetup setup;
-        setup.width = f.width;
-        setup.height = f.height;
-        setup.seed = 5;
-        setup.options.play = f.play;
-        setup.options.autoplay = f.play;
-        const std::string deck = f.deck;
-        setup.beforeGame = [deck](platform::Engine& e) {
-            e.prefs.SetString("SelectedDeckStyle", deck);
-        };
-        support::HeadlessGame h(setup);
-        h.game.Start();
-        h.Run(f.seconds);
-        const Pixels grid = Screenshot(h.engine, RasterKernel::Grid);
-        const Pixels other = Screenshot(h.engine, GetParam());
+        auto game = RunTo(f);
+        platform::Engine& e = game->engine;
+        const Pixels grid = Screenshot(e, RasterKernel::Grid);
+        const Pixels other = Screenshot(e, GetParam());
         EXPECT_EQ(Differences(grid, other, f.width), "");
+    }
+}
+
+// Laying each card's gloss into its face before filtering instead of blending the two filtered
+// quads rounds a little differently; the difference is printed and must stay within one level
+// on average (no pixel moves, so nothing shows at a glance).
+TEST(GlossLaidIntoFaces, DiffersFromTwoQuadsByUnderOneLevelOnAverage) {
+    for (const GameFrame& f : kFrames) {
+        auto game = RunTo(f);
+        const RasterKernel kernel = platform::ChooseRasterKernel();
+        const Pixels apart = Screenshot(game->engine, kernel, false);
+        const Pixels laid = Screenshot(game->engine, kernel, true);
+        ASSERT_EQ(apart.size(), laid.size());
+        long sum = 0, differing = 0;
+        int most = 0;
+        for (size_t i = 0; i < apart.size(); ++i) {
+            int d = 0;
+            for (int c = 0; c < 3; ++c) {
+                const int a = int((apart[i] >> (8 * c)) & 0xFF),
+                          b = int((laid[i] >> (8 * c)) & 0xFF);
+                sum += std::abs(a - b);
+                d = std::max(d, std::abs(a - b));
+            }
+            differing += d > 0;
+            most = std::max(most, d);
+        }
+        const double mean = double(sum) / double(apart.size() * 3);
+        std::printf(
+            "%s: gloss laid in differs by %.4f levels on average, at most %d, in %ld pixels\n",
+            f.what, mean, most, differing);
+        EXPECT_LE(mean, 1.0) << f.what;
+        EXPECT_LE(most, 24) << f.what;
     }
 }
 

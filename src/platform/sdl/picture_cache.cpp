@@ -211,6 +211,48 @@ const BackendTexture* PictureCache::Get(const Need& need, bool* pending) {
     return it->second.texture.get();
 }
 
+std::string PictureCache::OverlaidKey(const Need& under, const Need& over) {
+    std::string file;
+    int height = 0;
+    const std::string a = KeyFor(under, &file, &height), b = KeyFor(over, &file, &height);
+    if (a.empty() || b.empty()) return {};
+    return a + "+" + b;
+}
+
+bool PictureCache::HasOverlaid(const Need& under, const Need& over) {
+    const std::string key = OverlaidKey(under, over);
+    return !key.empty() && entries_.count(key) > 0;
+}
+
+const BackendTexture* PictureCache::GetOverlaid(const Need& under, const Need& over) {
+    // Made from the two loaded textures, cheap beside rasterising: a few a frame in a window.
+    constexpr int kOverlaidPerFrame = 3;
+    const std::string key = OverlaidKey(under, over);
+    if (key.empty() || cannotOverlay_.count(key)) return nullptr;
+    if (auto it = entries_.find(key); it != entries_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.texture.get();
+    }
+    if (loading_ == Loading::Background && overlaidThisFrame_ >= kOverlaidPerFrame) return nullptr;
+    std::string file;
+    int height = 0;
+    const std::string a = KeyFor(under, &file, &height), b = KeyFor(over, &file, &height);
+    auto ea = entries_.find(a), eb = entries_.find(b);
+    // Only the pictures at their own sizes, never a stand-in of another size.
+    if (ea == entries_.end() || eb == entries_.end()) return nullptr;
+    ++overlaidThisFrame_;
+    std::unique_ptr<BackendTexture> t =
+        backend_.MakeOverlaid(*ea->second.texture, *eb->second.texture);
+    if (!t) {
+        cannotOverlay_.insert(key);
+        return nullptr;
+    }
+    ++loads_;
+    Entry e{std::move(t), size_t(ea->second.bytes), frame_};
+    bytes_ += e.bytes;
+    return (entries_[key] = std::move(e)).texture.get();
+}
+
 const BackendTexture* PictureCache::Placeholder() {
     if (placeholder_) return placeholder_.get();
     constexpr int w = 130, h = 200, border = 2;
@@ -225,6 +267,7 @@ const BackendTexture* PictureCache::Placeholder() {
 }
 
 void PictureCache::EndFrame() {
+    overlaidThisFrame_ = 0;
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (frame_ - it->second.lastUsed > kUnusedFrames) {
             bytes_ -= it->second.bytes;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/sdl/texel_filter.h"
+
 namespace platform {
 namespace {
 constexpr int kOwnThreadPixels = 256 * 256;
@@ -30,6 +32,24 @@ std::unique_ptr<BackendTexture> SoftBackend::MakeTexture(SDL_Surface* surface) {
     Premultiply(texels);
     auto t = std::make_unique<RasterTexture>();
     t->SetTexels(w, h, texels);
+    return t;
+}
+
+std::unique_ptr<BackendTexture> SoftBackend::MakeOverlaid(const BackendTexture& under,
+                                                          const BackendTexture& over) {
+    const auto& u = static_cast<const RasterTexture&>(under);
+    const auto& o = static_cast<const RasterTexture&>(over);
+    if (u.Empty() || o.Empty() || u.width != o.width || u.height != o.height) return nullptr;
+    std::vector<uint32_t> texels(size_t(u.width) * size_t(u.height));
+    for (int y = 0; y < u.height; ++y) {
+        for (int x = 0; x < u.width; ++x) {
+            uint32_t t = u.Texel(x, y);
+            raster::Blend(t, o.Texel(x, y));
+            texels[size_t(y) * size_t(u.width) + size_t(x)] = t;
+        }
+    }
+    auto t = std::make_unique<RasterTexture>();
+    t->SetTexels(u.width, u.height, texels);
     return t;
 }
 

@@ -26,6 +26,8 @@ class SoftBackend : public DrawBackend {
     void SetTarget(uint32_t* pixels, int width, int height, int stridePixels);
 
     std::unique_ptr<BackendTexture> MakeTexture(SDL_Surface* surface) override;
+    std::unique_ptr<BackendTexture> MakeOverlaid(const BackendTexture& under,
+                                                 const BackendTexture& over) override;
     void Begin(int& width, int& height) override;
     void Quad(const PixelPoint corners[4], const BackendTexture* texture, Rgba8 color) override;
     void End() override;

@@ -30,6 +30,29 @@ TARABEL_AVX512 __m512i FilterPair(__m512i a0, __m512i a1, __m512i b0, __m512i b1
     return Mix(Mix(a0, iwy, b0, wy), iwx, Mix(a1, iwy, b1, wy), wx);
 }
 
+// The same four texels filtered across first, then down: the edge rule of Bilinear.
+TARABEL_AVX512 __m512i EdgePair(__m512i a0, __m512i a1, __m512i b0, __m512i b1, __m512i wx,
+                                __m512i iwx, __m512i wy, __m512i iwy) {
+    return Mix(Mix(a0, iwx, a1, wx), iwy, Mix(b0, iwx, b1, wx), wy);
+}
+
+// Where texel (x, y) is stored in the tiles.
+TARABEL_AVX512 __m512i Offset(__m512i x, __m512i y, __m512i tilesX) {
+    const __m512i tile = _mm512_add_epi32(
+        _mm512_mullo_epi32(_mm512_srai_epi32(y, RasterTexture::kTileShift), tilesX),
+        _mm512_srai_epi32(x, RasterTexture::kTileShift));
+    const __m512i mask = _mm512_set1_epi32(RasterTexture::kTile - 1);
+    return _mm512_add_epi32(
+        _mm512_mullo_epi32(tile, _mm512_set1_epi32(RasterTexture::kTileTexels)),
+        _mm512_add_epi32(_mm512_mullo_epi32(_mm512_and_si512(y, mask),
+                                            _mm512_set1_epi32(RasterTexture::kTileRow)),
+                         _mm512_and_si512(x, mask)));
+}
+
+TARABEL_AVX512 __m512i Clamp(__m512i v, __m512i hi) {
+    return _mm512_max_epi32(_mm512_setzero_si512(), _mm512_min_epi32(v, hi));
+}
+
 TARABEL_AVX512 __m512i TintPair(__m512i c, __m512i f) {
     const __m512i x = _mm512_add_epi16(_mm512_mullo_epi16(c, f), _mm512_set1_epi16(127));
     return _mm512_srli_epi16(_mm512_mulhi_epu16(x, _mm512_set1_epi16(short(0x8081))), 7);
@@ -71,29 +94,43 @@ __attribute__((target("avx512f,avx512bw"))) void PaintSpanAvx512(const SpanPaint
         const __mmask16 inside =
             _mm512_cmpgt_epi32_mask(x, minus1) & _mm512_cmpgt_epi32_mask(uMax, x) &
             _mm512_cmpgt_epi32_mask(y, minus1) & _mm512_cmpgt_epi32_mask(vMax, y);
-        if ((active & ~inside) != 0) {
-            // A sample off the texture's inner texels: the edge rule, pixel by pixel.
-            const int m = std::min(16, n - i);
-            uint32_t us = uint32_t(u) + du * uint32_t(i), vs = uint32_t(v) + dv * uint32_t(i);
-            for (int k = 0; k < m; ++k, us += du, vs += dv) {
-                Blend(dst[i + k], Sample(p, int32_t(us), int32_t(vs)));
-            }
+        // Samples whose four texels lie inside the texture filter down first; those off its
+        // inner texels repeat the edge and filter across first, as Bilinear does.
+        const bool edge = (active & ~inside) != 0;
+        __m512i a0, a1, b0, b1;
+        if (!edge) {
+            // The two texels side by side in a row are one 64-bit load: half the gathered
+            // elements, then split into left and right texels.
+            const __m512i off = _mm512_maskz_mov_epi32(active, Offset(x, y, tilesX));
+            const __m256i offLo = _mm512_castsi512_si256(off);
+            const __m256i offHi = _mm512_extracti64x4_epi64(off, 1);
+            const auto* pairs = reinterpret_cast<const long long*>(base);
+            const auto* below = reinterpret_cast<const long long*>(base + kRow);
+            const __m512i top0 = _mm512_i32gather_epi64(offLo, pairs, 4);
+            const __m512i top1 = _mm512_i32gather_epi64(offHi, pairs, 4);
+            const __m512i bottom0 = _mm512_i32gather_epi64(offLo, below, 4);
+            const __m512i bottom1 = _mm512_i32gather_epi64(offHi, below, 4);
+            const __m512i even =
+                _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+            const __m512i odd = _mm512_add_epi32(even, _mm512_set1_epi32(1));
+            a0 = _mm512_permutex2var_epi32(top0, even, top1);
+            a1 = _mm512_permutex2var_epi32(top0, odd, top1);
+            b0 = _mm512_permutex2var_epi32(bottom0, even, bottom1);
+            b1 = _mm512_permutex2var_epi32(bottom0, odd, bottom1);
         } else {
-            const __m512i tile = _mm512_add_epi32(
-                _mm512_mullo_epi32(_mm512_srai_epi32(y, RasterTexture::kTileShift), tilesX),
-                _mm512_srai_epi32(x, RasterTexture::kTileShift));
-            const __m512i ym = _mm512_and_si512(y, _mm512_set1_epi32(RasterTexture::kTile - 1));
-            const __m512i xm = _mm512_and_si512(x, _mm512_set1_epi32(RasterTexture::kTile - 1));
-            __m512i off = _mm512_mullo_epi32(tile, _mm512_set1_epi32(RasterTexture::kTileTexels));
-            off = _mm512_add_epi32(
-                off, _mm512_add_epi32(_mm512_mullo_epi32(ym, _mm512_set1_epi32(kRow)), xm));
-            // Lanes past the span read the texture's first texel instead of wherever.
-            off = _mm512_maskz_mov_epi32(active, off);
-            const __m512i a0 = _mm512_i32gather_epi32(off, base, 4);
-            const __m512i a1 = _mm512_i32gather_epi32(off, base + 1, 4);
-            const __m512i b0 = _mm512_i32gather_epi32(off, base + kRow, 4);
-            const __m512i b1 = _mm512_i32gather_epi32(off, base + kRow + 1, 4);
-
+            const __m512i one = _mm512_set1_epi32(1);
+            const __m512i xa = Clamp(x, uMax), xb = Clamp(_mm512_add_epi32(x, one), uMax);
+            const __m512i ya = Clamp(y, vMax), yb = Clamp(_mm512_add_epi32(y, one), vMax);
+            a0 = _mm512_i32gather_epi32(_mm512_maskz_mov_epi32(active, Offset(xa, ya, tilesX)),
+                                        base, 4);
+            a1 = _mm512_i32gather_epi32(_mm512_maskz_mov_epi32(active, Offset(xb, ya, tilesX)),
+                                        base, 4);
+            b0 = _mm512_i32gather_epi32(_mm512_maskz_mov_epi32(active, Offset(xa, yb, tilesX)),
+                                        base, 4);
+            b1 = _mm512_i32gather_epi32(_mm512_maskz_mov_epi32(active, Offset(xb, yb, tilesX)),
+                                        base, 4);
+        }
+        {
             const __m512i wx = Both(_mm512_and_si512(_mm512_srli_epi32(U, 8), byte));
             const __m512i wy = Both(_mm512_and_si512(_mm512_srli_epi32(V, 8), byte));
             const __m512i iwx = _mm512_sub_epi32(_mm512_set1_epi32(0x01000100), wx);
@@ -105,6 +142,16 @@ __attribute__((target("avx512f,avx512bw"))) void PaintSpanAvx512(const SpanPaint
                 FilterPair(_mm512_srli_epi16(a0, 8), _mm512_srli_epi16(a1, 8),
                            _mm512_srli_epi16(b0, 8), _mm512_srli_epi16(b1, 8), wx, iwx, wy, iwy);
             __m512i src = _mm512_or_si512(rb, _mm512_slli_epi16(ag, 8));
+            if (edge) {
+                const __m512i rbEdge = EdgePair(
+                    _mm512_and_si512(a0, low), _mm512_and_si512(a1, low), _mm512_and_si512(b0, low),
+                    _mm512_and_si512(b1, low), wx, iwx, wy, iwy);
+                const __m512i agEdge =
+                    EdgePair(_mm512_srli_epi16(a0, 8), _mm512_srli_epi16(a1, 8),
+                             _mm512_srli_epi16(b0, 8), _mm512_srli_epi16(b1, 8), wx, iwx, wy, iwy);
+                src = _mm512_mask_mov_epi32(_mm512_or_si512(rbEdge, _mm512_slli_epi16(agEdge, 8)),
+                                            inside, src);
+            }
             if (!p.plainTint) {
                 src =
                     _mm512_or_si512(TintPair(_mm512_and_si512(src, low), fRB),
