@@ -29,6 +29,42 @@ TARABEL_AVX2 __m256i FilterPair(__m256i a0, __m256i a1, __m256i b0, __m256i b1, 
     return Mix(Mix(a0, iwy, b0, wy), iwx, Mix(a1, iwy, b1, wy), wx);
 }
 
+// The same four texels filtered across first, then down: the edge rule of Bilinear.
+TARABEL_AVX2 __m256i EdgePair(__m256i a0, __m256i a1, __m256i b0, __m256i b1, __m256i wx,
+                              __m256i iwx, __m256i wy, __m256i iwy) {
+    return Mix(Mix(a0, iwx, a1, wx), iwy, Mix(b0, iwx, b1, wx), wy);
+}
+
+// Where texel (x, y) is stored in the tiles.
+TARABEL_AVX2 __m256i Offset(__m256i x, __m256i y, __m256i tilesX) {
+    const __m256i tile = _mm256_add_epi32(
+        _mm256_mullo_epi32(_mm256_srai_epi32(y, RasterTexture::kTileShift), tilesX),
+        _mm256_srai_epi32(x, RasterTexture::kTileShift));
+    const __m256i mask = _mm256_set1_epi32(RasterTexture::kTile - 1);
+    return _mm256_add_epi32(
+        _mm256_mullo_epi32(tile, _mm256_set1_epi32(RasterTexture::kTileTexels)),
+        _mm256_add_epi32(_mm256_mullo_epi32(_mm256_and_si256(y, mask),
+                                            _mm256_set1_epi32(RasterTexture::kTileRow)),
+                         _mm256_and_si256(x, mask)));
+}
+
+TARABEL_AVX2 __m256i Clamp(__m256i v, __m256i hi) {
+    return _mm256_max_epi32(_mm256_setzero_si256(), _mm256_min_epi32(v, hi));
+}
+
+// The texels of eight pixels' rows, each pair side by side read as one 64-bit element: left
+// texels into `left`, right ones into `right`.
+TARABEL_AVX2 void GatherPairs(const int* row, __m256i off, __m256i& left, __m256i& right) {
+    const auto* pairs = reinterpret_cast<const long long*>(row);
+    const __m256i order = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+    const __m256i lo = _mm256_permutevar8x32_epi32(
+        _mm256_i32gather_epi64(pairs, _mm256_castsi256_si128(off), 4), order);
+    const __m256i hi = _mm256_permutevar8x32_epi32(
+        _mm256_i32gather_epi64(pairs, _mm256_extracti128_si256(off, 1), 4), order);
+    left = _mm256_permute2x128_si256(lo, hi, 0x20);
+    right = _mm256_permute2x128_si256(lo, hi, 0x31);
+}
+
 // c * f / 255 rounded, as Channel: (c * f + 127) / 255, the division as a multiply.
 TARABEL_AVX2 __m256i TintPair(__m256i c, __m256i f) {
     const __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(c, f), _mm256_set1_epi16(127));
@@ -73,29 +109,25 @@ __attribute__((target("avx2"))) void PaintSpanAvx2(const SpanPaint& p, uint32_t*
         const __m256i inside = _mm256_and_si256(
             _mm256_and_si256(_mm256_cmpgt_epi32(x, minus1), _mm256_cmpgt_epi32(uMax, x)),
             _mm256_and_si256(_mm256_cmpgt_epi32(y, minus1), _mm256_cmpgt_epi32(vMax, y)));
-        if (_mm256_movemask_epi8(_mm256_andnot_si256(inside, active)) != 0) {
-            // A sample off the texture's inner texels: the edge rule, pixel by pixel.
-            const int m = std::min(8, n - i);
-            uint32_t us = uint32_t(u) + du * uint32_t(i), vs = uint32_t(v) + dv * uint32_t(i);
-            for (int k = 0; k < m; ++k, us += du, vs += dv) {
-                Blend(dst[i + k], Sample(p, int32_t(us), int32_t(vs)));
-            }
+        // Samples whose four texels lie inside the texture filter down first; those off its
+        // inner texels repeat the edge and filter across first, as Bilinear does.
+        const bool edge = _mm256_movemask_epi8(_mm256_andnot_si256(inside, active)) != 0;
+        __m256i a0, a1, b0, b1;
+        if (!edge) {
+            // Lanes past the span read the texture's first texels instead of wherever.
+            const __m256i off = _mm256_and_si256(Offset(x, y, tilesX), active);
+            GatherPairs(base, off, a0, a1);
+            GatherPairs(base + kRow, off, b0, b1);
         } else {
-            const __m256i tile = _mm256_add_epi32(
-                _mm256_mullo_epi32(_mm256_srai_epi32(y, RasterTexture::kTileShift), tilesX),
-                _mm256_srai_epi32(x, RasterTexture::kTileShift));
-            const __m256i ym = _mm256_and_si256(y, _mm256_set1_epi32(RasterTexture::kTile - 1));
-            const __m256i xm = _mm256_and_si256(x, _mm256_set1_epi32(RasterTexture::kTile - 1));
-            __m256i off = _mm256_mullo_epi32(tile, _mm256_set1_epi32(RasterTexture::kTileTexels));
-            off = _mm256_add_epi32(
-                off, _mm256_add_epi32(_mm256_mullo_epi32(ym, _mm256_set1_epi32(kRow)), xm));
-            // Lanes past the span read the texture's first texel instead of wherever.
-            off = _mm256_and_si256(off, active);
-            const __m256i a0 = _mm256_i32gather_epi32(base, off, 4);
-            const __m256i a1 = _mm256_i32gather_epi32(base + 1, off, 4);
-            const __m256i b0 = _mm256_i32gather_epi32(base + kRow, off, 4);
-            const __m256i b1 = _mm256_i32gather_epi32(base + kRow + 1, off, 4);
-
+            const __m256i one = _mm256_set1_epi32(1);
+            const __m256i xa = Clamp(x, uMax), xb = Clamp(_mm256_add_epi32(x, one), uMax);
+            const __m256i ya = Clamp(y, vMax), yb = Clamp(_mm256_add_epi32(y, one), vMax);
+            a0 = _mm256_i32gather_epi32(base, _mm256_and_si256(Offset(xa, ya, tilesX), active), 4);
+            a1 = _mm256_i32gather_epi32(base, _mm256_and_si256(Offset(xb, ya, tilesX), active), 4);
+            b0 = _mm256_i32gather_epi32(base, _mm256_and_si256(Offset(xa, yb, tilesX), active), 4);
+            b1 = _mm256_i32gather_epi32(base, _mm256_and_si256(Offset(xb, yb, tilesX), active), 4);
+        }
+        {
             const __m256i wx = Both(_mm256_and_si256(_mm256_srli_epi32(U, 8), byte));
             const __m256i wy = Both(_mm256_and_si256(_mm256_srli_epi32(V, 8), byte));
             const __m256i iwx = _mm256_sub_epi32(_mm256_set1_epi32(0x01000100), wx);
@@ -107,6 +139,16 @@ __attribute__((target("avx2"))) void PaintSpanAvx2(const SpanPaint& p, uint32_t*
                 FilterPair(_mm256_srli_epi16(a0, 8), _mm256_srli_epi16(a1, 8),
                            _mm256_srli_epi16(b0, 8), _mm256_srli_epi16(b1, 8), wx, iwx, wy, iwy);
             __m256i src = _mm256_or_si256(rb, _mm256_slli_epi16(ag, 8));
+            if (edge) {
+                const __m256i rbEdge = EdgePair(
+                    _mm256_and_si256(a0, low), _mm256_and_si256(a1, low), _mm256_and_si256(b0, low),
+                    _mm256_and_si256(b1, low), wx, iwx, wy, iwy);
+                const __m256i agEdge =
+                    EdgePair(_mm256_srli_epi16(a0, 8), _mm256_srli_epi16(a1, 8),
+                             _mm256_srli_epi16(b0, 8), _mm256_srli_epi16(b1, 8), wx, iwx, wy, iwy);
+                src = _mm256_blendv_epi8(_mm256_or_si256(rbEdge, _mm256_slli_epi16(agEdge, 8)), src,
+                                         inside);
+            }
             if (!p.plainTint) {
                 src =
                     _mm256_or_si256(TintPair(_mm256_and_si256(src, low), fRB),
