@@ -63,7 +63,8 @@ void RasterTexture::SetTexels(int w, int h, const std::vector<uint32_t>& texels)
     tilesX_ = (w + kTile - 1) / kTile;
     const int tilesY = (h + kTile - 1) / kTile;
     tiles_.resize(size_t(tilesX_) * size_t(tilesY) * kTileTexels);
-    uniform_.resize(size_t(tilesX_) * size_t(tilesY));
+    // Three bytes to spare: the SIMD painters read the flags four bytes at a time.
+    uniform_.resize(size_t(tilesX_) * size_t(tilesY) + 3);
     for (int ty = 0; ty < tilesY; ++ty) {
         for (int tx = 0; tx < tilesX_; ++tx) {
             uint32_t* out = &tiles_[TileIndex(tx, ty) * kTileTexels];

@@ -112,13 +112,33 @@ __attribute__((target("avx2"))) void PaintSpanAvx2(const SpanPaint& p, uint32_t*
         // Samples whose four texels lie inside the texture filter down first; those off its
         // inner texels repeat the edge and filter across first, as Bilinear does.
         const bool edge = _mm256_movemask_epi8(_mm256_andnot_si256(inside, active)) != 0;
-        __m256i a0, a1, b0, b1;
+        __m256i a0 = _mm256_setzero_si256(), a1 = a0, b0 = a0, b1 = a0;
+        // A tile of one colour throughout filters to that colour: where every sample lies
+        // in one, its first texel is all there is to read.
+        bool flat = false;
         if (!edge) {
+            const __m256i tile = _mm256_and_si256(
+                active,
+                _mm256_add_epi32(
+                    _mm256_mullo_epi32(_mm256_srai_epi32(y, RasterTexture::kTileShift), tilesX),
+                    _mm256_srai_epi32(x, RasterTexture::kTileShift)));
+            const __m256i flags =
+                _mm256_i32gather_epi32(reinterpret_cast<const int*>(t.uniform), tile, 1);
+            const __m256i mixed =
+                _mm256_cmpeq_epi32(_mm256_and_si256(flags, byte), _mm256_setzero_si256());
+            flat = _mm256_movemask_epi8(_mm256_and_si256(mixed, active)) == 0;
+            if (flat) {
+                a0 = _mm256_i32gather_epi32(
+                    base, _mm256_mullo_epi32(tile, _mm256_set1_epi32(RasterTexture::kTileTexels)),
+                    4);
+            }
+        }
+        if (!flat && !edge) {
             // Lanes past the span read the texture's first texels instead of wherever.
             const __m256i off = _mm256_and_si256(Offset(x, y, tilesX), active);
             GatherPairs(base, off, a0, a1);
             GatherPairs(base + kRow, off, b0, b1);
-        } else {
+        } else if (edge) {
             const __m256i one = _mm256_set1_epi32(1);
             const __m256i xa = Clamp(x, uMax), xb = Clamp(_mm256_add_epi32(x, one), uMax);
             const __m256i ya = Clamp(y, vMax), yb = Clamp(_mm256_add_epi32(y, one), vMax);
@@ -128,26 +148,29 @@ __attribute__((target("avx2"))) void PaintSpanAvx2(const SpanPaint& p, uint32_t*
             b1 = _mm256_i32gather_epi32(base, _mm256_and_si256(Offset(xb, yb, tilesX), active), 4);
         }
         {
-            const __m256i wx = Both(_mm256_and_si256(_mm256_srli_epi32(U, 8), byte));
-            const __m256i wy = Both(_mm256_and_si256(_mm256_srli_epi32(V, 8), byte));
-            const __m256i iwx = _mm256_sub_epi32(_mm256_set1_epi32(0x01000100), wx);
-            const __m256i iwy = _mm256_sub_epi32(_mm256_set1_epi32(0x01000100), wy);
-            const __m256i rb =
-                FilterPair(_mm256_and_si256(a0, low), _mm256_and_si256(a1, low),
-                           _mm256_and_si256(b0, low), _mm256_and_si256(b1, low), wx, iwx, wy, iwy);
-            const __m256i ag =
-                FilterPair(_mm256_srli_epi16(a0, 8), _mm256_srli_epi16(a1, 8),
-                           _mm256_srli_epi16(b0, 8), _mm256_srli_epi16(b1, 8), wx, iwx, wy, iwy);
-            __m256i src = _mm256_or_si256(rb, _mm256_slli_epi16(ag, 8));
-            if (edge) {
-                const __m256i rbEdge = EdgePair(
-                    _mm256_and_si256(a0, low), _mm256_and_si256(a1, low), _mm256_and_si256(b0, low),
-                    _mm256_and_si256(b1, low), wx, iwx, wy, iwy);
-                const __m256i agEdge =
-                    EdgePair(_mm256_srli_epi16(a0, 8), _mm256_srli_epi16(a1, 8),
-                             _mm256_srli_epi16(b0, 8), _mm256_srli_epi16(b1, 8), wx, iwx, wy, iwy);
-                src = _mm256_blendv_epi8(_mm256_or_si256(rbEdge, _mm256_slli_epi16(agEdge, 8)), src,
-                                         inside);
+            __m256i src = a0;
+            if (!flat) {
+                const __m256i wx = Both(_mm256_and_si256(_mm256_srli_epi32(U, 8), byte));
+                const __m256i wy = Both(_mm256_and_si256(_mm256_srli_epi32(V, 8), byte));
+                const __m256i iwx = _mm256_sub_epi32(_mm256_set1_epi32(0x01000100), wx);
+                const __m256i iwy = _mm256_sub_epi32(_mm256_set1_epi32(0x01000100), wy);
+                const __m256i rb = FilterPair(_mm256_and_si256(a0, low), _mm256_and_si256(a1, low),
+                                              _mm256_and_si256(b0, low), _mm256_and_si256(b1, low),
+                                              wx, iwx, wy, iwy);
+                const __m256i ag = FilterPair(_mm256_srli_epi16(a0, 8), _mm256_srli_epi16(a1, 8),
+                                              _mm256_srli_epi16(b0, 8), _mm256_srli_epi16(b1, 8),
+                                              wx, iwx, wy, iwy);
+                src = _mm256_or_si256(rb, _mm256_slli_epi16(ag, 8));
+                if (edge) {
+                    const __m256i rbEdge = EdgePair(
+                        _mm256_and_si256(a0, low), _mm256_and_si256(a1, low),
+                        _mm256_and_si256(b0, low), _mm256_and_si256(b1, low), wx, iwx, wy, iwy);
+                    const __m256i agEdge = EdgePair(
+                        _mm256_srli_epi16(a0, 8), _mm256_srli_epi16(a1, 8),
+                        _mm256_srli_epi16(b0, 8), _mm256_srli_epi16(b1, 8), wx, iwx, wy, iwy);
+                    src = _mm256_blendv_epi8(_mm256_or_si256(rbEdge, _mm256_slli_epi16(agEdge, 8)),
+                                             src, inside);
+                }
             }
             if (!p.plainTint) {
                 src =

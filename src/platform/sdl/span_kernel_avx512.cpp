@@ -97,8 +97,25 @@ __attribute__((target("avx512f,avx512bw"))) void PaintSpanAvx512(const SpanPaint
         // Samples whose four texels lie inside the texture filter down first; those off its
         // inner texels repeat the edge and filter across first, as Bilinear does.
         const bool edge = (active & ~inside) != 0;
-        __m512i a0, a1, b0, b1;
+        __m512i a0 = _mm512_setzero_si512(), a1 = a0, b0 = a0, b1 = a0;
+        // A tile of one colour throughout filters to that colour: where every sample lies
+        // in one, its first texel is all there is to read.
+        bool flat = false;
         if (!edge) {
+            const __m512i tile = _mm512_maskz_mov_epi32(
+                active,
+                _mm512_add_epi32(
+                    _mm512_mullo_epi32(_mm512_srai_epi32(y, RasterTexture::kTileShift), tilesX),
+                    _mm512_srai_epi32(x, RasterTexture::kTileShift)));
+            const __m512i flags = _mm512_i32gather_epi32(tile, t.uniform, 1);
+            flat = (_mm512_test_epi32_mask(flags, byte) & active) == active;
+            if (flat) {
+                a0 = _mm512_i32gather_epi32(
+                    _mm512_mullo_epi32(tile, _mm512_set1_epi32(RasterTexture::kTileTexels)), base,
+                    4);
+            }
+        }
+        if (!flat && !edge) {
             // The two texels side by side in a row are one 64-bit load: half the gathered
             // elements, then split into left and right texels.
             const __m512i off = _mm512_maskz_mov_epi32(active, Offset(x, y, tilesX));
@@ -117,7 +134,7 @@ __attribute__((target("avx512f,avx512bw"))) void PaintSpanAvx512(const SpanPaint
             a1 = _mm512_permutex2var_epi32(top0, odd, top1);
             b0 = _mm512_permutex2var_epi32(bottom0, even, bottom1);
             b1 = _mm512_permutex2var_epi32(bottom0, odd, bottom1);
-        } else {
+        } else if (edge) {
             const __m512i one = _mm512_set1_epi32(1);
             const __m512i xa = Clamp(x, uMax), xb = Clamp(_mm512_add_epi32(x, one), uMax);
             const __m512i ya = Clamp(y, vMax), yb = Clamp(_mm512_add_epi32(y, one), vMax);
@@ -131,26 +148,29 @@ __attribute__((target("avx512f,avx512bw"))) void PaintSpanAvx512(const SpanPaint
                                         base, 4);
         }
         {
-            const __m512i wx = Both(_mm512_and_si512(_mm512_srli_epi32(U, 8), byte));
-            const __m512i wy = Both(_mm512_and_si512(_mm512_srli_epi32(V, 8), byte));
-            const __m512i iwx = _mm512_sub_epi32(_mm512_set1_epi32(0x01000100), wx);
-            const __m512i iwy = _mm512_sub_epi32(_mm512_set1_epi32(0x01000100), wy);
-            const __m512i rb =
-                FilterPair(_mm512_and_si512(a0, low), _mm512_and_si512(a1, low),
-                           _mm512_and_si512(b0, low), _mm512_and_si512(b1, low), wx, iwx, wy, iwy);
-            const __m512i ag =
-                FilterPair(_mm512_srli_epi16(a0, 8), _mm512_srli_epi16(a1, 8),
-                           _mm512_srli_epi16(b0, 8), _mm512_srli_epi16(b1, 8), wx, iwx, wy, iwy);
-            __m512i src = _mm512_or_si512(rb, _mm512_slli_epi16(ag, 8));
-            if (edge) {
-                const __m512i rbEdge = EdgePair(
-                    _mm512_and_si512(a0, low), _mm512_and_si512(a1, low), _mm512_and_si512(b0, low),
-                    _mm512_and_si512(b1, low), wx, iwx, wy, iwy);
-                const __m512i agEdge =
-                    EdgePair(_mm512_srli_epi16(a0, 8), _mm512_srli_epi16(a1, 8),
-                             _mm512_srli_epi16(b0, 8), _mm512_srli_epi16(b1, 8), wx, iwx, wy, iwy);
-                src = _mm512_mask_mov_epi32(_mm512_or_si512(rbEdge, _mm512_slli_epi16(agEdge, 8)),
-                                            inside, src);
+            __m512i src = a0;
+            if (!flat) {
+                const __m512i wx = Both(_mm512_and_si512(_mm512_srli_epi32(U, 8), byte));
+                const __m512i wy = Both(_mm512_and_si512(_mm512_srli_epi32(V, 8), byte));
+                const __m512i iwx = _mm512_sub_epi32(_mm512_set1_epi32(0x01000100), wx);
+                const __m512i iwy = _mm512_sub_epi32(_mm512_set1_epi32(0x01000100), wy);
+                const __m512i rb = FilterPair(_mm512_and_si512(a0, low), _mm512_and_si512(a1, low),
+                                              _mm512_and_si512(b0, low), _mm512_and_si512(b1, low),
+                                              wx, iwx, wy, iwy);
+                const __m512i ag = FilterPair(_mm512_srli_epi16(a0, 8), _mm512_srli_epi16(a1, 8),
+                                              _mm512_srli_epi16(b0, 8), _mm512_srli_epi16(b1, 8),
+                                              wx, iwx, wy, iwy);
+                src = _mm512_or_si512(rb, _mm512_slli_epi16(ag, 8));
+                if (edge) {
+                    const __m512i rbEdge = EdgePair(
+                        _mm512_and_si512(a0, low), _mm512_and_si512(a1, low),
+                        _mm512_and_si512(b0, low), _mm512_and_si512(b1, low), wx, iwx, wy, iwy);
+                    const __m512i agEdge = EdgePair(
+                        _mm512_srli_epi16(a0, 8), _mm512_srli_epi16(a1, 8),
+                        _mm512_srli_epi16(b0, 8), _mm512_srli_epi16(b1, 8), wx, iwx, wy, iwy);
+                    src = _mm512_mask_mov_epi32(
+                        _mm512_or_si512(rbEdge, _mm512_slli_epi16(agEdge, 8)), inside, src);
+                }
             }
             if (!p.plainTint) {
                 src =
