@@ -165,6 +165,9 @@ PictureCache::Entry* PictureCache::Nearest(const std::string& file, int rasterHe
     for (auto it = entries_.lower_bound(prefix);
          it != entries_.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it) {
         const int h = std::atoi(it->first.c_str() + prefix.size());
+        // A picture with another laid on it counts as a size of it too: a card whose gloss
+        // has just been hidden shows it for the frames until its plain face is rasterised,
+        // rather than nothing at all.
         // Nearest in octaves; a larger picture wins a tie, as it scales down more kindly.
         const float d = std::abs(std::log2(float(std::max(h, 1)) / float(rasterHeight))) -
                         (h > rasterHeight ? 1e-3f : 0.0f);
