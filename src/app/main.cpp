@@ -23,6 +23,7 @@
 #include "platform/sdl/pref_path.h"
 #include "platform/sdl/sdl_desktop.h"
 #include "platform/sdl/window_frontend.h"
+#include "settings/game_settings.h"
 #include "settings/scene_manager.h"
 
 namespace {
@@ -40,6 +41,7 @@ struct Options {
     std::string assets = TARABEL_ASSET_DIR;
     GameOptions game;
     int selfplay = 0;      // --selfplay N
+    std::string pace;      // --pace normal|fast: the table pace setting, set for this run on
     OnlineCommand online;  // --online MODE
     // Later options are added here and in AddOptions.
 };
@@ -61,6 +63,8 @@ std::string ParseSize(const std::string& text, int& w, int& h) {
 void AddOptions(CLI::App& app, Options& o) {
     app.add_flag("--headless", o.headless, "No window and no sound device; fixed 1/60 s steps");
     app.add_option("--seed", o.seed, "Seed of the game's random source (default: from the system)");
+    app.add_option("--pace", o.pace, "Sets the table pace of local games (stored as the setting)")
+        ->check(CLI::IsMember({"normal", "fast"}));
     app.add_option_function<std::string>(
            "--size",
            [&o](const std::string& s) {
@@ -146,6 +150,7 @@ int main(int argc, char** argv) {
     if (window) {
         auto d = std::make_unique<platform::SdlDesktop>();
         sdlDesktop = d.get();
+        sdlDesktop->BindWindow(window->sdlWindow());
         desktop = std::move(d);
         auto m = std::make_unique<platform::MixerAudio>();
         mixer = m.get();
@@ -182,6 +187,9 @@ int main(int argc, char** argv) {
     engine.camera.screenHeight = o.height;
 
     Game game(engine, o.game);
+    if (!o.pace.empty()) {
+        game.settings().SetTablePace(o.pace == "fast" ? TablePace::Fast : TablePace::Normal);
+    }
     if (!o.online.server.empty()) game.online().networkManager().serverUrl = o.online.server;
     if (o.selfplay > 0) return SelfPlayMain(game, o.selfplay);
     if (!o.online.mode.empty()) {

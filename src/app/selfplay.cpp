@@ -37,14 +37,14 @@ class SelfPlay {
         : game_(game), engine_(game.engine()), gm_(game.gameManager()), out_(out) {}
 
     SelfPlayReport Run(int games) {
-        const double start = engine_.clock.Now();
+        const double start = engine_.clock.FrameTime();
         if (!StepUntil([this] { return OnMainMenu(); }, kLongestWait)) {
             out_ << "self-play: the main menu never opened\n";
             report_.broken = games;
             return report_;
         }
         for (int i = 1; i <= games; ++i) PlayOne(i);
-        report_.simulatedSeconds = engine_.clock.Now() - start;
+        report_.simulatedSeconds = engine_.clock.FrameTime() - start;
         out_ << fmt::format(
             "{} games: {} player wins, {} enemy wins, {} ties, {} broken; {} turns; {:.1f} "
             "simulated s\n",
@@ -61,9 +61,9 @@ class SelfPlay {
 
     // Steps frames until `done` holds or `seconds` of simulated time have passed.
     bool StepUntil(const std::function<bool()>& done, double seconds) {
-        const double until = engine_.clock.Now() + seconds;
+        const double until = engine_.clock.FrameTime() + seconds;
         while (!done()) {
-            if (engine_.clock.Now() >= until) return false;
+            if (engine_.clock.FrameTime() >= until) return false;
             Frame();
         }
         return true;
@@ -88,12 +88,12 @@ class SelfPlay {
             for (const CardSlot* place : places) holders += place->CardExist(*card) ? 1 : 0;
             if (holders != 1) {
                 return fmt::format("card {} in {} places at {:.2f} s", card->CardID, holders,
-                                   engine_.clock.Now() - gameStart_);
+                                   engine_.clock.FrameTime() - gameStart_);
             }
             const CardSlot* parent = card->parentSlot;
             if (!parent || !parent->CardExist(*card)) {
                 return fmt::format("card {} does not know its place at {:.2f} s", card->CardID,
-                                   engine_.clock.Now() - gameStart_);
+                                   engine_.clock.FrameTime() - gameStart_);
             }
         }
         return {};
@@ -119,7 +119,7 @@ class SelfPlay {
         turns_ = 0;
         lastTurn_ = GameState::Idle;
         problem_.clear();
-        gameStart_ = engine_.clock.Now();
+        gameStart_ = engine_.clock.FrameTime();
         Game_Settings& settings = game_.settings();
         const int32_t wins = settings.WinCount(), losses = settings.LoseCount(),
                       ties = settings.DrawCount();
@@ -130,7 +130,7 @@ class SelfPlay {
         const bool finished = StepUntil(
             [this] { return gm_.gameState() == GameState::GameFinished || !problem_.empty(); },
             kLongestGame);
-        const double seconds = engine_.clock.Now() - gameStart_;
+        const double seconds = engine_.clock.FrameTime() - gameStart_;
         if (!finished && problem_.empty()) {
             problem_ = fmt::format("not finished within 30 minutes, left in {} (computers: {}, {})",
                                    Name(gm_.gameState()), Name(game_.ai().aiState()),

@@ -66,8 +66,9 @@ void Engine::Post(std::function<void()> fn) {
     queue_.push_back(std::move(fn));
 }
 
-void Engine::Step(float dt) {
-    clock.Advance(dt);
+void Engine::Step(float frameDt) {
+    clock.Advance(frameDt, pace);
+    const float dt = clock.DeltaTime();
 
     std::vector<std::function<void()>> work;
     {

@@ -99,6 +99,8 @@ void Game_Manager::ChangeTurns() {
 // Idle and rematch: the places go; the hints, the counter, the stock button and the result
 // board leave on the announcement.
 void Game_Manager::OnIdle() {
+    // The menus always run at the usual speed, whatever pace the last game had.
+    engine_.pace = 1;
     game_.dealer().MakeCardsFly();
     game_.dealer().HideAllSlots();
     Announce();

@@ -34,7 +34,7 @@ const char* const kRequiredKeys[] = {
 };
 
 // Words that are the same in English and in that language.
-const std::set<std::string> kSameAsEnglish{"OK", "No", "Version"};
+const std::set<std::string> kSameAsEnglish{"OK", "No", "Version", "Normal"};
 
 // language -> key -> how many times the file gives it; and the words, as the game reads them.
 struct Table {

@@ -51,6 +51,7 @@ class WindowFrontend : public Frontend {
     long FramesDrawn() const { return framesDrawn_; }
     // True while the window is minimised or hidden: nothing is drawn.
     bool Hidden() const;
+    SDL_Window* sdlWindow() const { return window_; }
 
   private:
     WindowFrontend() = default;
@@ -65,7 +66,7 @@ class WindowFrontend : public Frontend {
     int aspectW_ = 16, aspectH_ = 9;  // the virtual screen's, kept through resizes
     PixelRect picture_;
     double frameSeconds_ = 1.0 / 60;
-    bool vsync_ = false;     // the renderer waits for the display itself
+    bool vsync_ = false;      // the renderer waits for the display itself
     bool presented_ = false;  // this frame was shown (vsync has paced it)
     StepSchedule schedule_{1.0 / 60};
     long framesDrawn_ = 0;
