@@ -58,7 +58,8 @@ bool Services::Open(std::string& error, Post post) {
             return false;
         }
         auto redis =
-            std::make_unique<RedisStore>(config_.redisUrl, config_.scoreRule, config_.redisTimeout);
+            std::make_unique<RedisStore>(config_.redisUrl, config_.scoreRule, config_.redisTimeout,
+                                         config_.redisSecrets);
         if (!redis->Configure(error)) return false;
         worker_ = std::make_unique<Worker>();
         // Reached at once on the worker, so the first request does not wait for the connection.

@@ -1,5 +1,7 @@
 #include "platform/engine.h"
 
+#include "platform/asset_dir.h"
+
 #include <algorithm>
 
 namespace platform {
@@ -18,7 +20,7 @@ Engine::Engine(EngineConfig config, Audio& audio_, Desktop* desktop)
     : random(config.seed),
       log(config.logFile),
       camera{5, config.screenWidth, config.screenHeight},
-      resources(config.assetDir.empty() ? std::string(TARABEL_ASSET_DIR) : config.assetDir, log),
+      resources(config.assetDir.empty() ? DefaultAssetDir() : config.assetDir, log),
       prefs(config.prefsDir, log),
       tweens(random),
       routines(clock),
