@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <thread>
@@ -30,16 +32,22 @@ int ConnectLoopback(uint16_t port) {
     return fd;
 }
 
-// "+PONG" to a PING: listening, and done loading its file.
-bool Answers(uint16_t port) {
+// "+PONG" to a PING (or "-NOAUTH", asking for the password first): listening, and done loading
+// its file. Over TLS, accepting connections is taken for ready.
+bool Answers(uint16_t port, bool tls) {
     int fd = ConnectLoopback(port);
     if (fd < 0) return false;
+    if (tls) {
+        close(fd);
+        return true;
+    }
     timeval tv{0, 200000};
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
     const char ping[] = "PING\r\n";
     char answer[16] = {};
     bool pong = write(fd, ping, sizeof ping - 1) == sizeof ping - 1 &&
-                read(fd, answer, sizeof answer - 1) > 0 && std::strncmp(answer, "+PONG", 5) == 0;
+                read(fd, answer, sizeof answer - 1) > 0 &&
+                (std::strncmp(answer, "+PONG", 5) == 0 || std::strncmp(answer, "-NOAUTH", 7) == 0);
     close(fd);
     return pong;
 }
@@ -60,8 +68,10 @@ uint16_t FreeLoopbackPort() {
     return port;
 }
 
-RedisProcess::RedisProcess(std::string folder) : folder_(std::move(folder)) {
+RedisProcess::RedisProcess(std::string folder, RedisSecurity security)
+    : folder_(std::move(folder)), security_(std::move(security)) {
     std::filesystem::create_directories(folder_);
+    if (security_.tls && !MakeCertificates()) return;
     // A port found free may be taken by a parallel test before Redis binds it: take another.
     for (int attempt = 0; attempt < 3 && pid_ <= 0; ++attempt) {
         port_ = FreeLoopbackPort();
@@ -76,13 +86,45 @@ RedisProcess::~RedisProcess() {
     waitpid(pid_, nullptr, 0);
 }
 
+bool RedisProcess::MakeCertificates() {
+    const std::string tls = folder_ + "/tls";
+    std::filesystem::create_directories(tls);
+    const std::string quiet = " 2>/dev/null";
+    const std::string commands[] = {
+        "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=test-ca -keyout " + tls +
+            "/ca.key -out " + tls + "/ca.crt" + quiet,
+        "openssl req -newkey rsa:2048 -nodes -subj /CN=127.0.0.1 -keyout " + tls +
+            "/redis.key -out " + tls + "/redis.csr" + quiet,
+        "printf 'subjectAltName=IP:127.0.0.1\\n' > " + tls + "/san.ext",
+        "openssl x509 -req -in " + tls + "/redis.csr -CA " + tls + "/ca.crt -CAkey " + tls +
+            "/ca.key -CAcreateserial -days 2 -extfile " + tls + "/san.ext -out " + tls +
+            "/redis.crt" + quiet,
+    };
+    for (const std::string& command : commands) {
+        if (std::system(command.c_str()) != 0) return false;
+    }
+    return true;
+}
+
 bool RedisProcess::Launch() {
+    const std::string conf = folder_ + "/redis.conf";
+    if (FILE* f = std::fopen(conf.c_str(), "w")) {
+        if (!security_.password.empty()) std::fprintf(f, "requirepass %s\n", security_.password.c_str());
+        std::fclose(f);
+    }
     pid_ = fork();
     if (pid_ == 0) {
+        const std::string port = std::to_string(port_), tls = folder_ + "/tls";
         // clang-format off
-        std::vector<std::string> args{"redis-server", "--port", std::to_string(port_),
+        std::vector<std::string> args{"redis-server", conf, "--port", port,
                                       "--bind", "127.0.0.1", "--dir", folder_,
                                       "--appendonly", "yes", "--save", "", "--logfile", "redis.log"};
+        if (security_.tls)
+            args.insert(args.end(), {"--port", "0", "--tls-port", port,
+                                     "--tls-cert-file", tls + "/redis.crt",
+                                     "--tls-key-file", tls + "/redis.key",
+                                     "--tls-ca-cert-file", tls + "/ca.crt",
+                                     "--tls-auth-clients", "no"});
         // clang-format on
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
@@ -93,7 +135,7 @@ bool RedisProcess::Launch() {
     if (pid_ < 0) return false;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (std::chrono::steady_clock::now() < deadline) {
-        if (Answers(port_)) return true;
+        if (Answers(port_, security_.tls)) return true;
         if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
             pid_ = -1;  // it ended by itself (no redis-server, or the port was taken)
             return false;

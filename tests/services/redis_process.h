@@ -11,16 +11,29 @@ namespace servicestest {
 
 uint16_t FreeLoopbackPort();
 
+// How Redis lets nodes in: a password (requirepass, read from a file in its folder rather than
+// its command line) and TLS only (rediss://, with a certificate of a CA made in its folder for
+// 127.0.0.1).
+struct RedisSecurity {
+    std::string password;  // empty: none asked
+    bool tls = false;
+};
+
 class RedisProcess {
   public:
-    explicit RedisProcess(std::string folder);  // starts it; ok() tells whether it answers
+    // Starts it; ok() tells whether it answers.
+    explicit RedisProcess(std::string folder, RedisSecurity security = {});
     ~RedisProcess();                            // SIGTERM, then waits
     RedisProcess(const RedisProcess&) = delete;
     RedisProcess& operator=(const RedisProcess&) = delete;
 
     bool ok() const { return pid_ > 0; }
     uint16_t port() const { return port_; }
-    std::string Url() const { return "redis://127.0.0.1:" + std::to_string(port_); }
+    // redis:// or rediss://, with no password in it.
+    std::string Url() const {
+        return (security_.tls ? "rediss://127.0.0.1:" : "redis://127.0.0.1:") + std::to_string(port_);
+    }
+    std::string CaFile() const { return folder_ + "/tls/ca.crt"; }  // with tls
     void Kill();  // SIGKILL: no chance to write anything more
     // Stopped and continued: connections stay open but nothing is answered meanwhile.
     void Pause();
@@ -29,8 +42,10 @@ class RedisProcess {
 
   private:
     bool Launch();
+    bool MakeCertificates();
 
     std::string folder_;
+    RedisSecurity security_;
     uint16_t port_ = 0;
     pid_t pid_ = -1;
 };
