@@ -18,7 +18,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 
 set(CPACK_DEBIAN_GAME_PACKAGE_NAME tarabel515)
 set(CPACK_DEBIAN_GAME_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-droid-fallback")
+set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS 
+    "fonts-dejavu-core, fonts-droid-fallback, famfamfam-flag-png")
 set(CPACK_COMPONENT_GAME_DESCRIPTION "two-player rummy card game
  Tarabel 515 is a card game for two players with a 40-card deck (Spanish or
  English suits). Lay every card into three melds, sets of equal rank or runs of

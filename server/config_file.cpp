@@ -18,7 +18,9 @@ std::string CommentedConfig(const CLI::App& app) {
         std::string value = option->get_default_str();
         const bool text = option->get_type_name() == "TEXT";
         const bool many = option->get_expected_max() > 1;
-        if (!text) {
+        if (option->get_type_size() == 0) {  // a flag
+            value = value == "1" || value == "true" ? "true" : "false";
+        } else if (!text) {
             if (value.empty()) value = "0";
         } else if (many) {
             // "[a,b]" as CLI11 shows a list default -> ["a", "b"]
