@@ -12,13 +12,15 @@
 
 #include "board_pages.h"
 #include "cluster/redis_link.h"
-#include "redis_process.h"
-#include "server_process.h"
+#include "support/http_client.h"
+#include "support/processes.h"
 
 namespace servicestest {
 namespace {
 
 namespace link = roomserver::cluster;
+using support::RedisProcess;
+using support::ServerProcess;
 
 TEST(RedisUrl, ReadsEveryPartAndNeverRepeatsThePassword) {
     struct Case {
@@ -105,15 +107,16 @@ class SecureRedis : public testing::Test {
     }
     void ExpectPasswordShownNowhere(ServerProcess& node) {
         EXPECT_EQ(node.Output().find(kPassword), std::string::npos) << node.Output();
-        EXPECT_EQ(HttpGet(node.Url("/metrics")).body.find(kPassword), std::string::npos);
+        EXPECT_EQ(support::HttpGet(node.HttpUrl("/metrics")).body.find(kPassword),
+                  std::string::npos);
         EXPECT_FALSE(InSomeCommandLine(kPassword));
     }
 
-    TempDir dir;
+    support::TempDir dir;
 };
 
 TEST_F(SecureRedis, TheRightPasswordFromAFileOrTheEnvironmentLetsTheNodeIn) {
-    RedisProcess redis(dir.path() + "/redis", {kPassword, false});
+    RedisProcess redis(dir.path() + "/redis", {}, {kPassword, false});
     ASSERT_TRUE(redis.ok());
     {
         auto node = Node(redis, {"--cluster-password-file", PasswordFile(kPassword)});
@@ -130,7 +133,7 @@ TEST_F(SecureRedis, TheRightPasswordFromAFileOrTheEnvironmentLetsTheNodeIn) {
 }
 
 TEST_F(SecureRedis, AWrongPasswordIsRefusedSaidOnceAndTriedAgain) {
-    RedisProcess redis(dir.path() + "/redis", {kPassword, false});
+    RedisProcess redis(dir.path() + "/redis", {}, {kPassword, false});
     ASSERT_TRUE(redis.ok());
     auto node = Node(redis, {"--cluster-password-file", PasswordFile("not-the-password")});
     ASSERT_TRUE(node->ok()) << node->Output();
@@ -149,12 +152,12 @@ TEST_F(SecureRedis, AWrongPasswordIsRefusedSaidOnceAndTriedAgain) {
 }
 
 TEST_F(SecureRedis, TlsWithThePasswordWorksAndAnUntrustedCertificateIsRefused) {
-    RedisProcess redis(dir.path() + "/redis", {kPassword, true});
+    RedisProcess redis(dir.path() + "/redis", {}, {kPassword, true});
     ASSERT_TRUE(redis.ok()) << "redis-server with TLS did not start";
     const std::string password = PasswordFile(kPassword);
     {
-        auto node = Node(redis, {"--cluster-password-file", password, "--cluster-ca",
-                                 redis.CaFile()});
+        auto node =
+            Node(redis, {"--cluster-password-file", password, "--cluster-ca", redis.CaFile()});
         ASSERT_TRUE(node->ok()) << node->Output();
         EXPECT_EQ(SignInStatus(*node), 200) << node->Output();
         ExpectPasswordShownNowhere(*node);
