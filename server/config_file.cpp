@@ -18,7 +18,7 @@ std::string CommentedConfig(const CLI::App& app) {
         std::string value = option->get_default_str();
         const bool text = option->get_type_name() == "TEXT";
         const bool many = option->get_expected_max() > 1;
-        if (option->get_type_size() == 0) {  // a flag
+        if (option->get_type_size() == 0 || option->get_type_name() == "BOOLEAN") {
             value = value == "1" || value == "true" ? "true" : "false";
         } else if (!text) {
             if (value.empty()) value = "0";
