@@ -8,7 +8,7 @@ namespace roomserver {
 std::string CommentedConfig(const CLI::App& app) {
     std::ostringstream out;
     out << "# tarabel515-server configuration, read with --config FILE.\n"
-           "# Each option of `tarabel515-server --help`, with its value when this file was made.\n"
+           "# Each option of `tarabel515-server --help`, with its default.\n"
            "# Remove the \"# \" before a line to set it; an option given on the command line "
            "wins.\n";
     // Walked from the option table itself, so an option added there appears here too.

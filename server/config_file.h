@@ -1,6 +1,6 @@
 #pragma once
 // The configuration file an operator starts from: every option of the command line, its help
-// and its value, commented out, in the TOML that --config reads back.
+// and its default, commented out, in the TOML that --config reads back.
 #include <string>
 
 namespace CLI {

@@ -32,14 +32,14 @@ std::set<std::string> Matches(const std::string& text, const std::regex& pattern
 
 TEST(ConfigFile, HoldsEveryOptionOfHelpAndReadsBackWhenEveryLineIsSet) {
     roomserver::ServerConfig printed;
-    printed.port = 7599;  // a value that is not the default, to see it come back
+    printed.port = 7599;  // the file shows the starting values: this one must come back
     int code = 0;
     const std::string help = ParseAndPrint({"--help"}, printed, code);
     std::set<std::string> options = Matches(help, std::regex(R"(--([a-z0-9-]+))"));
     for (const char* notInFile : {"help", "version", "config", "print-config"})
         options.erase(notInFile);
 
-    const std::string file = ParseAndPrint({"--port", "7599", "--print-config"}, printed, code);
+    const std::string file = ParseAndPrint({"--print-config"}, printed, code);
     ASSERT_EQ(code, 0);
     const std::set<std::string> inFile =
         Matches(file, std::regex(R"(\n# ([a-z0-9-]+) = )", std::regex::multiline));
