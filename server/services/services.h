@@ -27,7 +27,7 @@ struct ServicesConfig {
     std::string dataDir;   // empty: boards in memory only
     std::string redisUrl;  // redis[s]://...: the boards shared by a cluster's nodes
     roomserver::cluster::RedisSecrets redisSecrets;  // its password and CA, never logged
-    std::chrono::milliseconds redisTimeout{1000};  // one Redis call, at most
+    std::chrono::milliseconds redisTimeout{1000};    // one Redis call, at most
     ScoreRule scoreRule;
     double requestsPerSecond = 5;  // per address, over every service page
     double requestBurst = 30;

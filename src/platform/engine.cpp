@@ -1,8 +1,8 @@
 #include "platform/engine.h"
 
-#include "platform/asset_dir.h"
-
 #include <algorithm>
+
+#include "platform/asset_dir.h"
 
 namespace platform {
 

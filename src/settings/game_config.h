@@ -8,7 +8,7 @@
 namespace platform {
 class Engine;
 class Log;
-}
+}  // namespace platform
 
 // X(field): the field is read from the file's key of the same name.
 #define TARABEL_CONFIG_KEYS(X)                                                      \

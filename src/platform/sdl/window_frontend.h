@@ -68,7 +68,7 @@ class WindowFrontend : public Frontend {
     int aspectW_ = 16, aspectH_ = 9;  // the virtual screen's, kept through resizes
     PixelRect picture_;
     double frameSeconds_ = 1.0 / 60;
-    bool vsync_ = false;     // the renderer waits for the display itself
+    bool vsync_ = false;      // the renderer waits for the display itself
     bool presented_ = false;  // this frame was shown (vsync has paced it)
     StepSchedule schedule_{1.0 / 60};
     long framesDrawn_ = 0;
