@@ -34,8 +34,9 @@ void AddServicesOptions(CLI::App& app, ServicesConfig& c) {
                    "Newest published version of the game (empty: none)")
         ->capture_default_str();
     app.add_option("--log-passkey", c.logPassKey,
-                   "Pass key of the event-log page (16 letters "
-                   "and digits)");
+                   "Pass key of the event-log page (16 letters and digits); set it: the "
+                   "default is built in")
+        ->capture_default_str();
 }
 
 bool CheckServicesOptions(const ServicesConfig& c, std::string& error) {
@@ -50,7 +51,7 @@ bool CheckServicesOptions(const ServicesConfig& c, std::string& error) {
         error = "--default-country takes a two-letter code";
         return false;
     }
-    // An empty key would let anyone write notes; the config file shows this one as "".
+    // An empty key would let anyone write notes.
     auto isAlnum = [&](char ch) { return isAlpha(ch) || (ch >= '0' && ch <= '9'); };
     if (c.logPassKey.size() != 16 ||
         !std::all_of(c.logPassKey.begin(), c.logPassKey.end(), isAlnum)) {

@@ -45,18 +45,19 @@ TEST(ConfigFile, HoldsEveryOptionOfHelpAndReadsBackWhenEveryLineIsSet) {
         Matches(file, std::regex(R"(\n# ([a-z0-9-]+) = )", std::regex::multiline));
     EXPECT_EQ(inFile, options);
 
-    // Every line set. The pass key is not printed, and set as printed (empty) it is refused.
+    // Every line set reads back; an empty pass key, which would let anyone write notes, does not.
     support::TempDir dir;
     const std::string path = dir.path() + "/server.toml";
     const std::string set = std::regex_replace(file, std::regex(R"(\n# ([a-z0-9-]+ = ))"), "\n$1");
-    std::ofstream(path) << set;
+    std::ofstream(path) << std::regex_replace(set, std::regex("\nlog-passkey = [^\n]*"),
+                                              "\nlog-passkey = \"\"");
     roomserver::ServerConfig read;
     testing::internal::CaptureStderr();
     ParseAndPrint({"--config", path}, read, code);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("--log-passkey"), std::string::npos);
     EXPECT_EQ(code, 2);
-    std::ofstream(path) << std::regex_replace(set, std::regex("log-passkey = \"\""),
-                                              "log-passkey = \"abcdefgh12345678\"");
+    std::ofstream(path) << set;
+    read = {};
     ParseAndPrint({"--config", path}, read, code);
     ASSERT_EQ(code, -1) << file;
     EXPECT_EQ(read.port, 7599);
@@ -66,7 +67,7 @@ TEST(ConfigFile, HoldsEveryOptionOfHelpAndReadsBackWhenEveryLineIsSet) {
     EXPECT_EQ(read.limits.heartbeat, printed.limits.heartbeat);
     EXPECT_EQ(read.services.storeButton, printed.services.storeButton);
     EXPECT_EQ(read.services.geoipV6, printed.services.geoipV6);
-    EXPECT_EQ(read.services.logPassKey, "abcdefgh12345678");
+    EXPECT_EQ(read.services.logPassKey, printed.services.logPassKey);
 }
 
 }  // namespace
