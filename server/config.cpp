@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cluster/redis_secrets.h"
+#include "config_file.h"
 #include "services_options.h"
 
 namespace roomserver {
@@ -11,6 +13,11 @@ int ParseCommandLine(int argc, char** argv, ServerConfig& config) {
         "tarabel515-server: the room service of Tarabel 515 (WebSocket at /rooms, "
         "HTTP GET /healthz and /metrics)"};
     app.set_config("--config", "", "Read options from this INI or TOML file");
+    app.set_version_flag("--version", std::string("tarabel515-server ") + TARABEL_VERSION);
+    bool printConfig = false;
+    app.add_flag("--print-config", printConfig,
+                 "Print every option as a commented TOML file for --config, and exit")
+        ->configurable(false);
     Limits& l = config.limits;
     double heartbeat = std::chrono::duration<double>(l.heartbeat).count();
     long idle = l.idleTimeout.count();
@@ -103,7 +110,14 @@ int ParseCommandLine(int argc, char** argv, ServerConfig& config) {
     services::AddServicesOptions(app, config.services);
 
     app.add_option("--cluster", config.cluster.redisUrl,
-                   "Join a cluster whose directory is this Redis (redis://HOST:PORT[/DB])");
+                   "Join a cluster whose directory is this Redis "
+                   "(redis[s]://[USER:PASSWORD@]HOST:PORT[/DB]; rediss:// is TLS)");
+    app.add_option("--cluster-password-file", config.cluster.redisPasswordFile,
+                   "With --cluster: read Redis's password from this file (else from the service "
+                   "credential redis-password, then $" REDIS_PASSWORD_VARIABLE ", then the URL)");
+    app.add_option("--cluster-ca", config.cluster.redisSecrets.caFile,
+                   "With a rediss:// cluster: the CA certificate (PEM) Redis's certificate is "
+                   "checked against (default: the system's)");
     app.add_option("--public-url", config.cluster.publicUrl,
                    "With --cluster: the address other nodes send clients to "
                    "(ws://THIS-NODE:PORT/rooms; by default where it listens)");
@@ -112,6 +126,10 @@ int ParseCommandLine(int argc, char** argv, ServerConfig& config) {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return app.exit(e);
+    }
+    if (printConfig) {
+        std::fputs(CommentedConfig(app).c_str(), stdout);
+        return 0;
     }
     if (heartbeat < 0.2 || idle < 1 || connectTimeoutFull < 0.1 ||
         connectTimeout < connectTimeoutFull || l.messagesPerSecond <= 0 || l.messageBurst < 1 ||
@@ -133,6 +151,10 @@ int ParseCommandLine(int argc, char** argv, ServerConfig& config) {
         trustedList.push_back(*a);
     }
     l.trusted = TrustedAddresses(std::move(trustedList));
+    if (std::string error; !ResolveRedisSecrets(config.cluster, error)) {
+        std::fprintf(stderr, "tarabel515-server: %s\n", error.c_str());
+        return 2;
+    }
     if (std::string error; !services::CheckServicesOptions(config.services, error)) {
         std::fprintf(stderr, "tarabel515-server: %s\n", error.c_str());
         return 2;

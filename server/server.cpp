@@ -64,6 +64,7 @@ struct Server::Impl {
     static services::ServicesConfig WithSharedBoards(services::ServicesConfig s,
                                                      const ClusterConfig& cluster) {
         s.redisUrl = cluster.redisUrl;
+        s.redisSecrets = cluster.redisSecrets;
         s.redisTimeout = cluster.redisTimeout;
         return s;
     }

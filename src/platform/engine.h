@@ -40,7 +40,7 @@ struct EngineConfig {
     int screenWidth = 1280;  // virtual screen in pixels: its aspect decides the table's width
     int screenHeight = 720;
     uint64_t seed = 1;
-    std::string assetDir;  // empty: the build's asset folder
+    std::string assetDir;  // empty: the one found from the binary (DefaultAssetDir)
     std::string prefsDir;  // empty: memory-only preferences
     // Also log to this file. Opened before anything else starts, so the preference store's
     // notices about a damaged file reach it too.

@@ -40,6 +40,9 @@ class WindowFrontend : public Frontend {
     // Renders at the virtual screen size (not the window's), offscreen, and writes a PNG.
     bool SaveScreenshot(Engine& engine, const std::string& path) override;
     bool RealTime() const override { return true; }
+    // The window's own icon (title bar, task bar) from an SVG drawn at `pixels` square;
+    // false, with SDL's reason in *error, when it cannot be read.
+    bool SetIcon(const std::string& svgPath, int pixels, std::string* error);
 
     int width() const { return width_; }
     int height() const { return height_; }
