@@ -43,14 +43,13 @@ Scene_Manager::Builder Walls(Game& game) {
     };
 }
 
-// In a game, Escape is the exit button: the first press arms it, the second leaves.
+// In a game, Escape is the exit button (the first press arms it, the second leaves) and the
+// end-of-game dialog answers Enter and Escape.
 Scene_Manager::Builder EscapeLeavesTheGame(Game& game) {
     return [&game] {
         platform::Node& keys = game.engine().sceneRoot().AddChild("EscapeToExit");
         game.engine().keys.Listen(keys, [&game](platform::GameKey key) {
-            if (key != platform::GameKey::Escape) return false;
-            game.buttonsManagerPlaying().OnExitGame();
-            return true;
+            return game.buttonsManagerPlaying().OnKey(key);
         });
         return std::shared_ptr<void>();
     };

@@ -97,4 +97,6 @@ class MenuButtonsChoreographer {
     std::unique_ptr<ui::MenuPanel> settings_, about_, howToPlay_;
     platform::Node& notice_;
     bool leaving_ = false;
+    // Held while the menu lives; callers that outlive it keep a weak copy.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

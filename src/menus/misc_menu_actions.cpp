@@ -53,7 +53,18 @@ void MenuButtonsChoreographer::OnDialogOk(const std::string& id) {
 void MenuButtonsChoreographer::OnLeaderboard() {
     buttonLeaderboard().Push();
     game_.engine().tweens.DelayedCall(*root_, kToDialog, [this] {
-        if (menus_.hooks.ShowLeaderboard) menus_.hooks.ShowLeaderboard();
+        if (!menus_.hooks.ShowLeaderboard) return;
+        // The board stands alone: the menu's buttons leave while it shows. The screen
+        // outlives this menu, so its calls check the menu is still there.
+        std::weak_ptr<bool> menu = alive_;
+        menus_.hooks.ShowLeaderboard({.shown =
+                                          [this, menu] {
+                                              if (!menu.expired()) HideButtons();
+                                          },
+                                      .closed =
+                                          [this, menu] {
+                                              if (!menu.expired()) ShowButtons();
+                                          }});
     });
 }
 

@@ -104,7 +104,7 @@ void Lobby::HideButtons() {
 }
 
 void Lobby::Choose(ConnectMode mode, const char* liveLog) {
-    game_.engine().log.Line(std::string("TARABEL515: ") + liveLog);
+    network_.LiveLog(liveLog);
     game_.gameManager().gameLocation = GameLocation::OnLine;
     HideButtons();
     network_.Connect(mode);

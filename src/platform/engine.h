@@ -99,6 +99,10 @@ class Engine {
     // One frame of dt simulated seconds.
     void Step(float dt);
 
+    // The player asked to quit: the frame loop ends after this frame.
+    void Quit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+
     // Called by Node's destructor: cancels everything bound to the node.
     void Forget(const Node& node);
 
@@ -118,6 +122,7 @@ class Engine {
     bool runningFrameUpdates_ = false;
     std::mutex queueMutex_;
     std::vector<std::function<void()>> queue_;
+    bool quitRequested_ = false;
 };
 
 }  // namespace platform

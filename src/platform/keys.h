@@ -1,8 +1,9 @@
 #pragma once
-// The keys the game answers on a desktop: Escape (close or go back) and Enter (press the OK
-// of a dialog). The front end reports a press; the game's listeners are bound to owner nodes
-// and asked newest first, so a dialog opened over a screen hears Escape before the screen.
-// A listener whose owner is inactive is skipped; one that is destroyed is gone.
+// The keys the game answers on a desktop: Escape (close or go back), Enter (press the OK
+// of a dialog) and Space (skip the opening screens). The front end reports a press; the game's
+// listeners are bound to owner nodes and asked newest first, so a dialog opened over a screen hears
+// Escape before the screen. A listener whose owner is inactive is skipped; one that is destroyed is
+// gone.
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,7 +13,7 @@ namespace platform {
 
 class Node;
 
-enum class GameKey { Escape, Enter };
+enum class GameKey { Escape, Enter, Space };
 
 // What the keyboard types into a text field: some text (UTF-8), or one character taken back.
 struct TextEdit {

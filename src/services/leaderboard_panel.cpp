@@ -1,5 +1,7 @@
 #include "services/leaderboard_panel.h"
 
+#include <utility>
+
 #include "platform/engine.h"
 #include "settings/language_manager.h"
 #include "settings/settings_context.h"
@@ -62,6 +64,7 @@ void LeaderboardPanel::Show() {
         Hide();
         return true;
     });
+    if (onShown) onShown();
     Say(*title_, "_LEADERBOARDS_");
     request_ = std::make_shared<int>(0);
     std::weak_ptr<int> asked = request_;
@@ -86,6 +89,8 @@ void LeaderboardPanel::Hide() {
     request_ = std::make_shared<int>(0);
     frame_.node().SetActive(false);
     blocker_.Block(false);
+    onShown = nullptr;
+    if (auto hidden = std::exchange(onHidden, nullptr)) hidden();
 }
 
 bool LeaderboardPanel::Showing() const {

@@ -31,7 +31,10 @@ Game_Settings::Game_Settings(SettingsContext& game)
     : RESET_SETTINGS(game.options().resetSettings),
       PRINT_SETTINGS(game.options().printSettings),
       game_(game) {
-    if (RESET_SETTINGS) game_.engine().prefs.DeleteAll();
+    auto& prefs = game_.engine().prefs;
+    if (RESET_SETTINGS) prefs.DeleteAll();
+    firstLaunch_ = !prefs.HasKey("Launched");
+    if (firstLaunch_) prefs.SetString("Launched", "True");
     if (PRINT_SETTINGS) DebugPrintSettings();
 }
 

@@ -29,6 +29,9 @@ class Game_Settings {
 
     // --- developer switches, taken from the game's options at creation ---
     const bool RESET_SETTINGS;
+    // This run is the first on this machine (the store had never been written by a run):
+    // the opening screens play in full only then.
+    bool FirstLaunch() const { return firstLaunch_; }
     const bool PRINT_SETTINGS;
 
     // The stored name, or (while none is stored) a made one: "Jugador_"/"Player_" + 4 digits,
@@ -82,6 +85,7 @@ class Game_Settings {
     void DebugPrintSettings();
 
   private:
+    bool firstLaunch_ = false;
     std::string Read(const char* key, const std::string& fallback);
     void Write(const char* key, const std::string& value);
     bool ReadBool(const char* key, bool fallback);

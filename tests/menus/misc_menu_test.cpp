@@ -58,7 +58,7 @@ TEST_F(MiscMenuTest, WithoutASignInTheLeaderboardNeverEntersNorLeaves) {
 TEST_F(MiscMenuTest, SignedInTheLeaderboardEntersWithTheExitAndOpensTheBoard) {
     menus().hooks.IsSignedIn = [] { return true; };
     int shown = 0;
-    menus().hooks.ShowLeaderboard = [&] { ++shown; };
+    menus().hooks.ShowLeaderboard = [&](MenuHooks::LeaderboardWatch) { ++shown; };
     game.scenes().LoadScene(GameScene::_04_Misc_Menu_);
     ExpectArrivesAfter("buttonLeaderboard", 1.25f);
     Tap(Menu("buttonLeaderboard"));

@@ -84,6 +84,8 @@ std::optional<GameKey> PointerInput::ToGameKey(const SDL_Event& e) {
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
             return GameKey::Enter;
+        case SDLK_SPACE:
+            return GameKey::Space;
         default:
             return std::nullopt;
     }
