@@ -111,20 +111,50 @@ TEST_F(ScreensTest, TheRoomCodeIsSharedToTheClipboardWithANotice) {
     EXPECT_EQ(screen.notice().text->text, Word("_SHARE_NOTICE_"));
 }
 
-TEST_F(ScreensTest, AnUnreachableServiceTurnsTheLightRedWithAReason) {
+TEST_F(ScreensTest, AnUnreachableServiceSaysSoOnAPlateWithRetryAndBack) {
     const std::string url = server.Url();
     server.Kill();
     owner->net.serverUrl = url;
     Choose(&Lobby::RandomButton);
     ASSERT_FALSE(HasFatalFailure());
+    OnlineNotice& notice = owner->link.notice();
+    ASSERT_TRUE(StepUntil([&] { return notice.Showing(); }, 15));
+    EXPECT_EQ(notice.dialog().DialogID, OnlineNotice::kNoServer);
+    EXPECT_EQ(notice.dialog().title().text->text, Word("_SERVER_UNREACHABLE_"));
+    EXPECT_EQ(notice.dialog().ok().label()->text->text, Word("_RETRY_"));
+    EXPECT_EQ(notice.dialog().cancel().label()->text->text, Word("_BACK_"));
     ConnectingScreen& screen = *online().connecting;
+    EXPECT_TRUE(StepUntil(
+        [&] { return SameHue(screen.statusImage().sprite->tint, ConnectingScreen::kRed); }, 2));
+    // The plate lies in front of every picture of the screen.
+    EXPECT_LT(notice.dialog().node().WorldPosition().z, screen.statusImage().WorldPosition().z);
+    // Retry (Enter) meets again; with the service still gone the plate comes back.
+    const int loads = owner->h->game.scenes().LoadCount();
+    EXPECT_TRUE(owner->h->engine.keys.Press(platform::GameKey::Enter));
     ASSERT_TRUE(StepUntil(
-        [&] { return SameHue(screen.statusImage().sprite->tint, ConnectingScreen::kRed); }, 15));
-    EXPECT_EQ(screen.notice().text->text, Word("_SERVER_UNREACHABLE_"));
-    EXPECT_TRUE(StepUntil([&] { return screen.exitButton().Touchable(); }, 2));
-    // The exit leads back to the main menu.
-    screen.exitButton().node().touch->onClick();
+        [&] { return owner->h->game.scenes().LoadCount() > loads && notice.Showing(); }, 15));
+    EXPECT_EQ(owner->h->game.scenes().CurrentScene(), GameScene::_07_Server_);
+    // Back (Escape) leads to the main menu.
+    EXPECT_TRUE(owner->h->engine.keys.Press(platform::GameKey::Escape));
     EXPECT_TRUE(StepUntil([&] { return OnMenu(*owner); }, 5));
+    EXPECT_FALSE(notice.Showing());
+}
+
+// The lobby's choices are event notes for the maker's web service, as the other notes are.
+TEST_F(ScreensTest, TheLobbysChoicesAreSentAsEventNotes) {
+    struct Case {
+        ui::Button& (Lobby::*button)();
+        const char* note;
+    };
+    for (const Case c : {Case{&Lobby::RandomButton, "StartRandomGame"},
+                         Case{&Lobby::LockButton, "StartPrivateGameWithLock"},
+                         Case{&Lobby::KeyButton, "StartPrivateGameWithKey"}}) {
+        Choose(c.button);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_TRUE(owner->Logged(std::string("message=") + c.note)) << c.note;
+        online().connecting->GoBackTomainMenu();
+        ASSERT_TRUE(StepUntil([&] { return OnMenu(*owner); }, 5));
+    }
 }
 
 }  // namespace

@@ -86,6 +86,11 @@ void Journey::Walk() {
     }
     Run(1.2f);
     Shot("main-menu");
+    Press(platform::GameKey::Escape);  // asks whether to quit; Escape again is its Cancel
+    Run(1);
+    Shot("dialog-quit");
+    Press(platform::GameKey::Escape);
+    Run(1.5f);
 
     Tap(&game_.menus().mainMenu().MiscMenuButton_().node(), "secondary-menu button");
     Run(2.2f);
