@@ -117,7 +117,9 @@ class Hub {
                     const std::string& name);
     // A seat the directory found: enter it, make it, or go to the node that holds it.
     void TakeSeat(Peer& p, const Seat& seat, protocol::Failed::Kind kind, const Lobby& lobby);
-    void MakeRoom(Peer& p, const protocol::CreateRoom& m, const std::string& name);
+    // `kind` names the request a failure answers (a random join's room is made here too).
+    void MakeRoom(Peer& p, const protocol::CreateRoom& m, const std::string& name,
+                  protocol::Failed::Kind kind = protocol::Failed::Kind::CreateRoom);
     // Tells a shared directory what the room shows now.
     void Publish(Realm& realm, const Room& room);
     static RealmKey KeyOf(const Realm& realm) { return {realm.appId, realm.appVersion}; }

@@ -51,6 +51,12 @@ void LocalDirectory::JoinRandom(Realm& realm, const RealmKey&, const Lobby& lobb
                 return false;
             });
     }
+    // One that meets nobody gets its room made here at once, not a failure to make it itself:
+    // the next random join then finds it, and two asked together cannot both end alone.
+    if (seat.code == ErrorCode::NoMatchFound && seat.cost.complete && filter->MatchesAll()) {
+        seat.code = ErrorCode::None;
+        seat.create = true;  // the hub names the room
+    }
     done(std::move(seat));
 }
 
