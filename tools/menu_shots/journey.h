@@ -37,9 +37,19 @@ class Journey {
     void Walk();
     // On the secondary menu: the settings, about and how-to-play panels, each shown and closed.
     void WalkPanels();
+    // Signed in to the services at `base` (http://HOST:PORT) before the walk, the secondary
+    // menu's leaderboard button opens the board, alone on the screen.
+    std::string servicesBase;
+    // From the game choice through the lobby to a room service that does not answer: the plate
+    // that says so, then its Back.
+    void WalkNoServer();
 
   private:
     static platform::EngineConfig Config(int width, int height);
+    bool SignIn();
+    // Steps the game in wall-clock time until the web answers are in (at most `seconds`).
+    void AwaitWeb(float seconds);
+    void WalkLeaderboard();
     std::string prefix_;
     platform::RecordingAudio audio_;
     platform::HeadlessDesktop desktop_;
