@@ -23,6 +23,8 @@ class Desktop {
     // Opens a web or mailto: address outside the game. False when the system refused it.
     virtual bool OpenURL(const std::string& url) = 0;
     virtual void SetClipboardText(const std::string& text) = 0;
+    // What the clipboard holds as text ("" when nothing).
+    virtual std::string ClipboardText() = 0;
     // The folder for files made to hand to another program (the share picture).
     virtual std::string TempFolder() = 0;
     // True when the machine has a usable network interface (up, not loopback, addressed).
@@ -42,6 +44,7 @@ class RecordingDesktop : public Desktop {
     void SetCursor(Cursor c) override { cursor = c; }
     bool OpenURL(const std::string& url) override;
     void SetClipboardText(const std::string& text) override { clipboard = text; }
+    std::string ClipboardText() override { return clipboard; }
     std::string TempFolder() override;
     bool HasNetwork() override;
     bool SavePictureAsPng(const std::string& pictureFile, const std::string& pngPath,

@@ -1,6 +1,7 @@
 #pragma once
 // The keys the game answers on a desktop: Escape (close or go back), Enter (press the OK
-// of a dialog) and Space (skip the opening screens). The front end reports a press; the game's
+// of a dialog), Space (skip the opening screens), and Ctrl+A and Ctrl+V (select all and
+// paste in a text field). The front end reports a press; the game's
 // listeners are bound to owner nodes and asked newest first, so a dialog opened over a screen hears
 // Escape before the screen. A listener whose owner is inactive is skipped; one that is destroyed is
 // gone.
@@ -13,7 +14,7 @@ namespace platform {
 
 class Node;
 
-enum class GameKey { Escape, Enter, Space };
+enum class GameKey { Escape, Enter, Space, SelectAll, Paste };
 
 // What the keyboard types into a text field: some text (UTF-8), or one character taken back.
 struct TextEdit {

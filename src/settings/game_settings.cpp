@@ -77,6 +77,11 @@ std::string Game_Settings::UserName() {
     return MakeUserName();
 }
 
+std::string Game_Settings::SuggestedUserName() {
+    if (suggested_.empty()) suggested_ = MakeUserName();
+    return suggested_;
+}
+
 std::string Game_Settings::MakeUserName() {
     const std::string prefix = SelectedLanguage() == "es" ? "Jugador_" : "Player_";
     std::string name;

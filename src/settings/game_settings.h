@@ -37,6 +37,9 @@ class Game_Settings {
     // The stored name, or (while none is stored) a made one: "Jugador_"/"Player_" + 4 digits,
     // new at each read.
     std::string UserName();
+    // The name the name field suggests while none is stored: made once a run, so it stays
+    // the same when the language changes.
+    std::string SuggestedUserName();
     void SetUserName(const std::string& name);
 
     std::string SelectedLanguage();  // "es", "en", ...
@@ -86,6 +89,7 @@ class Game_Settings {
 
   private:
     bool firstLaunch_ = false;
+    std::string suggested_;
     std::string Read(const char* key, const std::string& fallback);
     void Write(const char* key, const std::string& value);
     bool ReadBool(const char* key, bool fallback);

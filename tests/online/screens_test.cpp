@@ -95,6 +95,26 @@ TEST_F(ScreensTest, AClosedRoomIsAWrongCodeToo) {
     EXPECT_FALSE(owner->net.room().InRoom());
 }
 
+// The keyboard types on the keypad as the mouse taps it: digits and Backspace; a letter is no
+// key of it.
+TEST_F(ScreensTest, TheKeyboardTypesTheCode) {
+    Choose(&Lobby::KeyButton);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(StepUntil([&] { return KeypadReady(); }, 10));
+    Password& pad = Keypad();
+    platform::Keys& keys = owner->h->engine.keys;
+    EXPECT_TRUE(keys.Type({.typed = "12"}));
+    EXPECT_EQ(pad.PasswordText(), "12");
+    EXPECT_TRUE(keys.Type({.backspace = true}));
+    EXPECT_TRUE(keys.Type({.typed = "a"}));
+    EXPECT_EQ(pad.PasswordText(), "1");
+    EXPECT_TRUE(keys.Press(platform::GameKey::Enter)) << "taken, nothing behind hears it";
+    EXPECT_TRUE(keys.Type({.typed = "9990"}));  // the fourth digit sends; the fifth is refused
+    EXPECT_EQ(pad.PasswordText(), "1999");
+    ASSERT_TRUE(
+        StepUntil([&] { return pad.PasswordText().empty() && pad.Digit(3).Touchable(); }, 10));
+}
+
 TEST_F(ScreensTest, TheRoomCodeIsSharedToTheClipboardWithANotice) {
     Choose(&Lobby::LockButton);
     ASSERT_FALSE(HasFatalFailure());

@@ -77,6 +77,11 @@ bool PointerInput::Handle(const SDL_Event& e, const WindowView& view, Touch& tou
 
 std::optional<GameKey> PointerInput::ToGameKey(const SDL_Event& e) {
     if (e.type != SDL_KEYDOWN || e.key.repeat) return std::nullopt;
+    if (e.key.keysym.mod & KMOD_CTRL) {
+        if (e.key.keysym.sym == SDLK_a) return GameKey::SelectAll;
+        if (e.key.keysym.sym == SDLK_v) return GameKey::Paste;
+        return std::nullopt;
+    }
     switch (e.key.keysym.sym) {
         case SDLK_ESCAPE:
         case SDLK_AC_BACK:  // a phone's back key

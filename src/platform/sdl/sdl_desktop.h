@@ -19,6 +19,7 @@ class SdlDesktop : public FontDesktop {
     void SetCursor(Cursor cursor) override;
     bool OpenURL(const std::string& url) override;
     void SetClipboardText(const std::string& text) override;
+    std::string ClipboardText() override;
     // Where refusals are logged (the engine's log, made after the desktop).
     void Bind(Log& log) { log_ = &log; }
 
