@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr float kZ = -8;  // above the table and the menus
+constexpr float kZ = -70;  // above the table, the flying deck and the menus
 constexpr platform::Vec3 kSize{14, 9.2f, 0};
 constexpr float kColumnWidth = 4.2f;
 constexpr float kRowHeight = 0.52f;

@@ -141,7 +141,11 @@ void Journey::WalkNoServer() {
     }
     Shot("lobby");
     Tap(&online.lobby->RandomButton().node(), "random button");
-    for (int i = 0; i < 400 && !online.clientToServer().notice().Showing(); ++i) AwaitWeb(0.02f);
+    // The room client answers in wall-clock time.
+    for (int i = 0; i < 500 && !online.clientToServer().notice().Showing(); ++i) {
+        Run(1 / 60.f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     Run(1);
     Shot("no-server");
     Press(platform::GameKey::Escape);  // Back
