@@ -85,6 +85,7 @@ class MenuButtonsChoreographer {
                MoveRedButton move, float delay);
     bool Takes(Index i) const;  // the leaderboard waits for a sign-in
     void ShowNotice(const std::string& key);
+    void OpenOutside(const std::string& address, const std::string& copy);
     bool OnKey(platform::GameKey key);
     std::unique_ptr<ui::MenuPanel> MakePanel(
         const std::function<std::unique_ptr<ui::MenuPanel>(platform::Node&)>& maker);

@@ -51,6 +51,8 @@ class RecordingDesktop : public Desktop {
                           int height) override;
 
     Cursor cursor = Cursor::Arrow;
+    // False: no browser or mail program takes an address (it is still recorded).
+    bool opensURLs = true;
     std::vector<std::string> openedURLs;
     std::string clipboard;
     std::vector<std::string> savedPictures;  // the PNG paths asked for

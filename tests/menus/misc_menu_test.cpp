@@ -98,6 +98,34 @@ TEST_F(MiscMenuTest, TheSupportMailCarriesSpacesAsPercentTwentyNeverPlus) {
     EXPECT_NE(url.find("%20%28Linux%29"), std::string::npos) << url;
 }
 
+// No browser or mail program takes the address: the player is told, and has it to paste.
+TEST_F(MiscMenuTest, AnAddressNothingOpensIsCopiedWithANotice) {
+    desktop.opensURLs = false;
+    ToMiscMenu();
+    struct Case {
+        const char* button;
+        std::string copied;
+    };
+    for (const Case& c : {Case{"buttonRate", game.config().ratePage},
+                          Case{"buttonEmail", game.config().supportEmail}}) {
+        Tap(Menu(c.button));
+        Run(0.8f);
+        Press(platform::GameKey::Enter);
+        Run(2.4f);
+        EXPECT_EQ(desktop.clipboard, c.copied) << c.button;
+        platform::Node* text = Find("MenuButtonsChoreographer/ShareNotice/Text");
+        ASSERT_NE(text, nullptr);
+        EXPECT_TRUE(Find("MenuButtonsChoreographer/ShareNotice")->active()) << c.button;
+        // The words as fitted: line breaks may stand where spaces were.
+        const auto bare = [](std::string t) {
+            std::erase_if(t, [](char ch) { return ch == '\n' || ch == ' '; });
+            return t;
+        };
+        EXPECT_EQ(bare(text->text->text), bare(game.languageManager().GetWord("_LINK_COPIED_")));
+        Run(3.5f);
+    }
+}
+
 TEST_F(MiscMenuTest, CancelledDialogsOpenNothing) {
     ToMiscMenu();
     for (const char* button : {"buttonRate", "buttonEmail"}) {
