@@ -105,6 +105,12 @@ class ClientToServer : public OnlineLink {
     bool brindelShown = false;  // the makers' badge stands in place of the name
     void setEnbledBrindel(bool on) { brindelShown = on; }
     void RemotePlayerPlayingFrom(const std::string& isoCode) { remotePlayerIsoCode = isoCode; }
+    // A new meeting: nobody is known until someone joins.
+    void ForgetRemotePlayer() {
+        remotePlayerUserName.clear();
+        remotePlayerIsoCode = "onu";
+        brindelShown = false;
+    }
 
     int32_t LastCardMoved = 0;
     int32_t LastSlotMovedTo = 0;

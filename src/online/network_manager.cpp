@@ -59,6 +59,7 @@ void Network_Manager::LiveLog(const std::string& note) {
 void Network_Manager::Connect(ConnectMode mode) {
     connectMode = mode;
     failure.reset();
+    client_to_server_.ForgetRemotePlayer();
     ShowRoomNumberText(false);
     if (client_->IsConnected()) {
         HandleMode();

@@ -6,6 +6,8 @@
 #include "online/lobby.h"
 #include "online_fixture.h"
 #include "platform/room/room_client.h"
+#include "playscreen/buttons_manager_playing.h"
+#include "settings/game_settings.h"
 #include "settings/language_manager.h"
 #include "table/card.h"
 #include "table/deck.h"
@@ -158,6 +160,28 @@ TEST_F(ScreensTest, AnUnreachableServiceSaysSoOnAPlateWithRetryAndBack) {
     EXPECT_TRUE(owner->h->engine.keys.Press(platform::GameKey::Escape));
     EXPECT_TRUE(StepUntil([&] { return OnMenu(*owner); }, 5));
     EXPECT_FALSE(notice.Showing());
+}
+
+// After a game, a new code room waits for nobody: the last opponent's name and flag are gone
+// until someone joins.
+TEST_F(ScreensTest, ANewRoomShowsNoOpponentUntilOneJoins) {
+    owner->h->game.settings().SetUserName("Ana");
+    guest->h->game.settings().SetUserName("Lu");
+    Meet();
+    ASSERT_FALSE(HasFatalFailure());
+    owner->net.watch.roomCode = nullptr;  // Meet's watch looked at a code of its own
+    ASSERT_TRUE(StepUntil([&] { return owner->link.remotePlayerUserName == "Lu"; }, 10));
+    owner->h->game.buttonsManagerPlaying().LeaveGame();
+    ASSERT_TRUE(StepUntil([&] { return OnMenu(*owner); }, 10));
+    Choose(&Lobby::LockButton);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(StepUntil([&] { return online().connecting->roomCode().touch->enabled; }, 10));
+    StepUntil([] { return false; }, 1);
+    EXPECT_EQ(owner->link.remotePlayerUserName, "");
+    EXPECT_EQ(owner->link.remotePlayerIsoCode, "onu");
+    platform::Node* name = online().connecting->remoteName();
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text->text, "");
 }
 
 // The lobby's choices are event notes for the maker's web service, as the other notes are.
