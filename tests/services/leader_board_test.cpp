@@ -139,16 +139,21 @@ TEST_F(LeaderBoardTest, AResultIsPostedAsTheGameEnds) {
     EXPECT_EQ(BoardScore(h, "ties"), 4);
 }
 
-TEST_F(LeaderBoardTest, ARefusedPostIsLoggedAndTheCounterKept) {
+// More games than one post may add: the board takes what the rule allows now, and the next
+// post, with nothing allowed yet, is refused; the counter is kept for later posts.
+TEST_F(LeaderBoardTest, APostTooFarAheadRisesByTheBurstAndTheRestWaits) {
     HeadlessGame h;
     ASSERT_TRUE(SignIn(h));
     h.game.settings().SetWinCount(5000);  // more games than can have been played
     h.game.leaderBoardManager().UpdateMisVictorias(-1);
     ASSERT_TRUE(Idle(h));
+    EXPECT_EQ(BoardScore(h, "wins"), 100) << "the server's --score-burst";
+    h.game.leaderBoardManager().UpdateMisVictorias(-1);
+    ASSERT_TRUE(Idle(h));
     EXPECT_TRUE(h.engine.log.Contains("TARABEL515: Unable to post Victorias"));
     EXPECT_TRUE(h.engine.log.Contains("score_too_fast"));
     EXPECT_EQ(h.game.settings().WinCount(), 5000);
-    EXPECT_EQ(BoardScore(h, "wins"), 0);
+    EXPECT_EQ(BoardScore(h, "wins"), 100);
 }
 
 TEST_F(LeaderBoardTest, SignedOutOrOfflineNothingIsSentAndTheCountersStay) {
@@ -198,8 +203,8 @@ TEST_F(LeaderBoardTest, TheScreenShowsTheTopTenAndThePlayersOwnRowAndCloses) {
             server->HttpUrl("/services/signin"),
             "{\"secret\":\"" + std::string(secret) + "\",\"name\":\"P" + std::to_string(i) + "\"}");
         support::HttpPost(server->HttpUrl("/services/score"),
-                 "{\"secret\":\"" + std::string(secret) +
-                     "\",\"board\":\"wins\",\"score\":" + std::to_string(i) + "}");
+                          "{\"secret\":\"" + std::string(secret) +
+                              "\",\"board\":\"wins\",\"score\":" + std::to_string(i) + "}");
     }
     HeadlessGame h;
     h.game.settings().SetUserName("Ana");
