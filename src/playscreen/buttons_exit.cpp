@@ -92,6 +92,7 @@ void Buttons_Manager_Playing::LeaveGame(std::function<void()> then) {
     game_.winderr().HideBoard(true);
     HideChatButton();
     HideGoodGameByeMessageBubble(0);
+    SendRematchDialogAway();
 
     engine_.tweens.Kill(ButtonExitGame);
     PushAnimation(ButtonExitGame, [this, then = std::move(then)] {

@@ -125,6 +125,8 @@ class Buttons_Manager_Playing {
     void ShowGoodGameByeMessageBubble();
     void HideGoodGameByeMessageBubble(float hideDelay);
     void HideRematchDialogBox();
+    // At once, when the table is left with the dialog standing.
+    void SendRematchDialogAway();
 
     // The exit button's places, and where it is: standing at one, or moving between two.
     enum class ExitPlace { Rest, Armed, Hidden, Away, Moving };

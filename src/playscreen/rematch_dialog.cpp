@@ -279,6 +279,15 @@ void Buttons_Manager_Playing::EnemyDoNotWantRematch() {
         });
 }
 
+// Leaving the table while the dialog stands (a lost connection's Back or Retry): it goes with it.
+void Buttons_Manager_Playing::SendRematchDialogAway() {
+    if (RematchDialogBox.localPosition.x >= worldScreenWidth + kAway - 0.01f) return;
+    rematchOffered_ = false;
+    engine_.tweens.Kill(RematchDialogBox);
+    engine_.tweens.LocalMoveX(RematchDialogBox, worldScreenWidth + kAway, 0.5f)
+        .SetEase(Ease::InBack);
+}
+
 void Buttons_Manager_Playing::HideRematchDialogBox() {
     rematchOffered_ = false;
     engine_.tweens.Kill(RematchDialogBox);

@@ -57,12 +57,15 @@ TEST_F(OnlinePictures, OfTheResultTheLostConnectionAndTheUnreachableService) {
 
     // Retry meets again and finds nobody: the no-server notice, in one language after another.
     OnlineNotice& notice = owner->link.notice();
+    Buttons_Manager_Playing& buttons = owner->h->game.buttonsManagerPlaying();
     for (const char* language : {"es", "en", "pt", "fr", "it", "de", "ru", "zh", "ja"}) {
         owner->h->game.settings().SetSelectedLanguage(language);
         owner->h->engine.keys.Press(platform::GameKey::Enter);
         StepUntil([&] { return !notice.Showing(); }, 2);
         ASSERT_TRUE(StepUntil([&] { return notice.Showing(); }, 15)) << language;
         StepUntil([] { return false; }, 1);
+        EXPECT_GT(buttons.RematchDialogBox.localPosition.x, owner->h->engine.camera.HalfWidth())
+            << "the old game's dialog went with it";
         Shoot(*owner, std::string(language) + "_no_server");
     }
 }
