@@ -98,11 +98,16 @@ void Game::MakeServices() {
     MenuHooks& hooks = menus_->hooks;
     hooks.ShowStoreButton = [this] { return usage_->ShowStoreButton; };
     hooks.IsSignedIn = [this] { return leaderBoardManager_->IsConnected(); };
-    hooks.ShowLeaderboard = [this] { leaderBoardManager_->ShowLeaderboard(); };
+    hooks.ShowLeaderboard = [this](MenuHooks::LeaderboardWatch watch) {
+        leaderboardPanel_->onShown = std::move(watch.shown);
+        leaderboardPanel_->onHidden = std::move(watch.closed);
+        leaderBoardManager_->ShowLeaderboard();
+    };
     hooks.LiveLog = [this](const std::string& note) { usage_->LiveLog(note); };
     // The players' flags show the country of the call-home answer.
     online_->networkManager().countryCode = [this] { return usage_->LocalPlayerCountryIsoCode; };
     online_->chatManager().liveLog = [this](const std::string& note) { usage_->LiveLog(note); };
+    online_->networkManager().liveLog = [this](const std::string& note) { usage_->LiveLog(note); };
     // The services' developer scene: the leaderboard screen, signing in first if need be.
     scenes_->AddBuilder(GameScene::_10_Test_Services_, [this]() -> std::shared_ptr<void> {
         leaderBoardManager_->ShowLeaderboard();

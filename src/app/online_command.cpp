@@ -85,6 +85,7 @@ class OnlineRun {
         return game_.scenes().CurrentScene() == GameScene::_03_Main_Menu_ &&
                game_.scenes().HasLoadedAScene();
     }
+    bool ConnectionLost() { return link_.notice().Showing(); }
     bool InGame() const {
         return gm_.IsOnline() && game_.scenes().CurrentScene() == GameScene::_08_Playing_ &&
                gm_.gameState() >= GameState::ShuffleCards;
@@ -194,8 +195,13 @@ class OnlineRun {
     bool PlayOne(int number) {
         turns_ = 0;
         result_ = GameState::Idle;
-        const bool finished =
-            StepUntil([this] { return gm_.gameState() == GameState::GameFinished; }, kLongestGame);
+        const bool finished = StepUntil(
+            [this] { return gm_.gameState() == GameState::GameFinished || ConnectionLost(); },
+            kLongestGame);
+        if (ConnectionLost()) {
+            err_ << fmt::format("game {}: the connection to the room service was lost\n", number);
+            return false;
+        }
         if (!finished) {
             err_ << fmt::format("game {}: stuck in {} after 30 simulated minutes\n", number,
                                 Name(gm_.gameState()));

@@ -47,19 +47,58 @@ Buttons_Manager_Main_Menu::Buttons_Manager_Main_Menu(PlayContext& game, Menus& m
                                          Round("Menus/ButtonMiscMenu", 1.8f, nullptr));
     store_ = std::make_unique<ui::Button>(game, *root_, "StoreButton",
                                           Round("Menus/ButtonStore", 1.8f, "_MENU_STORE_"));
+    quit_ = std::make_unique<ui::Button>(game, *root_, "QuitButton",
+                                         Round("PlayScreen/ButtonExit", 1.3f, "_QUIT_"));
     play_->onClick = [this] { PlayPressed(); };
     misc_->onClick = [this] { MiscMenuPressed(); };
     store_->onClick = [this] { StorePressed(); };
-    for (ui::Button* b : {play_.get(), misc_.get(), store_.get()}) {
+    quit_->onClick = [this] {
+        quit_->Push();
+        QuitPressed();
+    };
+    for (ui::Button* b : {play_.get(), misc_.get(), store_.get(), quit_.get()}) {
         b->SetTouchable(false);
         b->node().localPosition = {0, -game.engine().camera.HalfHeight() - 4, 0};
     }
+    // Before the dialog listens, so an open dialog hears the key first.
+    game.engine().keys.Listen(*root_, [this](platform::GameKey key) { return OnKey(key); });
+    dialog_ = std::make_unique<ui::DialogBox>(game, *root_);
+    dialog_->moveMenuButtonsOut = [this] { HideButtons(); };
+    dialog_->bringMenuButtonsBack = [this] {
+        if (!quitting_) ShowButtons();
+    };
+    dialog_->okDelay = 0.3f;
+    dialog_->onOk = [this](const std::string& id) {
+        if (id != "QUIT") return;
+        quitting_ = true;
+        game_.engine().log.Line("TARABEL515: Quit from the main menu");
+        game_.engine().Quit();
+    };
 }
 
 Buttons_Manager_Main_Menu::~Buttons_Manager_Main_Menu() = default;
 
 Vec3 Buttons_Manager_Main_Menu::PlayRest() const {
     return {0, 0.2f, 0};
+}
+
+// The main menu is up and answers: its scene is on and no game runs.
+bool Buttons_Manager_Main_Menu::OnScreen() const {
+    Scene_Manager& scenes = game_.scenes();
+    return scenes.HasLoadedAScene() && scenes.CurrentScene() == GameScene::_03_Main_Menu_ &&
+           game_.gameManager().gameState() == GameState::Idle && !quitting_;
+}
+
+bool Buttons_Manager_Main_Menu::OnKey(platform::GameKey key) {
+    if (key != platform::GameKey::Escape || !OnScreen()) return false;
+    QuitPressed();
+    return true;
+}
+
+void Buttons_Manager_Main_Menu::QuitPressed() {
+    if (!OnScreen() || dialog_->NowShowing) return;
+    dialog_->DialogID = "QUIT";
+    dialog_->ShowDialog(0.1f);
 }
 
 Vec3 Buttons_Manager_Main_Menu::CornerRest(bool right) const {
@@ -102,7 +141,7 @@ void Buttons_Manager_Main_Menu::OnMenuScene() {
 void Buttons_Manager_Main_Menu::ShowButtons() {
     if (game_.gameManager().gameState() != GameState::Idle) return;
     platform::Tweens& tweens = game_.engine().tweens;
-    for (ui::Button* b : {play_.get(), misc_.get(), store_.get()}) {
+    for (ui::Button* b : {play_.get(), misc_.get(), store_.get(), quit_.get()}) {
         b->SetTouchable(false);
         tweens.Kill(b->node());
         b->ScaleNormal = ScaleNormal;
@@ -127,12 +166,21 @@ void Buttons_Manager_Main_Menu::ShowButtons() {
     tweens.LocalMoveX(misc_->node(), CornerRest(true).x, kEntrance).OnComplete([this] {
         misc_->SetTouchable(true);
     });
+    const platform::Camera& c = game_.engine().camera;
+    quit_->SetLabel("_QUIT_");
+    quit_->node().localPosition = {Away(true), c.HalfHeight() - kCornerInset, 0};
+    tweens.LocalMoveX(quit_->node(), CornerRest(true).x, kEntrance).OnComplete([this] {
+        quit_->SetTouchable(true);
+    });
 }
 
 void Buttons_Manager_Main_Menu::HideButtons() {
     platform::Tweens& tweens = game_.engine().tweens;
-    for (ui::Button* b : {play_.get(), misc_.get(), store_.get()}) b->SetTouchable(false);
+    for (ui::Button* b : {play_.get(), misc_.get(), store_.get(), quit_.get()}) {
+        b->SetTouchable(false);
+    }
     tweens.LocalMoveX(store_->node(), Away(false), kExit).SetEase(Ease::InBack);
+    tweens.LocalMoveX(quit_->node(), Away(true), kExit).SetEase(Ease::InBack);
     tweens.LocalMoveY(play_->node(), -game_.engine().camera.HalfHeight() - 3, kExit)
         .SetEase(Ease::InBack);
     tweens.LocalMoveX(misc_->node(), Away(true), kExit).SetEase(Ease::InBack);

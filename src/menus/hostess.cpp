@@ -59,6 +59,12 @@ Hostess::Hostess(PlayContext& game, Menus& menus)
     wifiText.text = platform::Text{.text = "", .color = kCream, .bold = false};
     ui::SetFittedText(wifiText, game.languageManager().GetWord("_WIFI_IS_BETTER_"),
                       {4.7f, 0.82f, 0.34f, true});
+    ui::ButtonLook backLook;
+    backLook.picture = "Online/ButtonExit";
+    backLook.size = {3, 3, 0};
+    back_ = std::make_unique<ui::Button>(game, *root_, "BackButton", backLook);
+    back_->node().localScale = {0.6f, 0.6f, 1};
+    back_->onClick = [this] { back_->Push([this] { GoBackToMainMenu(); }); };
     online_->ScalePush = local_->ScalePush = ScalePush;
     online_->onClick = [this] { GoToLobby(); };
     local_->onClick = [this] { StartLocalGame(); };
@@ -81,6 +87,7 @@ void Hostess::Start() {
 void Hostess::TouchAreas(bool on) {
     online_->SetTouchable(on);
     local_->SetTouchable(on);
+    back_->SetTouchable(on);
 }
 
 void Hostess::ShowButtons() {
@@ -97,6 +104,12 @@ void Hostess::ShowButtons() {
     tweens.LocalMove(local_->node(), {3, 0, kDepth}, 0.25f)
         .SetEase(Ease::OutBack)
         .OnComplete([this] { local_->SetTouchable(true); });
+    // The way back waits in the top-right corner, clear of the two choices on any screen.
+    const float top = game_.room().Height() - 1.3f;
+    back_->node().localPosition = {w + 2, top, kDepth};
+    tweens.LocalMove(back_->node(), {w - 1.3f, top, kDepth}, 0.5f)
+        .SetEase(Ease::OutBack)
+        .OnComplete([this] { back_->SetTouchable(true); });
 }
 
 void Hostess::HideButtons() {
@@ -105,6 +118,7 @@ void Hostess::HideButtons() {
     TouchAreas(false);
     tweens.LocalMove(online_->node(), {-2 - w, 0, kDepth}, 0.25f).SetEase(Ease::InBack);
     tweens.LocalMove(local_->node(), {w + 2, 0, kDepth}, 0.25f).SetEase(Ease::InBack);
+    tweens.LocalMoveX(back_->node(), w + 2, 0.25f).SetEase(Ease::InBack);
 }
 
 void Hostess::GoToLobby() {

@@ -3,7 +3,8 @@
 // table. Online needs a network: without one the main menu's offline notice shows and the
 // main menu returns; with one the lobby opens, or, while this build has no lobby, the
 // NO_ONLINE dialog says so. "WifiIsBetter" shows under the online button when the machine has
-// no usable network interface. Escape goes back to the main menu.
+// no usable network interface. The back button at the right edge, or Escape, goes back to the
+// main menu.
 #include <memory>
 
 #include "platform/keys.h"
@@ -27,6 +28,7 @@ class Hostess {
     platform::Node& ForceField() const { return forceField_; }
     ui::Button& PlayOnlineButton() { return *online_; }
     ui::Button& PlayLocalButton() { return *local_; }
+    ui::Button& BackButton() { return *back_; }
     platform::Node& WifiIsBetter() const { return *wifi_; }
     ui::DialogBox& dialog() { return *dialog_; }
     float ScalePush = 1.2f;
@@ -49,7 +51,7 @@ class Hostess {
     platform::OwnedNode root_;
     platform::Node& blocker_;
     platform::Node& forceField_;
-    std::unique_ptr<ui::Button> online_, local_;
+    std::unique_ptr<ui::Button> online_, local_, back_;
     platform::Node* wifi_ = nullptr;
     std::unique_ptr<ui::DialogBox> dialog_;
     bool leaving_ = false;

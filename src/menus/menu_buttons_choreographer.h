@@ -85,6 +85,7 @@ class MenuButtonsChoreographer {
                MoveRedButton move, float delay);
     bool Takes(Index i) const;  // the leaderboard waits for a sign-in
     void ShowNotice(const std::string& key);
+    void OpenOutside(const std::string& address, const std::string& copy);
     bool OnKey(platform::GameKey key);
     std::unique_ptr<ui::MenuPanel> MakePanel(
         const std::function<std::unique_ptr<ui::MenuPanel>(platform::Node&)>& maker);
@@ -97,4 +98,6 @@ class MenuButtonsChoreographer {
     std::unique_ptr<ui::MenuPanel> settings_, about_, howToPlay_;
     platform::Node& notice_;
     bool leaving_ = false;
+    // Held while the menu lives; callers that outlive it keep a weak copy.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -18,7 +18,13 @@ struct MenuHooks {
     std::function<bool()> ShowStoreButton = [] { return false; };
     // Signed in to the game services: the leaderboard button shows.
     std::function<bool()> IsSignedIn = [] { return false; };
-    std::function<void()> ShowLeaderboard;
+    // Opens the leaderboard screen (signing in first if need be). `shown` runs when it
+    // appears, `closed` when it goes; either may never run (no network, a failed sign-in).
+    struct LeaderboardWatch {
+        std::function<void()> shown;
+        std::function<void()> closed;
+    };
+    std::function<void(LeaderboardWatch)> ShowLeaderboard;
     // An event note for the maker's web service ("StoreButton", "Open Rate", ...). Unset:
     // written to the log.
     std::function<void(const std::string& note)> LiveLog;

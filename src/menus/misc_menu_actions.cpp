@@ -39,21 +39,41 @@ void MenuButtonsChoreographer::OnDialogOk(const std::string& id) {
             game_.engine().log.Line(std::string("TARABEL515: Platform ") +
                                     platform::PlatformLabel());
             menus_.LiveLog("Open Rate");
-            game_.engine().desktop().OpenURL(game_.config().ratePage);
+            OpenOutside(game_.config().ratePage, game_.config().ratePage);
         });
     } else if (id == "EMAIL") {
         Language_Manager& words = game_.languageManager();
         const std::string subject =
             links::MailSubject(words.GetWord("_EMAIL_SUBJECT_"), platform::PlatformLabel());
-        engine.desktop().OpenURL(links::MailAddress(game_.config().supportEmail, subject,
-                                                    words.GetWord("_EMAIL_BODY_")));
+        OpenOutside(
+            links::MailAddress(game_.config().supportEmail, subject, words.GetWord("_EMAIL_BODY_")),
+            game_.config().supportEmail);
     }
+}
+
+// Nothing opened (no browser or mail program): the address is on the clipboard, and a notice
+// says so.
+void MenuButtonsChoreographer::OpenOutside(const std::string& address, const std::string& copy) {
+    if (links::OpenOrCopy(game_.engine().desktop(), address, copy)) return;
+    game_.engine().log.Line("TARABEL515: Nothing opened " + address + "; copied " + copy);
+    ShowNotice("_LINK_COPIED_");
 }
 
 void MenuButtonsChoreographer::OnLeaderboard() {
     buttonLeaderboard().Push();
     game_.engine().tweens.DelayedCall(*root_, kToDialog, [this] {
-        if (menus_.hooks.ShowLeaderboard) menus_.hooks.ShowLeaderboard();
+        if (!menus_.hooks.ShowLeaderboard) return;
+        // The board stands alone: the menu's buttons leave while it shows. The screen
+        // outlives this menu, so its calls check the menu is still there.
+        std::weak_ptr<bool> menu = alive_;
+        menus_.hooks.ShowLeaderboard({.shown =
+                                          [this, menu] {
+                                              if (!menu.expired()) HideButtons();
+                                          },
+                                      .closed =
+                                          [this, menu] {
+                                              if (!menu.expired()) ShowButtons();
+                                          }});
     });
 }
 
@@ -65,9 +85,10 @@ void MenuButtonsChoreographer::OnHelp() {
     }
     game_.engine().tweens.DelayedCall(*root_, kToPage, [this] {
         Game_Settings& settings = game_.settings();
-        game_.engine().desktop().OpenURL(
+        const std::string video =
             links::HelpVideoAddress(game_.config(), settings.DeckStyleInForce(),
-                                    game_.languageManager().SelectedLanguageInForce()));
+                                    game_.languageManager().SelectedLanguageInForce());
+        OpenOutside(video, video);
     });
 }
 

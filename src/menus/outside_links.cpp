@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "platform/desktop.h"
 #include "settings/game_config.h"
 
 namespace links {
@@ -55,6 +56,12 @@ std::string ShareText(const std::string& language, const std::string& downloadAd
             : "Hi, I found the Tarabel game that is made with 100% Mexican talent\nDownload it "
               "here:\n";
     return greeting + downloadAddress;
+}
+
+bool OpenOrCopy(platform::Desktop& desktop, const std::string& address, const std::string& copy) {
+    if (desktop.OpenURL(address)) return true;
+    desktop.SetClipboardText(copy);
+    return false;
 }
 
 }  // namespace links

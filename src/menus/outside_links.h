@@ -6,6 +6,9 @@
 #include "settings/settings_vocabulary.h"
 
 struct GameConfig;
+namespace platform {
+class Desktop;
+}
 
 namespace links {
 
@@ -28,6 +31,10 @@ std::string HelpVideoAddress(const GameConfig& config, DeckStyle style,
 // What a share hands on: the greeting of the language ("es" or any other) and the download
 // address after it.
 std::string ShareText(const std::string& language, const std::string& downloadAddress);
+
+// Opens the address outside the game; when no browser or mail program takes it, puts `copy`
+// (the address as a person would type it) on the clipboard instead. True when it opened.
+bool OpenOrCopy(platform::Desktop& desktop, const std::string& address, const std::string& copy);
 
 // The share picture's file name in the temporary folder.
 inline constexpr const char* kSharePictureName = "shared img.png";

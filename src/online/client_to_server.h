@@ -4,10 +4,12 @@
 // on this device when the other player leaves. It is the table's and the play screen's
 // OnlineLink while an online game is on.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "online/messages.h"
+#include "online/online_notice.h"
 #include "online/online_status.h"
 #include "platform/owned_node.h"
 #include "platform/room/value.h"
@@ -88,9 +90,14 @@ class ClientToServer : public OnlineLink {
 
     // --- leaving ---
     void DisconnectFromServer();
-    // The room service says the other player is gone (left, dropped, or this device lost its
-    // connection): the game goes on locally and the computer takes the other side over.
+    // The room service says the other player is gone (left, or dropped for good): the game
+    // goes on locally and the computer takes the other side over.
     void OnlinePlayerLeftRoom();
+    // This device's own connection is gone for good in a game (the service stopped, or it came
+    // back too late): the table stops and the notice offers a new meeting or the way back
+    // (connection_lost.cpp).
+    void OnConnectionLost();
+    OnlineNotice& notice();
 
     // The remote player's name and flag, as the connecting screen and the table show them.
     std::string remotePlayerUserName;
@@ -98,6 +105,12 @@ class ClientToServer : public OnlineLink {
     bool brindelShown = false;  // the makers' badge stands in place of the name
     void setEnbledBrindel(bool on) { brindelShown = on; }
     void RemotePlayerPlayingFrom(const std::string& isoCode) { remotePlayerIsoCode = isoCode; }
+    // A new meeting: nobody is known until someone joins.
+    void ForgetRemotePlayer() {
+        remotePlayerUserName.clear();
+        remotePlayerIsoCode = "onu";
+        brindelShown = false;
+    }
 
     int32_t LastCardMoved = 0;
     int32_t LastSlotMovedTo = 0;
@@ -129,6 +142,7 @@ class ClientToServer : public OnlineLink {
 
   private:
     std::vector<int32_t> shuffledOnlineCards_;
+    std::unique_ptr<OnlineNotice> notice_;
     Subscriptions watch_;
     bool phaseEnteredSinceLeave_ = false;
     bool flippingForOpponent_ = false;  // the other device's stock card is being turned up

@@ -361,7 +361,8 @@ void ConnectingScreen::OnReconnecting(bool away) {
 }
 
 // A room that could not be made or entered sends the player back to the lobby with the
-// reason; a lost or refused connection stays here, red, with the reason beside the exit.
+// reason; a service out of reach or full turns the light red under a notice offering Retry
+// and Back.
 void ConnectingScreen::OnFailed(MeetingFailure kind) {
     if (kind == MeetingFailure::Room) {
         network_.lobbyNotice = "_ROOM_FAILED_";
@@ -379,8 +380,16 @@ void ConnectingScreen::OnFailed(MeetingFailure kind) {
         p->spinner->sprite->visible = false;
     }
     password_->Off();
-    ShowNotice("_SERVER_UNREACHABLE_");
-    tweens.Kill(notice_);  // this notice stays
-    notice_.localPosition = {game_.room().Width() - 4.5f, -1.4f, kDepth - 2};
-    ShowExitButton();
+    // The reason on a plate of its own, readable over the screen, with the two ways on.
+    HideSprites();
+    HideExitButton();
+    const ConnectMode mode = network_.connectMode;
+    client_.notice().Show(
+        kind == MeetingFailure::Full ? OnlineNotice::kServerFull : OnlineNotice::kNoServer,
+        [this, mode] {
+            network_.currentRoomKey.clear();
+            network_.Connect(mode);
+            game_.scenes().GoToSceneWithDelay(GameScene::_07_Server_, 0);
+        },
+        [this] { GoBackTomainMenu(); });
 }

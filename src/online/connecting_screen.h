@@ -50,6 +50,7 @@ class ConnectingScreen {
     platform::Node& statusImage() { return status_; }
     platform::Node& notice() { return notice_; }
     platform::Node& roomCode() { return code_; }
+    platform::Node* remoteName() { return remote_.name; }
     const std::string& ShareCodeText() const { return shareText_; }
 
   private:

@@ -25,8 +25,9 @@ ui::ButtonLook Look(const char* picture, const char* word) {
     look.label = word ? word : "";
     // The labels sit on the menus' dark plates, so they read over the flying cards.
     look.labelPlate = "PlayScreen/PileCounterCapsule";
-    look.labelPlateSize = {3.05f, 1.0f, 0};
-    look.labelBox = {2.7f, 0.86f, 0.36f, true};
+    // Narrower than the buttons' pitch of 3, so neighbouring plates keep a gap between them.
+    look.labelPlateSize = {2.8f, 1.0f, 0};
+    look.labelBox = {2.5f, 0.86f, 0.36f, true};
     look.labelAt = {0, -1.8f, -0.01f};
     look.labelColor = platform::Color::FromHex(0xFBF6E9);
     return look;
@@ -104,7 +105,7 @@ void Lobby::HideButtons() {
 }
 
 void Lobby::Choose(ConnectMode mode, const char* liveLog) {
-    game_.engine().log.Line(std::string("TARABEL515: ") + liveLog);
+    network_.LiveLog(liveLog);
     game_.gameManager().gameLocation = GameLocation::OnLine;
     HideButtons();
     network_.Connect(mode);

@@ -49,11 +49,17 @@ void Network_Manager::Fail(MeetingFailure kind, const std::string& why) {
     if (watch.failed) watch.failed(kind, why);
 }
 
+void Network_Manager::LiveLog(const std::string& note) {
+    engine_.log.Line("TARABEL515: " + note);
+    if (liveLog) liveLog(note);
+}
+
 // --- connecting and the three ways to meet ---
 
 void Network_Manager::Connect(ConnectMode mode) {
     connectMode = mode;
     failure.reset();
+    client_to_server_.ForgetRemotePlayer();
     ShowRoomNumberText(false);
     if (client_->IsConnected()) {
         HandleMode();
@@ -164,15 +170,14 @@ void Network_Manager::OnDisconnected(ErrorCode code, const std::string& message)
     if (code == ErrorCode::ClientDisconnect) return;
     const std::string why =
         fmt::format("Lost the room service ({}: {})", ErrorCodeName(code), message);
-    // In a game the lost connection is the other player leaving, on this machine; before it,
-    // the meeting failed.
+    // In a game this device's connection is gone, not the other player: the notice says so.
+    // Before it, the meeting failed.
     if (game_.gameManager().IsOnline() && client_to_server_.gameStarting) {
         engine_.log.Line("TARABEL515: " + why);
-        client_to_server_.OnlinePlayerLeftRoom();
-        game_.buttonsManagerPlaying().EnemyDoNotWantRematch();
+        client_to_server_.OnConnectionLost();
         return;
     }
-    Fail(MeetingFailure::Connection, why);
+    Fail(code == ErrorCode::ServerFull ? MeetingFailure::Full : MeetingFailure::Connection, why);
 }
 
 // --- in the room ---
@@ -300,7 +305,7 @@ void Network_Manager::ReportStartRematch() {
     PlayersReadyToRematchCount = 0;
     game_.settings().SetDeal8Cards(true);
     game_.dealer().MakeCardsFly();
-    engine_.log.Line("TARABEL515: StartRematch");
+    LiveLog("StartRematch");
     game_.scenes().GoToSceneWithDelay(GameScene::_08_Playing_, 0);
 }
 

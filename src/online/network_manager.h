@@ -27,6 +27,7 @@ enum class ConnectMode : int32_t { None = 0, Lock = 1, Key = 2, Random = 3 };
 enum class MeetingFailure {
     Connection,  // the service could not be reached, or the connection was lost
     Room,        // a room could not be made or entered
+    Full,        // the service holds as many players as it may
 };
 
 // What the connecting screen (or the headless online command) is told of the meeting.
@@ -58,6 +59,10 @@ class Network_Manager : public platform::room::RoomListener {
     std::string appVersion = "1.0.0";
     // The country of the call-home answer (empty until it came); the services hand it in.
     std::function<std::string()> countryCode;
+    // Sends an event note to the maker's web service (the services hand the sender in) and
+    // writes it to the log.
+    std::function<void(const std::string& note)> liveLog;
+    void LiveLog(const std::string& note);
     // The local country in lower case, as the players' flags show it; "onu" while unknown.
     std::string LocalIsoCode() const;
 

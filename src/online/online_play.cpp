@@ -24,6 +24,7 @@ OnlinePlay::OnlinePlay(PlayContext& game)
     Buttons_Manager_Playing& buttons = game.buttonsManagerPlaying();
     buttons.showChatButton = [this](float delay) { chat_->ShowButton(delay); };
     buttons.hideChatButton = [this](float delay) { chat_->HideButton(delay); };
+    buttons.opponentName = [this] { return client_->remotePlayerUserName; };
     game.gameManager().onlineLink = client_.get();
     game.engine().OnFrame(*owner_, [this](float) { network_->Poll(); });
 }
@@ -32,5 +33,6 @@ OnlinePlay::~OnlinePlay() {
     Buttons_Manager_Playing& buttons = game_.buttonsManagerPlaying();
     buttons.showChatButton = nullptr;
     buttons.hideChatButton = nullptr;
+    buttons.opponentName = nullptr;
     if (game_.gameManager().onlineLink == client_.get()) game_.gameManager().onlineLink = nullptr;
 }

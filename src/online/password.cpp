@@ -58,6 +58,24 @@ Password::Password(PlayContext& game, Network_Manager& network, platform::Node& 
     backspace_->node().localPosition = {3.5f, H + 2, kDepth};
     keypad_.localPosition = {0, -3 - H, kDepth};
     KeyPadEnabled(false);
+    platform::Keys& keys = game.engine().keys;
+    keys.ListenText(root_, [this](const platform::TextEdit& edit) { return OnTyped(edit); });
+    keys.Listen(root_, [this](platform::GameKey key) {
+        return key == platform::GameKey::Enter && enabled_;
+    });
+}
+
+// A key as the key on the screen: only while that key answers a tap.
+bool Password::OnTyped(const platform::TextEdit& edit) {
+    if (!enabled_) return false;
+    if (edit.backspace) {
+        Tap(-1);
+        return true;
+    }
+    for (char c : edit.typed) {
+        if (enabled_ && c >= '0' && c <= '9') Tap(c - '0');
+    }
+    return true;
 }
 
 bool Password::Wide() const {
@@ -72,6 +90,7 @@ Vec3 Password::DigitPlace(int n) const {
 }
 
 void Password::KeyPadEnabled(bool enabled) {
+    enabled_ = enabled;
     for (auto& b : digits_) b->SetTouchable(enabled);
     backspace_->SetTouchable(enabled);
 }

@@ -1,11 +1,14 @@
 #pragma once
 // The code keypad of key mode on the connecting screen: ten digits and a backspace type a
 // four-digit room code; the fourth digit sends it, and a code that names no open room shakes
-// out of its field and empties, so a new one can be typed.
+// out of its field and empties, so a new one can be typed. The keyboard types as the mouse
+// taps: digits (the keypad's too) and Backspace, while the keypad answers; Enter is taken and
+// does nothing more, since the fourth digit sends the code.
 #include <array>
 #include <memory>
 #include <string>
 
+#include "platform/keys.h"
 #include "platform/owned_node.h"
 #include "ui/button.h"
 
@@ -39,6 +42,7 @@ class Password {
 
   private:
     void ShowCode();
+    bool OnTyped(const platform::TextEdit& edit);
     platform::Vec3 DigitPlace(int n) const;
 
     PlayContext& game_;
@@ -50,4 +54,5 @@ class Password {
     std::array<std::unique_ptr<ui::Button>, 10> digits_;
     std::unique_ptr<ui::Button> backspace_;
     std::string code_;
+    bool enabled_ = false;  // the keypad answers taps and keys
 };

@@ -25,7 +25,7 @@ float RecordingDesktop::TextWidth(std::string_view utf8, float lineHeight, bool)
 
 bool RecordingDesktop::OpenURL(const std::string& url) {
     openedURLs.push_back(url);
-    return true;
+    return opensURLs;
 }
 
 std::string RecordingDesktop::TempFolder() {

@@ -23,6 +23,8 @@ class Desktop {
     // Opens a web or mailto: address outside the game. False when the system refused it.
     virtual bool OpenURL(const std::string& url) = 0;
     virtual void SetClipboardText(const std::string& text) = 0;
+    // What the clipboard holds as text ("" when nothing).
+    virtual std::string ClipboardText() = 0;
     // The folder for files made to hand to another program (the share picture).
     virtual std::string TempFolder() = 0;
     // True when the machine has a usable network interface (up, not loopback, addressed).
@@ -46,12 +48,15 @@ class RecordingDesktop : public Desktop {
     bool OpenURL(const std::string& url) override;
     void SetClipboardText(const std::string& text) override { clipboard = text; }
     void SetFullScreen(bool on) override { fullScreen = on; }
+    std::string ClipboardText() override { return clipboard; }
     std::string TempFolder() override;
     bool HasNetwork() override;
     bool SavePictureAsPng(const std::string& pictureFile, const std::string& pngPath,
                           int height) override;
 
     Cursor cursor = Cursor::Arrow;
+    // False: no browser or mail program takes an address (it is still recorded).
+    bool opensURLs = true;
     std::vector<std::string> openedURLs;
     std::string clipboard;
     bool fullScreen = false;

@@ -102,6 +102,10 @@ class Engine {
     // How much quicker than the frames the game's time runs: 1 except at a fast table.
     float pace = 1;
 
+    // The player asked to quit: the frame loop ends after this frame.
+    void Quit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+
     // Called by Node's destructor: cancels everything bound to the node.
     void Forget(const Node& node);
 
@@ -121,6 +125,7 @@ class Engine {
     bool runningFrameUpdates_ = false;
     std::mutex queueMutex_;
     std::vector<std::function<void()>> queue_;
+    bool quitRequested_ = false;
 };
 
 }  // namespace platform

@@ -1,10 +1,11 @@
 #pragma once
-// The keys the game answers on a desktop: Escape (close or go back) and Enter (press the OK
-// of a dialog); at the table the arrows, Tab and Shift+Tab, Space and the letters of the
-// table's buttons; F11 and Alt+Enter for full screen. The front end reports a press; the
-// game's listeners are bound to owner nodes
-// and asked newest first, so a dialog opened over a screen hears Escape before the screen.
-// A listener whose owner is inactive is skipped; one that is destroyed is gone.
+// The keys the game answers on a desktop: Escape (close or go back), Enter (press the OK of a
+// dialog), Space (skip the opening screens; at the table, play like Enter), Ctrl+A and Ctrl+V
+// (select all and paste in a text field); at the table the arrows, Tab and Shift+Tab and the
+// letters of the table's buttons; F11 and Alt+Enter for full screen. The front end reports a
+// press; the game's listeners are bound to owner nodes and asked newest first, so a dialog opened
+// over a screen hears Escape before the screen. A listener whose owner is inactive is skipped;
+// one that is destroyed is gone.
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +19,8 @@ enum class GameKey {
     Escape,
     Enter,
     Space,
+    SelectAll,  // Ctrl+A
+    Paste,      // Ctrl+V
     Left,
     Right,
     Tab,

@@ -53,6 +53,12 @@ void Buttons_Manager_Playing::PutExit(ExitPlace to) {
     exitTo_ = to;
 }
 
+bool Buttons_Manager_Playing::ArmingOrDisarming() const {
+    if (ExitButtonPlace() != ExitPlace::Moving) return false;
+    return exitTo_ == ExitPlace::Armed ||
+           (exitFrom_ == ExitPlace::Armed && exitTo_ == ExitPlace::Rest);
+}
+
 void Buttons_Manager_Playing::OnExitGame() {
     const ExitPlace place = ExitButtonPlace();
     if (place == ExitPlace::Rest) {
@@ -65,13 +71,14 @@ void Buttons_Manager_Playing::OnExitGame() {
         });
         game_.undoMeld().Duck();
         HideChatButton();
-    } else if (place == ExitPlace::Armed) {
+    } else if (place == ExitPlace::Armed || ArmingOrDisarming()) {
+        // A quick second press counts as soon as the first has started to arm the button.
         LeaveGame();
     }
     // Anywhere else the button is moving or out of sight: the tap is ignored.
 }
 
-void Buttons_Manager_Playing::LeaveGame() {
+void Buttons_Manager_Playing::LeaveGame(std::function<void()> then) {
     OnlineLink* link = game_.gameManager().onlineLink;
     if (IsOnline() && link) link->LeaveOnlineGame();
     game_.ai().Abort();
@@ -85,13 +92,16 @@ void Buttons_Manager_Playing::LeaveGame() {
     game_.winderr().HideBoard(true);
     HideChatButton();
     HideGoodGameByeMessageBubble(0);
+    SendRematchDialogAway();
 
     engine_.tweens.Kill(ButtonExitGame);
-    PushAnimation(ButtonExitGame, [this] {
+    PushAnimation(ButtonExitGame, [this, then = std::move(then)] {
         HideButtons(0, true);
-        SlideExit(ExitPlace::Hidden, [this] {
+        SlideExit(ExitPlace::Hidden, [this, then] {
             game_.ai().Abort();
-            game_.dealer().GoToMainMenu(0);
+            if (!then) return game_.dealer().GoToMainMenu(0);
+            game_.dealer().HideAllSlots();
+            then();
         });
     });
 }

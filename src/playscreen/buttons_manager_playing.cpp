@@ -24,6 +24,9 @@ constexpr Vec3 kBubbleSize{3.2f, 1.92f, 0};
 // Over the cards lying on the table, under a card being dragged.
 constexpr float kButtonDepth = -30;
 constexpr float kDialogDepth = -35;
+// Before the online status light and the opponent's name, behind the veil of a lost
+// connection: nothing lies on the end-of-game dialog.
+constexpr float kRematchDialogDepth = -48;
 // The sort buttons stand beside the hand they sort; the exit button in the middle.
 constexpr float kEnemyRowY = 3.3f;
 constexpr float kPlayerRowY = -3.3f;
@@ -64,7 +67,7 @@ Buttons_Manager_Playing::Buttons_Manager_Playing(PlayContext& game)
       GoodGameByeMessageBubble(MakeBubble(*root_, game.room().Width(), game.room().Height())),
       RematchDialogBox(playscreen::PictureNode(*root_, "RematchDialogBox",
                                                "PlayScreen/RematchDialog", {3.84f, 4.48f, 0},
-                                               {0, 0, kDialogDepth})),
+                                               {0, 0, kRematchDialogDepth})),
       RematchTitleText(RematchDialogBox.AddChild("RematchTitleText")),
       PlayAgainText(RematchDialogBox.AddChild("PlayAgainText")),
       RematchButtonYes(playscreen::RoundButton(RematchDialogBox, "RematchButtonYes",

@@ -12,7 +12,9 @@
 // the sort buttons, the end of a game), buttons_exit.cpp (the exit button and its ring),
 // rematch_dialog.cpp (the rematch dialog and the good-game bubble).
 #include <functional>
+#include <string>
 
+#include "platform/keys.h"
 #include "platform/owned_node.h"
 #include "platform/tween.h"
 #include "playscreen/playscreen_nodes.h"
@@ -67,6 +69,8 @@ class Buttons_Manager_Playing {
 
     // The chat's button, shown and hidden with the others in an online game; set by the
     // online layer (a local game has no chat).
+    // The online opponent's name, for the result line (the online layer sets it).
+    std::function<std::string()> opponentName;
     std::function<void(float delay)> showChatButton;
     std::function<void(float delay)> hideChatButton;
 
@@ -82,6 +86,12 @@ class Buttons_Manager_Playing {
     // During play the first tap arms the button for 2 s and a second tap leaves; once the
     // button stands armed (after a game) one tap leaves. A tap while it moves does nothing.
     void OnExitGame();
+    // Leaves the game as the exit button does: the table cleared, then `then` (by default the
+    // main menu).
+    void LeaveGame(std::function<void()> then = {});
+    // The play screen's keys: on the end-of-game dialog Enter presses its yes and Escape its
+    // no; otherwise Escape is the exit button. True when the key was used.
+    bool OnKey(platform::GameKey key);
     void ShowExitHint();
     void HideExitHint();
     // Out of the way of the undo and reject pop-ups, and back when they go.
@@ -95,6 +105,7 @@ class Buttons_Manager_Playing {
     void GameFinishedShowButtons();
     // The word key of the last game's result ("_YOU_WIN_", "_YOU_LOSE_" or "_TIE_").
     const char* ResultKey() const;
+    std::string ResultWords(bool local) const;
     // Where the dialog's title and question must fit.
     static ui::TextBox RematchTitleBox();
     static ui::TextBox PlayAgainBox();
@@ -114,10 +125,16 @@ class Buttons_Manager_Playing {
     void ShowGoodGameByeMessageBubble();
     void HideGoodGameByeMessageBubble(float hideDelay);
     void HideRematchDialogBox();
+    // At once, when the table is left with the dialog standing.
+    void SendRematchDialogAway();
 
     // The exit button's places, and where it is: standing at one, or moving between two.
     enum class ExitPlace { Rest, Armed, Hidden, Away, Moving };
     ExitPlace ExitButtonPlace() const;
+    // On its way into the armed place, or back from it to rest.
+    bool ArmingOrDisarming() const;
+    // The end-of-game dialog has arrived and answers.
+    bool RematchDialogUp() const;
     float ExitRestX() const { return worldScreenWidth; }
     float ExitArmedX() const { return worldScreenWidth - InsideScreen; }
     float HiddenX() const { return worldScreenWidth + OutsideScreen; }
@@ -138,7 +155,7 @@ class Buttons_Manager_Playing {
     float ExitX(ExitPlace place) const;
     void SlideExit(ExitPlace to, std::function<void()> then = {});
     void PutExit(ExitPlace to);
-    void LeaveGame();
+
     void LeaveAfterNoRematch();
     bool IsOnline() const;
     void ShowChatButton();

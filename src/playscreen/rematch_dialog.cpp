@@ -1,6 +1,8 @@
 // The rematch dialog: online with the two swords that cross when both players want another
 // game; locally saying the result and asking to play again. And the good-game bubble shown
 // when the opponent leaves.
+#include <cmath>
+
 #include "ai/ai.h"
 #include "ai/ai_player.h"
 #include "platform/engine.h"
@@ -14,6 +16,7 @@
 #include "table/dealer.h"
 #include "table/game_manager.h"
 #include "table/online_link.h"
+#include "ui/dialog_keys.h"
 #include "ui/fitted_text.h"
 
 using platform::Ease;
@@ -26,7 +29,11 @@ constexpr Vec3 kSwordSize{0.6f, 2.25f, 0};
 // Where the swords stand in the dialog: the player's at rest at local x 0, the opponent's
 // waiting unseen at -4, both in the band between the title and the buttons.
 constexpr Vec3 kSwordsPlace{1.05f, 0.3f, -0.01f};
-constexpr float kAway = 5;  // the dialog leaves to this far beyond the right edge
+constexpr float kAway = 5;          // the dialog leaves to this far beyond the right edge
+constexpr float kDialogX = 2.425f;  // the dialog's centre, in from the right edge
+// The question's line: in the middle of the dialog locally, over the swords online.
+constexpr float kQuestionY = 0.3f;
+constexpr float kRematchQuestionY = 0.95f;
 constexpr float kExitBelowDialogY = -3.3f;
 
 const platform::Color kInk = platform::Color::FromHex(0x2B2420);
@@ -52,7 +59,7 @@ void Buttons_Manager_Playing::BuildRematchDialog() {
     // Cream on the dialog's red title band.
     RematchTitleText.text = platform::Text{
         .text = "", .height = 0.42f, .color = platform::Color::FromHex(0xFBF6E9), .bold = true};
-    PlayAgainText.localPosition = {0, 0.3f, -0.01f};
+    PlayAgainText.localPosition = {0, kQuestionY, -0.01f};
     PlayAgainText.text =
         platform::Text{.text = "", .height = 0.36f, .color = kInk, .visible = false};
     RematchDialogBox.Find("Swords")->localPosition = kSwordsPlace;
@@ -72,12 +79,26 @@ const char* Buttons_Manager_Playing::ResultKey() const {
     }
 }
 
+// The result in words: against a person its name wins, when it is known.
+std::string Buttons_Manager_Playing::ResultWords(bool local) const {
+    Language_Manager& words = game_.languageManager();
+    const std::string name = opponentName ? opponentName() : "";
+    if (local || result_ != GameState::EnemyWins || name.empty()) return words.GetWord(ResultKey());
+    std::string text = words.GetWord("_NAME_WINS_");
+    const auto at = text.find("{0}");
+    if (at != std::string::npos) text.replace(at, 3, name);
+    return text;
+}
+
 void Buttons_Manager_Playing::OfferRematchDialog(bool local) {
     Language_Manager& words = game_.languageManager();
-    ui::SetFittedText(RematchTitleText, words.GetWord(local ? ResultKey() : "_REMATCH_"),
-                      RematchTitleBox());
-    ui::SetFittedText(PlayAgainText, words.GetWord("_PLAY_AGAIN_"), PlayAgainBox());
-    PlayAgainText.text->visible = local;
+    // The result first, then the question: play again locally, a rematch online, where the
+    // swords stand between the two.
+    ui::SetFittedText(RematchTitleText, ResultWords(local), RematchTitleBox());
+    ui::SetFittedText(PlayAgainText, words.GetWord(local ? "_PLAY_AGAIN_" : "_REMATCH_"),
+                      PlayAgainBox());
+    PlayAgainText.text->visible = true;
+    PlayAgainText.localPosition.y = local ? kQuestionY : kRematchQuestionY;
     RematchDialogBox.Find("Swords")->SetActive(!local);
     for (Node* sword : {&RematchPlayerSword, &RematchEnemySword}) engine_.tweens.Kill(*sword);
     RematchPlayerSword.localPosition.x = 0;
@@ -92,13 +113,37 @@ void Buttons_Manager_Playing::OfferRematchDialog(bool local) {
     rematchOffered_ = true;
     engine_.tweens.Kill(RematchDialogBox);
     engine_.tweens.DelayedCall(RematchDialogBox, 5, [this, local] {
-        SlideX(RematchDialogBox, worldScreenWidth - 2.425f).OnComplete([this, local] {
+        SlideX(RematchDialogBox, worldScreenWidth - kDialogX).OnComplete([this, local] {
             if (!local) PutExit(ExitPlace::Hidden);
         });
         // Locally the armed exit stays, moved down out of the dialog's way to where the
         // player's sort button stood: one tap still leaves.
         if (local) engine_.tweens.LocalMoveY(ButtonExitGame, kExitBelowDialogY, 0.5f);
     });
+}
+
+bool Buttons_Manager_Playing::RematchDialogUp() const {
+    return rematchOffered_ &&
+           std::abs(RematchDialogBox.localPosition.x - (worldScreenWidth - kDialogX)) < 0.01f;
+}
+
+bool Buttons_Manager_Playing::OnKey(platform::GameKey key) {
+    if (RematchDialogUp()) {
+        switch (ui::DialogKeyPress(key, true)) {
+            case ui::DialogPress::Ok:
+                if (RematchButtonYes.touch->enabled) PlayerWantRematch();
+                break;
+            case ui::DialogPress::Cancel:
+                if (RematchButtonNo.touch->enabled) PlayerDoNotWantRematch();
+                break;
+            case ui::DialogPress::None:
+                break;
+        }
+        return true;
+    }
+    if (key != platform::GameKey::Escape) return false;
+    OnExitGame();
+    return true;
 }
 
 void Buttons_Manager_Playing::PlayerWantRematch() {
@@ -232,6 +277,15 @@ void Buttons_Manager_Playing::EnemyDoNotWantRematch() {
             SlideExit(ExitPlace::Rest);
             ShowExitHint();
         });
+}
+
+// Leaving the table while the dialog stands (a lost connection's Back or Retry): it goes with it.
+void Buttons_Manager_Playing::SendRematchDialogAway() {
+    if (RematchDialogBox.localPosition.x >= worldScreenWidth + kAway - 0.01f) return;
+    rematchOffered_ = false;
+    engine_.tweens.Kill(RematchDialogBox);
+    engine_.tweens.LocalMoveX(RematchDialogBox, worldScreenWidth + kAway, 0.5f)
+        .SetEase(Ease::InBack);
 }
 
 void Buttons_Manager_Playing::HideRematchDialogBox() {

@@ -63,11 +63,10 @@ void ListenForTableKeys(PlayContext& game, platform::Node& owner) {
     CaptionOnHover(game, buttons.ButtonExitGame, "Esc");
     game.engine().keys.Listen(owner, [&game](platform::GameKey key) {
         using platform::GameKey;
+        // The end-of-game dialog's Enter and Escape, else Escape as the exit button (the first
+        // press arms it, the second leaves).
+        if (game.buttonsManagerPlaying().OnKey(key)) return true;
         switch (key) {
-            case GameKey::Escape:
-                // The exit button: the first press arms it, the second leaves.
-                game.buttonsManagerPlaying().OnExitGame();
-                return true;
             case GameKey::Draw:
                 PressLikeAClick(game.flipTopPileCard().node());
                 return true;

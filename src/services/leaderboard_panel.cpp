@@ -1,12 +1,14 @@
 #include "services/leaderboard_panel.h"
 
+#include <utility>
+
 #include "platform/engine.h"
 #include "settings/language_manager.h"
 #include "settings/settings_context.h"
 
 namespace {
 
-constexpr float kZ = -8;  // above the table and the menus
+constexpr float kZ = -70;  // above the table, the flying deck and the menus
 constexpr platform::Vec3 kSize{14, 9.2f, 0};
 constexpr float kColumnWidth = 4.2f;
 constexpr float kRowHeight = 0.52f;
@@ -62,6 +64,7 @@ void LeaderboardPanel::Show() {
         Hide();
         return true;
     });
+    if (onShown) onShown();
     Say(*title_, "_LEADERBOARDS_");
     request_ = std::make_shared<int>(0);
     std::weak_ptr<int> asked = request_;
@@ -86,6 +89,8 @@ void LeaderboardPanel::Hide() {
     request_ = std::make_shared<int>(0);
     frame_.node().SetActive(false);
     blocker_.Block(false);
+    onShown = nullptr;
+    if (auto hidden = std::exchange(onHidden, nullptr)) hidden();
 }
 
 bool LeaderboardPanel::Showing() const {

@@ -6,6 +6,7 @@
 // child of the engine's root), shown over whatever scene is up and hidden again by its close
 // button.
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,10 @@ class LeaderboardPanel {
     bool Showing() const;
 
     ui::PanelFrame& frame() { return frame_; }
+
+    // Told when the panel shows and when it next hides (then forgotten): the screen under it
+    // sends its own buttons away meanwhile.
+    std::function<void()> onShown, onHidden;
 
   private:
     struct Column {

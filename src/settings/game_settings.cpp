@@ -35,7 +35,10 @@ Game_Settings::Game_Settings(SettingsContext& game)
     : RESET_SETTINGS(game.options().resetSettings),
       PRINT_SETTINGS(game.options().printSettings),
       game_(game) {
-    if (RESET_SETTINGS) game_.engine().prefs.DeleteAll();
+    auto& prefs = game_.engine().prefs;
+    if (RESET_SETTINGS) prefs.DeleteAll();
+    firstLaunch_ = !prefs.HasKey("Launched");
+    if (firstLaunch_) prefs.SetString("Launched", "True");
     if (PRINT_SETTINGS) DebugPrintSettings();
 }
 
@@ -76,6 +79,11 @@ std::string Game_Settings::UserName() {
     std::string name = Read(kUserName, _userName);
     if (!name.empty()) return name;
     return MakeUserName();
+}
+
+std::string Game_Settings::SuggestedUserName() {
+    if (suggested_.empty()) suggested_ = MakeUserName();
+    return suggested_;
 }
 
 std::string Game_Settings::MakeUserName() {

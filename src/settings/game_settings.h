@@ -33,11 +33,17 @@ class Game_Settings {
 
     // --- developer switches, taken from the game's options at creation ---
     const bool RESET_SETTINGS;
+    // This run is the first on this machine (the store had never been written by a run):
+    // the opening screens play in full only then.
+    bool FirstLaunch() const { return firstLaunch_; }
     const bool PRINT_SETTINGS;
 
     // The stored name, or (while none is stored) a made one: "Jugador_"/"Player_" + 4 digits,
     // new at each read.
     std::string UserName();
+    // The name the name field suggests while none is stored: made once a run, so it stays
+    // the same when the language changes.
+    std::string SuggestedUserName();
     void SetUserName(const std::string& name);
 
     std::string SelectedLanguage();  // "es", "en", ...
@@ -117,6 +123,8 @@ class Game_Settings {
     void DebugPrintSettings();
 
   private:
+    bool firstLaunch_ = false;
+    std::string suggested_;
     std::string Read(const char* key, const std::string& fallback);
     void Write(const char* key, const std::string& value);
     bool ReadBool(const char* key, bool fallback);

@@ -60,6 +60,10 @@ class Scene_Manager {
     bool HasLoadedAScene() const { return loads_ > 0; }
     int LoadCount() const { return loads_; }
 
+    // The player skipped the opening screens: the set-up lays the deck out at once and the
+    // main menu follows.
+    bool introSkipped = false;
+
   private:
     SettingsContext& game_;
     // Owner of the pending scene changes; lives the whole run.

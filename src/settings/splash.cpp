@@ -1,6 +1,10 @@
 #include "settings/splash.h"
 
+#include <algorithm>
+
 #include "platform/engine.h"
+#include "settings/game_settings.h"
+#include "settings/language_manager.h"
 #include "settings/settings_context.h"
 #include "settings/sound_manager.h"
 #include "settings/versions.h"
@@ -19,8 +23,8 @@ constexpr Vec3 kNoticeSize{8, 5.2f};
 constexpr Vec3 kBarSize{0.03875f, 0.3f};  // grows to 160 times its width: the track's 6.2
 constexpr Vec3 kBadgeSize{2.7f, 0.8f};
 
-// The line on the ribbon. One string, so the word table can take it over as it stands.
-constexpr const char* kTagline = "Pull up a chair and deal";
+// The line on the ribbon, in the player's language.
+constexpr const char* kTagline = "_TAGLINE_";
 // The ribbon's band bows up a little above the picture's middle.
 constexpr Vec3 kTaglinePosition{0, -1.37f, 1.4f};
 
@@ -61,11 +65,11 @@ Node& MakeFooter(Node& parent) {
     return node;
 }
 
-Node& MakeTagline(Node& parent) {
+Node& MakeTagline(Node& parent, const std::string& words) {
     Node& node = parent.AddChild("Tagline");
     node.localPosition = kTaglinePosition;
     platform::Text text;
-    text.text = kTagline;
+    text.text = words;
     text.height = 0.48f;
     text.color = platform::Color::FromHex(0xFBF6E9);
     text.bold = true;
@@ -96,7 +100,7 @@ Splash::Splash(SettingsContext& game, const SplashFields& fields)
       Blocker(MakeBlocker(root_, game.engine().camera)),
       logo(PictureNode(root_, "Logo", "Splash/Logo", kLogoSize, {0, 0.9f, 2})),
       ribbon(PictureNode(root_, "Ribbon", "Splash/Ribbon", kRibbonSize, {0, -1.6f, 1.5f})),
-      tagline(MakeTagline(root_)),
+      tagline(MakeTagline(root_, game.languageManager().GetWord(kTagline))),
       coin(PictureNode(root_, "Coin", "Splash/Coin", kCoinSize, {-3.7f, 2.2f, 1})),
       footer(MakeFooter(root_)),
       NewVersionDialogBox(PictureNode(root_, "NewVersionDialogBox", "Splash/NewVersionNotice",
@@ -124,9 +128,21 @@ Splash::Splash(SettingsContext& game, const SplashFields& fields)
 void Splash::Start() {
     if (NO_DELAY) {
         delay = 0;
+    } else if (!game_.settings().FirstLaunch()) {
+        delay = std::min(delay, kReturningDelay);
+        RunShortAnimations();
     } else {
         RunAnimations();
     }
+    game_.engine().keys.Listen(root_, [this](platform::GameKey key) {
+        if (key != platform::GameKey::Escape && key != platform::GameKey::Enter &&
+            key != platform::GameKey::Space) {
+            return false;
+        }
+        Skip();
+        return true;
+    });
+    Blocker.touch->onClick = [this] { Skip(); };
     // The blocker's stretch is the splash's clock: when it ends, the splash moves on.
     game_.engine().tweens.ScaleX(Blocker, 300, delay).OnComplete([this] { MoveOn(); });
 }
@@ -145,7 +161,28 @@ void Splash::RunAnimations() {
     game_.sound().PlayAudioWithDelay(Audio::SplashMelody, 1.5f);
 }
 
+// The same pictures, each in and out in a moment.
+void Splash::RunShortAnimations() {
+    platform::Tweens& tweens = game_.engine().tweens;
+    tweens.Fade(Blocker, 0, 0.4f);
+    logo.localScale = {0.75f, 0.75f, 1};
+    for (Node* node : {&ribbon, &tagline, &footer, &coin}) {
+        tweens.Fade(*node, 1, 0.3f).SetEase(Ease::InSine);
+        tweens.Fade(*node, 0, 0.3f).SetEase(Ease::OutSine).SetDelay(delay - 0.3f);
+    }
+}
+
+void Splash::Skip() {
+    if (movedOn_) return;
+    movedOn_ = true;
+    game_.engine().tweens.Kill(Blocker);
+    game_.scenes().introSkipped = true;
+    game_.scenes().GoToSceneWithDelay(scene, 0);
+}
+
 void Splash::MoveOn() {
+    if (movedOn_) return;
+    movedOn_ = true;
     if (game_.versions().NewVersionPublished()) {
         ShowNewVersionNotice();
         game_.scenes().GoToSceneWithDelay(scene, TimeOutTime + 6);

@@ -1,7 +1,8 @@
 #pragma once
 // The opening screen: the logo grows, ribbon, coin and version fade in and out, the coin spins
 // to the melody, and then the game moves on, unless a newer version has been published, in
-// which case a notice with a countdown bar stays for a while first.
+// which case a notice with a countdown bar stays for a while first. A returning player sees a
+// short version; a click, Escape, Space or Enter skips to the main menu.
 #include <string>
 
 #include "settings/scene_manager.h"
@@ -50,8 +51,17 @@ class Splash {
     platform::Node& GoogleStoreBadge;
     platform::Node& AppStoreBadge;
 
+    // How long the splash shows for a returning player (not the first launch).
+    static constexpr float kReturningDelay = 1.2f;
+
+    // A click or a key: straight on, the set-up laying the deck out at once.
+    void Skip();
+
   private:
     void RunAnimations();
+    void RunShortAnimations();
     void MoveOn();
     void ShowNewVersionNotice();
+
+    bool movedOn_ = false;  // the skip or the end of the splash has asked for the next scene
 };

@@ -1,6 +1,9 @@
 #include "table/setup.h"
 
+#include <algorithm>
+
 #include "platform/engine.h"
+#include "settings/game_settings.h"
 #include "settings/sound_manager.h"
 #include "settings/table.h"
 #include "table/card_slot.h"
@@ -53,10 +56,12 @@ void Setup::Start() {
     }
 
     Deck& deck = game_.deck();
-    if (NO_DELAY) {
-        _ready->AddSpeed = 0;
+    if (NO_DELAY || game_.scenes().introSkipped) {
         delay = 0;
-        deck.MoveDeck(_ready.get(), 0);
+        LayOutAtOnce();
+    } else if (!game_.settings().FirstLaunch()) {
+        delay = std::min(delay, kReturningDelay);
+        deck.MoveDeck(_ready.get(), 0.1f);
     } else {
         deck.MoveDeck(_initPile.get(), 0.25f);
         deck.MoveDeck(_initLeftHand.get(), 1);
@@ -65,6 +70,39 @@ void Setup::Start() {
         deck.MoveDeck(_ready.get(), 4.5f);
     }
 
-    game_.engine().tweens.DelayedCall(root_, delay,
-                                      [this] { game_.scenes().GoToSceneWithDelay(scene, 0); });
+    game_.engine().tweens.DelayedCall(root_, delay, [this] {
+        movedOn_ = true;
+        game_.scenes().GoToSceneWithDelay(scene, 0);
+    });
+    game_.engine().keys.Listen(root_, [this](platform::GameKey key) {
+        if (key != platform::GameKey::Escape && key != platform::GameKey::Enter &&
+            key != platform::GameKey::Space) {
+            return false;
+        }
+        Skip();
+        return true;
+    });
+    // A click anywhere on the screen, before the cards.
+    platform::Node& area = root_.AddChild("SkipArea");
+    area.localPosition = {0, 0, -60};
+    area.touch = platform::TouchArea{.halfExtents = {game_.engine().camera.HalfWidth() + 0.5f,
+                                                     game_.engine().camera.HalfHeight() + 0.5f, 0},
+                                     .onClick = [this] { Skip(); }};
+}
+
+// The deck's pending moves are called off and it lands on the ready place in one step.
+void Setup::LayOutAtOnce() {
+    Deck& deck = game_.deck();
+    game_.engine().tweens.Kill(deck.node());
+    game_.engine().routines.Stop(deck.node());
+    _ready->AddSpeed = 0;
+    deck.MoveDeck(_ready.get(), 0);
+}
+
+void Setup::Skip() {
+    if (movedOn_) return;
+    movedOn_ = true;
+    game_.engine().tweens.Kill(root_);
+    LayOutAtOnce();
+    game_.scenes().GoToSceneWithDelay(scene, 0);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The set-up screen: the deck arrives in four moves (onto the pile, over to the left hand,
 // stacked onto the right hand with a shuffle sound, and onto the ready place), then the game
-// moves on.
+// moves on. A returning player's deck goes straight to the ready place; a click, Escape, Space
+// or Enter (or a skipped splash) lays it out there at once and moves on.
 #include <memory>
 
 #include "settings/scene_manager.h"
@@ -31,6 +32,10 @@ class Setup {
 
     // Lays the places out for the screen, moves the deck through them and moves on.
     void Start();
+    void Skip();
+
+    // How long the set-up shows for a returning player (not the first launch).
+    static constexpr float kReturningDelay = 1.2f;
 
     std::unique_ptr<CardSlot> _initPile;
     std::unique_ptr<CardSlot> _initLeftHand;
@@ -39,4 +44,8 @@ class Setup {
     float delay;
     GameScene scene;
     bool NO_DELAY;
+
+  private:
+    void LayOutAtOnce();
+    bool movedOn_ = false;
 };

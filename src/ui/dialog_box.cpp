@@ -5,6 +5,7 @@
 #include "settings/language_manager.h"
 #include "settings/settings_context.h"
 #include "settings/table.h"
+#include "ui/dialog_keys.h"
 
 using platform::Color;
 using platform::Ease;
@@ -35,6 +36,12 @@ ButtonLook DialogButton(const char* picture) {
 DialogTexts DialogTextsFor(const std::string& id) {
     if (id == "RATE") return {"_RATE_TITLE_", "_RATE_MESSAGE_", "_RATE_CANCEL_", "_RATE_OK_"};
     if (id == "EMAIL") return {"_EMAIL_TITLE_", "_EMAIL_MESSAGE_", "_CANCEL_", "_OK_"};
+    if (id == "QUIT") return {"_QUIT_TITLE_", "_QUIT_MESSAGE_", "_CANCEL_", "_QUIT_"};
+    if (id == "CONNECTION_LOST")
+        return {"_CONNECTION_LOST_", "_CONNECTION_LOST_MESSAGE_", "_BACK_", "_RETRY_"};
+    if (id == "NO_SERVER")
+        return {"_SERVER_UNREACHABLE_", "_SERVER_UNREACHABLE_MESSAGE_", "_BACK_", "_RETRY_"};
+    if (id == "SERVER_FULL") return {"_SERVER_FULL_", "_SERVER_FULL_MESSAGE_", "_BACK_", "_RETRY_"};
     if (id == "NO_ONLINE") return {"_ONLINE_TITLE_", "_ONLINE_MESSAGE_", "", "_OK_"};
     if (id == "WAIT") return {"Wait", "Just wait Please", "", ""};
     return {};
@@ -102,6 +109,11 @@ void DialogBox::Fill() {
 
 void DialogBox::Appear() {
     Fill();
+    // Listening anew makes the open dialog the newest listener: it hears Enter and Escape
+    // before the screen it was opened over, whenever that screen began to listen.
+    platform::Keys& keys = game_.engine().keys;
+    keys.StopListening(*root_);
+    keys.Listen(*root_, [this](platform::GameKey key) { return OnKey(key); });
     blocker_.Block(true);
     root_->SetActive(true);
     platform::Tweens& tweens = game_.engine().tweens;
@@ -140,7 +152,7 @@ void DialogBox::PressOk() {
     ok_->Push();
     const std::string id = DialogID;
     Leave([this, id] {
-        game_.engine().tweens.DelayedCall(*root_, 1.5f, [this, id] {
+        game_.engine().tweens.DelayedCall(*root_, okDelay, [this, id] {
             if (onOk) onOk(id);
         });
     });
@@ -150,17 +162,23 @@ void DialogBox::PressCancel() {
     if (!NowShowing || pressed_ || !cancel_->Shown()) return;
     pressed_ = true;
     cancel_->Push();
-    Leave({});
+    const std::string id = DialogID;
+    Leave([this, id] {
+        if (onCancel) onCancel(id);
+    });
 }
 
 bool DialogBox::OnKey(platform::GameKey key) {
     if (!NowShowing) return false;
-    if (key == platform::GameKey::Enter) {
-        PressOk();
-    } else if (cancel_->Shown()) {
-        PressCancel();
-    } else {
-        PressOk();
+    switch (DialogKeyPress(key, cancel_->Shown())) {
+        case DialogPress::Ok:
+            PressOk();
+            break;
+        case DialogPress::Cancel:
+            PressCancel();
+            break;
+        case DialogPress::None:
+            break;
     }
     return true;  // nothing behind an open dialog hears a key
 }

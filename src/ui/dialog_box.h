@@ -3,7 +3,8 @@
 // buttons, filled by the dialog's identifier. Showing it blocks touches behind it and, 0.4 s
 // later, sends the menu's buttons away; OK brings them back after 0.5 s and hands the
 // identifier to onOk 1.5 s after the press. Enter presses OK; Escape presses Cancel, or OK
-// when there is no Cancel. A dialog with no button (WAIT) is closed by its owner.
+// when there is no Cancel (ui/dialog_keys.h); an open dialog hears the keys before anything
+// else. A dialog with no button (WAIT) is closed by its owner.
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,6 +46,10 @@ class DialogBox {
     std::function<void()> moveMenuButtonsOut;
     std::function<void()> bringMenuButtonsBack;
     std::function<void(const std::string& dialogID)> onOk;
+    // From OK's press to onOk.
+    float okDelay = 1.5f;
+    // At Cancel's press.
+    std::function<void(const std::string& dialogID)> onCancel;
 
     platform::Node& node() const { return *root_; }
     platform::Node& background() const { return background_; }

@@ -41,6 +41,21 @@ bool BreaksAnywhere(const std::string& piece) {
     return b0 >= 0xE3 || (b0 == 0xE2 && b1 >= 0xBA);
 }
 
+// Chinese and Japanese marks that may not begin a line: closing punctuation, the small kana
+// and the prolonged-sound mark.
+bool NoLineStart(const std::string& ch) {
+    static const char* const kMarks[] = {
+        "\u3002", "\u3001", "\uFF01", "\uFF1F", "\uFF0C", "\uFF09", "\u300D", "\u300F",
+        "\u3011", "\u3009", "\u300B", "\u30FB", "\u2026", "\u30FC", "\uFF1A", "\uFF1B",
+        "\u3041", "\u3043", "\u3045", "\u3047", "\u3049", "\u3063", "\u3083", "\u3085",
+        "\u3087", "\u308E", "\u30A1", "\u30A3", "\u30A5", "\u30A7", "\u30A9", "\u30C3",
+        "\u30E3", "\u30E5", "\u30E7", "\u30EE", "\u30F5", "\u30F6"};
+    for (const char* m : kMarks) {
+        if (ch == m) return true;
+    }
+    return false;
+}
+
 // One paragraph as pieces that may start a new line: words with the space before them, or
 // single CJK characters.
 std::vector<std::string> Pieces(const std::string& line) {
@@ -60,10 +75,9 @@ std::vector<std::string> Pieces(const std::string& line) {
             flush();
             word.assign(1, ' ');
         } else if (BreaksAnywhere(ch)) {
-            // CJK punctuation stays with the character before it.
-            const bool closing = ch == "\u3002" || ch == "\u3001" || ch == "\uFF01" ||
-                                 ch == "\uFF1F" || ch == "\uFF0C" || ch == "\uFF09";
-            if (closing && !word.empty()) {
+            // A closing mark or a small kana never starts a line: it stays with the
+            // character before it.
+            if (NoLineStart(ch) && !word.empty()) {
                 word += ch;
                 continue;
             }
@@ -84,21 +98,44 @@ std::string TrimLeadingSpace(std::string s) {
 
 }  // namespace
 
+namespace {
+
+std::vector<std::string> WrapPieces(platform::Desktop& desktop,
+                                    const std::vector<std::string>& pieces, float width,
+                                    float lineHeight, bool bold) {
+    std::vector<std::string> out;
+    std::string line;
+    for (const std::string& piece : pieces) {
+        const std::string longer = line.empty() ? TrimLeadingSpace(piece) : line + piece;
+        if (!line.empty() && desktop.TextWidth(longer, lineHeight, bold) > width) {
+            out.push_back(line);
+            line = TrimLeadingSpace(piece);
+        } else {
+            line = longer;
+        }
+    }
+    out.push_back(line);
+    return out;
+}
+
+}  // namespace
+
 std::vector<std::string> WrapLines(platform::Desktop& desktop, const std::string& text, float width,
                                    float lineHeight, bool bold) {
     std::vector<std::string> out;
     for (const std::string& paragraph : SplitLines(text)) {
-        std::string line;
-        for (const std::string& piece : Pieces(paragraph)) {
-            const std::string longer = line.empty() ? TrimLeadingSpace(piece) : line + piece;
-            if (!line.empty() && desktop.TextWidth(longer, lineHeight, bold) > width) {
-                out.push_back(line);
-                line = TrimLeadingSpace(piece);
-            } else {
-                line = longer;
-            }
+        const std::vector<std::string> pieces = Pieces(paragraph);
+        std::vector<std::string> lines = WrapPieces(desktop, pieces, width, lineHeight, bold);
+        // Chinese and Japanese lines are balanced: the narrowest width that needs no more
+        // lines, so the last line is not left with a character or two.
+        const bool cjk = std::any_of(pieces.begin(), pieces.end(),
+                                     [](const std::string& p) { return BreaksAnywhere(p); });
+        for (float w = width * 0.95f; cjk && lines.size() > 1 && w > width * 0.3f; w *= 0.95f) {
+            std::vector<std::string> narrower = WrapPieces(desktop, pieces, w, lineHeight, bold);
+            if (narrower.size() > lines.size()) break;
+            lines = std::move(narrower);
         }
-        out.push_back(line);
+        out.insert(out.end(), lines.begin(), lines.end());
     }
     return out;
 }

@@ -119,6 +119,27 @@ TEST_F(ChatRowTest, AWheelOverAnyPartOfTheRowScrollsItAndADragIsNoTap) {
     }));
 }
 
+// Every phrase is in reach at a glance: arrows show at each end with more that way, and
+// their taps bring the last phrase, the refusal, into the band.
+TEST_F(ChatRowTest, ArrowsShowWhereMorePhrasesLieAndBringEveryOneIntoReach) {
+    chat::ChatRow& row = *chat.ScrollContentsTexts;
+    EXPECT_FALSE(row.leftArrow().Shown()) << "nothing lies to the left at first";
+    EXPECT_TRUE(row.rightArrow().Shown());
+    EXPECT_TRUE(row.rightArrow().Touchable());
+    int taps = 0;
+    while (row.rightArrow().Shown() && taps < 20) {
+        const platform::Vec3 at = row.rightArrow().node().WorldPosition();
+        h.engine.touch.PointerDown(at);
+        h.engine.touch.PointerUp(at);
+        h.Run(0.1f);
+        ++taps;
+    }
+    EXPECT_LE(taps, 5) << "a few taps from the first phrase to the last";
+    EXPECT_TRUE(row.buttons().back()->Touchable());
+    EXPECT_EQ(row.buttons().back()->node().name(), "Button_CHAT_NO_CHAT_");
+    EXPECT_TRUE(row.leftArrow().Shown());
+}
+
 class WideChatRowTest : public ChatRowTest {
   protected:
     WideChatRowTest() : ChatRowTest(8000, 720) {}
@@ -135,6 +156,7 @@ TEST_F(WideChatRowTest, OnAScreenWiderThanTheRowItIsCentredAndCannotBeMoved) {
         EXPECT_FLOAT_EQ(row->offset(), centred);
         EXPECT_TRUE(row->buttons().front()->Touchable());
         EXPECT_TRUE(row->buttons().back()->Touchable());
+        EXPECT_FALSE(row->leftArrow().Shown() || row->rightArrow().Shown()) << "nothing hidden";
     }
 }
 

@@ -16,6 +16,15 @@ TEST_F(ChatTest, APhraseShowsInTheReceiversLanguageAndAnEmojiDropsIn) {
     ChatManager& mine = ChatOf(*owner);
     ChatManager& theirs = ChatOf(*guest);
 
+    // Escape with the panel open closes the panel, and leaves the exit button alone.
+    OpenPanel(*owner);
+    ASSERT_FALSE(HasFatalFailure());
+    Buttons_Manager_Playing& buttons = owner->h->game.buttonsManagerPlaying();
+    const float exitX = buttons.ButtonExitGame.localPosition.x;
+    EXPECT_TRUE(owner->h->engine.keys.Press(platform::GameKey::Escape));
+    EXPECT_TRUE(StepUntil([&] { return PanelDown(mine); }, 3));
+    EXPECT_EQ(buttons.ButtonExitGame.localPosition.x, exitX) << "the exit was not armed";
+
     OpenPanel(*owner);
     ASSERT_FALSE(HasFatalFailure());
     Tap(*owner, PhraseButton(mine, "_CHAT_GOOD_LUCK_").node());

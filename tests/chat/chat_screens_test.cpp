@@ -61,7 +61,7 @@ TEST_F(ChatPictures, OfThePanelAPhraseAndAnEmojiInSpanishAndJapanese) {
     OpenPanel(*owner);
     OpenPanel(*guest);
     ASSERT_FALSE(HasFatalFailure());
-    Tap(*owner, EmojiButton(es, "EMOJI_CROWN").node());
+    Tap(*owner, EmojiButton(es, "EMOJI_HEART").node());
     Tap(*guest, EmojiButton(ja, "EMOJI_LAUGHING").node());
     ASSERT_TRUE(StepUntil([&] { return es.nowShowingEmoji && ja.nowShowingEmoji; }, 5))
         << owner->Tail(80) << "----\n"

@@ -2,6 +2,7 @@
 // with and without the lobby, and the way back.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "menus_fixture.h"
@@ -105,6 +106,18 @@ TEST_F(HostessTest, EscapeGoesBackToTheMainMenu) {
     Run(0.6f);
     EXPECT_TRUE(mainMenu().PlayButton_().Touchable());
     EXPECT_TRUE(mainMenu().PlayButton_().face().active());
+}
+
+TEST_F(HostessTest, TheBackButtonGoesBackToTheMainMenu) {
+    ToHostess();
+    platform::Node& back = *Find("Hostess/BackButton");
+    EXPECT_TRUE(Touchable(back));
+    const platform::Vec3 at = back.WorldPosition();
+    EXPECT_LT(std::abs(at.x), engine.camera.HalfWidth()) << "on the screen";
+    EXPECT_LT(std::abs(at.y), engine.camera.HalfHeight());
+    Tap(back);
+    Run(1);
+    EXPECT_EQ(Scene(), GameScene::_03_Main_Menu_);
 }
 
 }  // namespace

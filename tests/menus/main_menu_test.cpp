@@ -84,4 +84,36 @@ TEST_F(MainMenuTest, TheOfflineNoticeCoversTheTableThenGivesTheButtonsBack) {
     EXPECT_TRUE(mainMenu().PlayButton_().Touchable());
 }
 
+// Escape on the main menu, or the quit button, asks whether to quit: Cancel (Escape) keeps the
+// menu, Quit (Enter) ends the run.
+TEST_F(MainMenuTest, EscapeAsksWhetherToQuitAndEnterQuits) {
+    ToMainMenu();
+    Run(0.5f);
+    ui::DialogBox& dialog = mainMenu().quitDialog();
+    EXPECT_TRUE(Press(platform::GameKey::Escape));
+    Run(1);
+    EXPECT_TRUE(dialog.NowShowing);
+    EXPECT_FALSE(mainMenu().PlayButton_().Touchable()) << "the menu steps aside";
+    EXPECT_TRUE(Press(platform::GameKey::Escape));  // Cancel
+    Run(1.5f);
+    EXPECT_FALSE(dialog.NowShowing);
+    EXPECT_FALSE(engine.QuitRequested());
+    EXPECT_TRUE(mainMenu().PlayButton_().Touchable());
+
+    Tap(mainMenu().QuitButton());
+    Run(1);
+    EXPECT_TRUE(dialog.NowShowing);
+    EXPECT_TRUE(Press(platform::GameKey::Enter));
+    Run(1);
+    EXPECT_TRUE(engine.QuitRequested());
+    EXPECT_FALSE(mainMenu().PlayButton_().Touchable()) << "no menu comes back on the way out";
+}
+
+TEST_F(MainMenuTest, EscapeElsewhereNeverAsksToQuit) {
+    ToMiscMenu();
+    Press(platform::GameKey::Escape);  // the secondary menu's way back
+    Run(0.3f);
+    EXPECT_FALSE(mainMenu().quitDialog().NowShowing);
+}
+
 }  // namespace

@@ -58,7 +58,7 @@ TEST_F(MiscMenuTest, WithoutASignInTheLeaderboardNeverEntersNorLeaves) {
 TEST_F(MiscMenuTest, SignedInTheLeaderboardEntersWithTheExitAndOpensTheBoard) {
     menus().hooks.IsSignedIn = [] { return true; };
     int shown = 0;
-    menus().hooks.ShowLeaderboard = [&] { ++shown; };
+    menus().hooks.ShowLeaderboard = [&](MenuHooks::LeaderboardWatch) { ++shown; };
     game.scenes().LoadScene(GameScene::_04_Misc_Menu_);
     ExpectArrivesAfter("buttonLeaderboard", 1.25f);
     Tap(Menu("buttonLeaderboard"));
@@ -96,6 +96,34 @@ TEST_F(MiscMenuTest, TheSupportMailCarriesSpacesAsPercentTwentyNeverPlus) {
     EXPECT_NE(subject.find(' '), std::string::npos);
     EXPECT_NE(url.find(links::EscapeForAddress(subject)), std::string::npos);
     EXPECT_NE(url.find("%20%28Linux%29"), std::string::npos) << url;
+}
+
+// No browser or mail program takes the address: the player is told, and has it to paste.
+TEST_F(MiscMenuTest, AnAddressNothingOpensIsCopiedWithANotice) {
+    desktop.opensURLs = false;
+    ToMiscMenu();
+    struct Case {
+        const char* button;
+        std::string copied;
+    };
+    for (const Case& c : {Case{"buttonRate", game.config().ratePage},
+                          Case{"buttonEmail", game.config().supportEmail}}) {
+        Tap(Menu(c.button));
+        Run(0.8f);
+        Press(platform::GameKey::Enter);
+        Run(2.4f);
+        EXPECT_EQ(desktop.clipboard, c.copied) << c.button;
+        platform::Node* text = Find("MenuButtonsChoreographer/ShareNotice/Text");
+        ASSERT_NE(text, nullptr);
+        EXPECT_TRUE(Find("MenuButtonsChoreographer/ShareNotice")->active()) << c.button;
+        // The words as fitted: line breaks may stand where spaces were.
+        const auto bare = [](std::string t) {
+            std::erase_if(t, [](char ch) { return ch == '\n' || ch == ' '; });
+            return t;
+        };
+        EXPECT_EQ(bare(text->text->text), bare(game.languageManager().GetWord("_LINK_COPIED_")));
+        Run(3.5f);
+    }
 }
 
 TEST_F(MiscMenuTest, CancelledDialogsOpenNothing) {

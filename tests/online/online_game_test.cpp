@@ -4,6 +4,8 @@
 #include "app/online_command.h"
 #include "online_fixture.h"
 #include "playscreen/buttons_manager_playing.h"
+#include "settings/game_settings.h"
+#include "settings/language_manager.h"
 #include "table/dealer.h"
 
 namespace online_test {
@@ -39,8 +41,28 @@ TEST_F(OnlineTest, AWholeGameEndsWithMirrorImageTablesAndARematchDealsOneNewOrde
     EXPECT_EQ(owner->link.droppedMessages, 0);
     EXPECT_EQ(guest->link.droppedMessages, 0);
 
+    // The end-of-game dialog says the result first, the winner by name, then asks for a
+    // rematch; nothing lies on it, the opponent's name included.
+    for (Side* s : {owner.get(), guest.get()}) {
+        Buttons_Manager_Playing& b = s->h->game.buttonsManagerPlaying();
+        ASSERT_TRUE(StepUntil([&] { return b.RematchDialogUp(); }, 10));
+        Language_Manager& words = s->h->game.languageManager();
+        Game_Settings& counts = s->h->game.settings();
+        const std::string other = s == owner.get() ? "Lu" : "Ana";
+        std::string result = words.GetWord("_TIE_");
+        if (counts.WinCount() > 0) result = words.GetWord("_YOU_WIN_");
+        if (counts.LoseCount() > 0) result = "Ganó " + other;  // Spanish, the default
+        EXPECT_EQ(b.RematchTitleText.text->text, result);
+        EXPECT_EQ(b.PlayAgainText.text->text, words.GetWord("_REMATCH_"));
+        EXPECT_TRUE(b.PlayAgainText.text->visible);
+        const float dialogZ = b.RematchTitleText.WorldPosition().z;
+        EXPECT_LT(dialogZ, s->link.status.remoteName().WorldPosition().z);
+        EXPECT_LT(dialogZ, s->link.status.statusImage().WorldPosition().z);
+    }
+
     // One wish is not enough; the second starts the next game on both, with one new order.
-    owner->h->game.buttonsManagerPlaying().PlayerWantRematch();
+    // The owner answers with the keyboard: Enter is the dialog's yes.
+    EXPECT_TRUE(owner->h->engine.keys.Press(platform::GameKey::Enter));
     ASSERT_TRUE(StepUntil([&] { return owner->net.PlayersReadyToRematchCount == 1; }, 5));
     EXPECT_FALSE(owner->net.IsRoomReadyToRematch());
     guest->h->game.buttonsManagerPlaying().PlayerWantRematch();
@@ -49,6 +71,7 @@ TEST_F(OnlineTest, AWholeGameEndsWithMirrorImageTablesAndARematchDealsOneNewOrde
             return owner->state() == GameState::Swapping && guest->state() == GameState::Swapping;
         },
         60));
+    EXPECT_TRUE(owner->Logged("message=StartRematch")) << "sent as an event note";
     const std::vector<int32_t> second = owner->link.shuffledOnlineCards();
     EXPECT_EQ(guest->link.shuffledOnlineCards(), second);
     EXPECT_NE(second, first);

@@ -7,6 +7,7 @@
 #include "ai/ai.h"
 #include "ai/ai_player.h"
 #include "online_fixture.h"
+#include "playscreen/buttons_manager_playing.h"
 #include "table/card_slot.h"
 #include "table/dealer.h"
 
@@ -97,7 +98,7 @@ class LostServiceTest : public OnlineTest {
     LostServiceTest() : OnlineTest({"--rejoin-grace", "1"}) {}
 };
 
-TEST_F(LostServiceTest, ALostServiceMidGameIsTheOpponentLeavingOnBothMachines) {
+TEST_F(LostServiceTest, ALostServiceMidGameSaysConnectionLostOnBothMachines) {
     Meet();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(StepUntil([&] { return owner->state() == GameState::PlayersTurn; }, 120));
@@ -105,12 +106,32 @@ TEST_F(LostServiceTest, ALostServiceMidGameIsTheOpponentLeavingOnBothMachines) {
     // Both try to come back while the grace time lasts, then give up.
     ASSERT_TRUE(StepUntil([&] { return !owner->h->gm.IsOnline() && !guest->h->gm.IsOnline(); },
                           5 * kSpeed));
+    StepUntil([] { return false; }, 1);
     for (Side* s : {owner.get(), guest.get()}) {
         EXPECT_TRUE(s->Logged("The connection dropped; coming back to the room"));
         EXPECT_TRUE(s->Logged("Lost the room service"));
-        EXPECT_TRUE(s->Logged("Online Player Left room with gameState"));
+        EXPECT_TRUE(s->Logged("The connection is lost with gameState"));
+        EXPECT_FALSE(s->Logged("Online Player Left room")) << "nobody left: the line went";
+        EXPECT_TRUE(s->link.notice().Showing());
+        EXPECT_EQ(s->link.notice().dialog().DialogID, OnlineNotice::kConnectionLost);
+        // Not the other player's goodbye: its bubble stays above the screen.
+        const auto& bubble = s->h->game.buttonsManagerPlaying().GoodGameByeMessageBubble;
+        EXPECT_GT(bubble.localPosition.y, s->h->engine.camera.HalfHeight());
     }
-    ExpectBothPlayToTheEnd();
+    // Back (Escape) leads to the main menu; Retry (Enter) to a new meeting, which finds the
+    // service still gone and says so.
+    EXPECT_TRUE(owner->h->engine.keys.Press(platform::GameKey::Escape));
+    EXPECT_TRUE(guest->h->engine.keys.Press(platform::GameKey::Enter));
+    EXPECT_TRUE(StepUntil([&] { return OnMenu(*owner); }, 5)) << owner->Tail();
+    EXPECT_TRUE(StepUntil(
+        [&] {
+            return guest->h->game.scenes().CurrentScene() == GameScene::_07_Server_ &&
+                   guest->link.notice().Showing() &&
+                   guest->link.notice().dialog().DialogID == std::string(OnlineNotice::kNoServer);
+        },
+        15))
+        << guest->Tail();
+    EXPECT_EQ(owner->state(), GameState::Idle);
 }
 
 }  // namespace

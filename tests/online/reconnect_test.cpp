@@ -225,26 +225,30 @@ class LongDropTest : public ReconnectTest {
     LongDropTest() : ReconnectTest({"--rejoin-grace", "2"}) {}
 };
 
-TEST_F(LongDropTest, ADropPastTheGraceTimeIsALeaveOnBothDevices) {
+TEST_F(LongDropTest, ADropPastTheGraceTimeIsALeaveForTheOneWhoStaysAndALossForTheOther) {
     Meet();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(StepUntil([&] { return owner->state() == GameState::PlayersTurn; }, 30 * 60));
     Drop(*owner, 4);
-    // The one that stayed: the computer takes the other side over. The one that dropped: its
-    // computer plays the other side on too.
     ASSERT_TRUE(
         StepUntil([&] { return !owner->h->gm.IsOnline() && !guest->h->gm.IsOnline(); }, Wall(6)))
         << owner->Tail() << "----\n"
         << guest->Tail();
     for (Side* s : {owner.get(), guest.get()}) {
-        EXPECT_TRUE(s->Logged("Online Player Left room with gameState")) << s->Tail();
         EXPECT_FALSE(s->link.status.Away());
         EXPECT_FALSE(s->link.status.touchBlocker().Blocking());
         EXPECT_FALSE(s->human.Waiting);
     }
+    // The one that dropped came back too late: its connection is lost, and it says so.
+    EXPECT_TRUE(owner->Logged("The connection is lost with gameState")) << owner->Tail();
+    EXPECT_TRUE(owner->link.notice().Showing());
     EXPECT_FALSE(owner->net.room().IsReconnecting());
     owner->net.room().SetReconnectBlocked(false);
-    ExpectBothPlayToTheEnd();
+    // The one that stayed: the other player left, and the computer takes its seat to the end.
+    EXPECT_TRUE(guest->Logged("Online Player Left room with gameState")) << guest->Tail();
+    EXPECT_FALSE(guest->link.notice().Showing());
+    EXPECT_TRUE(StepUntil([&] { return guest->state() == GameState::GameFinished; }, 30 * 60))
+        << guest->Tail();
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "online/lobby.h"
 #include "online_fixture.h"
 #include "platform/room/room_client.h"
+#include "playscreen/buttons_manager_playing.h"
+#include "settings/game_settings.h"
 #include "settings/language_manager.h"
 #include "table/card.h"
 #include "table/deck.h"
@@ -95,6 +97,26 @@ TEST_F(ScreensTest, AClosedRoomIsAWrongCodeToo) {
     EXPECT_FALSE(owner->net.room().InRoom());
 }
 
+// The keyboard types on the keypad as the mouse taps it: digits and Backspace; a letter is no
+// key of it.
+TEST_F(ScreensTest, TheKeyboardTypesTheCode) {
+    Choose(&Lobby::KeyButton);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(StepUntil([&] { return KeypadReady(); }, 10));
+    Password& pad = Keypad();
+    platform::Keys& keys = owner->h->engine.keys;
+    EXPECT_TRUE(keys.Type({.typed = "12"}));
+    EXPECT_EQ(pad.PasswordText(), "12");
+    EXPECT_TRUE(keys.Type({.backspace = true}));
+    EXPECT_TRUE(keys.Type({.typed = "a"}));
+    EXPECT_EQ(pad.PasswordText(), "1");
+    EXPECT_TRUE(keys.Press(platform::GameKey::Enter)) << "taken, nothing behind hears it";
+    EXPECT_TRUE(keys.Type({.typed = "9990"}));  // the fourth digit sends; the fifth is refused
+    EXPECT_EQ(pad.PasswordText(), "1999");
+    ASSERT_TRUE(
+        StepUntil([&] { return pad.PasswordText().empty() && pad.Digit(3).Touchable(); }, 10));
+}
+
 TEST_F(ScreensTest, TheRoomCodeIsSharedToTheClipboardWithANotice) {
     Choose(&Lobby::LockButton);
     ASSERT_FALSE(HasFatalFailure());
@@ -111,20 +133,72 @@ TEST_F(ScreensTest, TheRoomCodeIsSharedToTheClipboardWithANotice) {
     EXPECT_EQ(screen.notice().text->text, Word("_SHARE_NOTICE_"));
 }
 
-TEST_F(ScreensTest, AnUnreachableServiceTurnsTheLightRedWithAReason) {
+TEST_F(ScreensTest, AnUnreachableServiceSaysSoOnAPlateWithRetryAndBack) {
     const std::string url = server.RoomsUrl();
     server.Kill();
     owner->net.serverUrl = url;
     Choose(&Lobby::RandomButton);
     ASSERT_FALSE(HasFatalFailure());
+    OnlineNotice& notice = owner->link.notice();
+    ASSERT_TRUE(StepUntil([&] { return notice.Showing(); }, 15));
+    EXPECT_EQ(notice.dialog().DialogID, OnlineNotice::kNoServer);
+    EXPECT_EQ(notice.dialog().title().text->text, Word("_SERVER_UNREACHABLE_"));
+    EXPECT_EQ(notice.dialog().ok().label()->text->text, Word("_RETRY_"));
+    EXPECT_EQ(notice.dialog().cancel().label()->text->text, Word("_BACK_"));
     ConnectingScreen& screen = *online().connecting;
+    EXPECT_TRUE(StepUntil(
+        [&] { return SameHue(screen.statusImage().sprite->tint, ConnectingScreen::kRed); }, 2));
+    // The plate lies in front of every picture of the screen.
+    EXPECT_LT(notice.dialog().node().WorldPosition().z, screen.statusImage().WorldPosition().z);
+    // Retry (Enter) meets again; with the service still gone the plate comes back.
+    const int loads = owner->h->game.scenes().LoadCount();
+    EXPECT_TRUE(owner->h->engine.keys.Press(platform::GameKey::Enter));
     ASSERT_TRUE(StepUntil(
-        [&] { return SameHue(screen.statusImage().sprite->tint, ConnectingScreen::kRed); }, 15));
-    EXPECT_EQ(screen.notice().text->text, Word("_SERVER_UNREACHABLE_"));
-    EXPECT_TRUE(StepUntil([&] { return screen.exitButton().Touchable(); }, 2));
-    // The exit leads back to the main menu.
-    screen.exitButton().node().touch->onClick();
+        [&] { return owner->h->game.scenes().LoadCount() > loads && notice.Showing(); }, 15));
+    EXPECT_EQ(owner->h->game.scenes().CurrentScene(), GameScene::_07_Server_);
+    // Back (Escape) leads to the main menu.
+    EXPECT_TRUE(owner->h->engine.keys.Press(platform::GameKey::Escape));
     EXPECT_TRUE(StepUntil([&] { return OnMenu(*owner); }, 5));
+    EXPECT_FALSE(notice.Showing());
+}
+
+// After a game, a new code room waits for nobody: the last opponent's name and flag are gone
+// until someone joins.
+TEST_F(ScreensTest, ANewRoomShowsNoOpponentUntilOneJoins) {
+    owner->h->game.settings().SetUserName("Ana");
+    guest->h->game.settings().SetUserName("Lu");
+    Meet();
+    ASSERT_FALSE(HasFatalFailure());
+    owner->net.watch.roomCode = nullptr;  // Meet's watch looked at a code of its own
+    ASSERT_TRUE(StepUntil([&] { return owner->link.remotePlayerUserName == "Lu"; }, 10));
+    owner->h->game.buttonsManagerPlaying().LeaveGame();
+    ASSERT_TRUE(StepUntil([&] { return OnMenu(*owner); }, 10));
+    Choose(&Lobby::LockButton);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(StepUntil([&] { return online().connecting->roomCode().touch->enabled; }, 10));
+    StepUntil([] { return false; }, 1);
+    EXPECT_EQ(owner->link.remotePlayerUserName, "");
+    EXPECT_EQ(owner->link.remotePlayerIsoCode, "onu");
+    platform::Node* name = online().connecting->remoteName();
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text->text, "");
+}
+
+// The lobby's choices are event notes for the maker's web service, as the other notes are.
+TEST_F(ScreensTest, TheLobbysChoicesAreSentAsEventNotes) {
+    struct Case {
+        ui::Button& (Lobby::*button)();
+        const char* note;
+    };
+    for (const Case c : {Case{&Lobby::RandomButton, "StartRandomGame"},
+                         Case{&Lobby::LockButton, "StartPrivateGameWithLock"},
+                         Case{&Lobby::KeyButton, "StartPrivateGameWithKey"}}) {
+        Choose(c.button);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_TRUE(owner->Logged(std::string("message=") + c.note)) << c.note;
+        online().connecting->GoBackTomainMenu();
+        ASSERT_TRUE(StepUntil([&] { return OnMenu(*owner); }, 5));
+    }
 }
 
 }  // namespace

@@ -45,7 +45,8 @@ TEST_F(UserName, AnInvalidNameShakesTheFieldAndIsReplacedByAMadeName) {
     const std::string made = settings().UserName();
     EXPECT_EQ(made.rfind("Player_", 0), 0u) << made;
     EXPECT_EQ(settings().UserName(), made);  // stored, not made again at each read
-    EXPECT_EQ(h->Played("PumPumPum"), 1);
+    // One sound for the characters refused as they were typed, one for the empty name.
+    EXPECT_EQ(h->Played("PumPumPum"), 2);
     EXPECT_FALSE(input().buttonOK.touch->enabled);
     Run(0.2f);
     EXPECT_NE(input().inputFieldUserName.localPosition.x, 0.75f);  // shaking
@@ -88,19 +89,61 @@ TEST_F(UserName, TheFieldTakesKeysOnlyWithTheFocus) {
     EXPECT_FALSE(keys.Type({.typed = "x"}));  // nobody listens without the focus
     Tap(panels->settings.nameField);
     EXPECT_TRUE(input().HasFocus());
-    EXPECT_TRUE(keys.Type({.typed = "trix"}));
+    EXPECT_TRUE(input().Selected()) << "the focus selects the whole name";
+    EXPECT_TRUE(keys.Type({.typed = "Beatrix"}));  // typed over the selected name
     EXPECT_TRUE(keys.Type({.backspace = true}));
     EXPECT_TRUE(keys.Type({.typed = "z"}));
     EXPECT_EQ(input().inputFieldUserName.text->text, "Beatriz|");
     EXPECT_TRUE(keys.Press(platform::GameKey::Enter));
     EXPECT_EQ(settings().UserName(), "Beatriz");
     EXPECT_EQ(input().inputFieldUserName.text->text, "Beatriz");
-    // Once more with the OK button.
+    // Once more with the OK button; a second tap puts the caret after the name.
     Tap(panels->settings.nameField);
+    Tap(panels->settings.nameField);
+    EXPECT_FALSE(input().Selected());
     keys.Type({.typed = " 2"});
     Tap(panels->settings.nameOK);
     Run(0.3f);
     EXPECT_EQ(settings().UserName(), "Beatriz 2");
+}
+
+// "Ana María-1" typed over a selected old name: the old name goes, the í and the hyphen are
+// refused as they are typed (a sound, a shake) and the rest is kept.
+TEST_F(UserName, TypingReplacesTheSelectedNameAndRefusesWhatTheRuleDoesNotAllow) {
+    settings().SetUserName("Player_003");
+    panels->settings.ShowPanel(0);
+    Run(1.5f);
+    platform::Keys& keys = h->engine.keys;
+    Tap(panels->settings.nameField);
+    const float rest = input().inputFieldUserName.localPosition.x;
+    for (const char* c : {"A", "n", "a", " ", "M", "a", "r", "í", "a", "-", "1"}) {
+        keys.Type({.typed = c});
+    }
+    EXPECT_EQ(input().FieldText(), "Ana Mara1");
+    EXPECT_EQ(h->Played("PumPumPum"), 2);
+    Run(0.1f);
+    EXPECT_NE(input().inputFieldUserName.localPosition.x, rest) << "the field shakes";
+    Run(0.5f);
+    EXPECT_FLOAT_EQ(input().inputFieldUserName.localPosition.x, rest);
+    // Ctrl+A selects all again; Ctrl+V pastes the clipboard, cleaned by the same rule.
+    EXPECT_TRUE(keys.Press(platform::GameKey::SelectAll));
+    EXPECT_TRUE(input().Selected());
+    keys.Type({.typed = "Bo"});
+    h->desktop.clipboard = "_Lu\n7";
+    EXPECT_TRUE(keys.Press(platform::GameKey::Paste));
+    EXPECT_EQ(input().FieldText(), "Bo_Lu 7");
+    EXPECT_TRUE(keys.Press(platform::GameKey::Enter));
+    EXPECT_EQ(settings().UserName(), "Bo_Lu 7");
+}
+
+TEST_F(UserName, TheSuggestedNameStaysWhenTheLanguageChanges) {
+    settings().SetUserName("");
+    input().ShowStoredName();
+    const std::string suggested = input().FieldText();
+    EXPECT_FALSE(suggested.empty());
+    settings().SetSelectedLanguage("es");
+    input().ShowStoredName();
+    EXPECT_EQ(input().FieldText(), suggested);
 }
 
 TEST(MachineIdentity, IsTheFirstLineOfTheMachineIdFile) {

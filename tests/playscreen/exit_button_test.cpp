@@ -31,7 +31,7 @@ TEST_F(ExitDuringPlay, OneTapOnlyArmsItForTwoSeconds) {
     EXPECT_EQ(t.game.scenes().LoadCount(), 0);
 }
 
-TEST_P(ExitDuringPlay, SecondTapLeavesOnlyWhileArmedAndStill) {
+TEST_P(ExitDuringPlay, SecondTapLeavesFromTheStartOfTheArmingToTheEndOfItsReturn) {
     platform::Node& exit = t.buttons().ButtonExitGame;
     t.Tap(exit);
     t.Run(GetParam().after);
@@ -49,11 +49,28 @@ TEST_P(ExitDuringPlay, SecondTapLeavesOnlyWhileArmedAndStill) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Times, ExitDuringPlay,
-                         ::testing::Values(SecondTap{0.25f, false},   // sliding in
+                         ::testing::Values(SecondTap{0.25f, true},    // sliding in
                                            SecondTap{0.6f, true},     // hold begins
                                            SecondTap{1.9f, true},     // hold ends
-                                           SecondTap{2.3f, false},    // sliding back
+                                           SecondTap{2.3f, true},     // sliding back
                                            SecondTap{2.8f, false}));  // at rest: arms again
+
+// Escape is the exit button: a second press 0.4 s after the first, while the button is still
+// on its way in, leaves.
+TEST(ExitButton, TwoQuickEscapesLeaveTheGame) {
+    PlayScreen t{GameOptions{.hotseat = true}};
+    t.gm.gameLocation = GameLocation::Local;
+    t.game.scenes().GoToSceneWithDelay(GameScene::_08_Playing_, 0);
+    for (int i = 0; i < 60 * 60 && t.State() != GameState::Swapping; ++i) t.Run(1 / 60.f);
+    ASSERT_EQ(t.State(), GameState::Swapping);
+    t.Run(3);  // the exit button has come in
+    EXPECT_TRUE(t.engine.keys.Press(platform::GameKey::Escape));
+    t.Run(0.4f);
+    EXPECT_TRUE(t.engine.keys.Press(platform::GameKey::Escape));
+    t.Run(2);
+    EXPECT_EQ(t.State(), GameState::Idle);
+    EXPECT_EQ(t.game.scenes().CurrentScene(), GameScene::_03_Main_Menu_);
+}
 
 TEST(ExitAfterTheGame, OneTapLeaves) {
     PlayScreen t;

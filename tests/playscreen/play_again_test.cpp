@@ -77,6 +77,22 @@ TEST_F(PlayAgain, NoReturnsToTheMainMenu) {
     EXPECT_GT(DialogX(), t.W() + 4);
 }
 
+// The keyboard answers the dialog as the mouse does: Enter is its yes, Escape its no.
+TEST_F(PlayAgain, EnterIsYes) {
+    t.Run(6);
+    EXPECT_TRUE(t.engine.keys.Press(platform::GameKey::Enter));
+    EXPECT_TRUE(StepUntil([this] { return t.State() == GameState::Swapping; }, 30));
+    EXPECT_EQ(t.game.scenes().CurrentScene(), GameScene::_08_Playing_);
+}
+
+TEST_F(PlayAgain, EscapeIsNo) {
+    t.Run(6);
+    EXPECT_TRUE(t.engine.keys.Press(platform::GameKey::Escape));
+    t.Run(2);
+    EXPECT_EQ(t.State(), GameState::Idle);
+    EXPECT_EQ(t.game.scenes().CurrentScene(), GameScene::_03_Main_Menu_);
+}
+
 // The armed exit leaves at once after the game and still once the dialog stands beside it.
 class PlayAgainExit : public PlayAgain, public ::testing::WithParamInterface<float> {};
 

@@ -5,11 +5,10 @@
 #include <functional>
 #include <memory>
 
-#include "support/processes.h"
 #include "redis_store.h"
+#include "sqlite_store.h"
 #include "support/http_client.h"
 #include "support/processes.h"
-#include "sqlite_store.h"
 
 namespace services {
 namespace {
@@ -113,7 +112,7 @@ TEST_P(EveryStore, ASecretIsOnePlayerWhoseNameCanChange) {
     EXPECT_EQ(store.Post(HashOf(3), Board::Wins, 1, 5).status, StoreStatus::UnknownPlayer);
 }
 
-TEST_P(EveryStore, CountersOnlyRiseAndByNoMoreThanTheCredit) {
+TEST_P(EveryStore, CountersOnlyRiseAndByNoMoreThanTheCreditTheRestWaiting) {
     // Ten games of credit and no refill to speak of within the test.
     BoardStore& store = Open({3600, 10});
     ASSERT_EQ(store.SignIn(HashOf(1), std::string("Ana"), 0).status, StoreStatus::Ok);
@@ -125,11 +124,12 @@ TEST_P(EveryStore, CountersOnlyRiseAndByNoMoreThanTheCredit) {
     } cases[] = {
         {Board::Losses, 8, ScoreVerdict::Accepted, 8},
         {Board::Losses, 7, ScoreVerdict::Lowered, 8},
-        {Board::Losses, 11, ScoreVerdict::TooFast, 8},
         {Board::Losses, 8, ScoreVerdict::Accepted, 8},
-        {Board::Wins, 2, ScoreVerdict::Accepted, 2},
+        {Board::Wins, 1, ScoreVerdict::Accepted, 1},
+        {Board::Losses, 11, ScoreVerdict::Accepted, 9},  // the last game of credit; two wait
+        {Board::Losses, 11, ScoreVerdict::TooFast, 9},
         {Board::Ties, 1, ScoreVerdict::TooFast, 0},
-        {Board::Wins, 2, ScoreVerdict::Accepted, 2},
+        {Board::Wins, 1, ScoreVerdict::Accepted, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << BoardName(c.board) << " " << c.score);

@@ -9,7 +9,6 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "support/processes.h"
 #include "board_pages.h"
 #include "support/http_client.h"
 #include "support/processes.h"
@@ -39,8 +38,8 @@ class ClusterBoards : public testing::Test {
                 "--cluster", redis.Url(), "--services-burst", "100000", "--services-per-second",
                 "100000"};
             args.insert(args.end(), extra.begin(), extra.end());
-            nodes.push_back(
-                std::make_unique<support::ServerProcess>(args, dir.path() + "/node-" + name + ".log"));
+            nodes.push_back(std::make_unique<support::ServerProcess>(
+                args, dir.path() + "/node-" + name + ".log"));
             ASSERT_TRUE(nodes.back()->ok()) << nodes.back()->Output();
         }
     }
@@ -153,7 +152,7 @@ TEST_F(ClusterBoards, ACreditSpentOnOneNodeIsSpentOnTheOther) {
     }
 }
 
-TEST_F(ClusterBoards, ALoweredOrJumpedCounterIsRefusedWhicheverNodeIsAsked) {
+TEST_F(ClusterBoards, ALoweredOrJumpedCounterIsTreatedAlikeWhicheverNodeIsAsked) {
     StartNodes({"--score-burst", "10", "--score-game-seconds", "3600"});
     SignIn(A(), SecretOf(1), "Ana");
     struct Case {
@@ -162,9 +161,11 @@ TEST_F(ClusterBoards, ALoweredOrJumpedCounterIsRefusedWhicheverNodeIsAsked) {
         long status;
         const char* error;
         int64_t kept;
-    } cases[] = {{0, 8, 200, nullptr, 8},           {1, 7, 409, "score_lowered", 8},
-                 {0, 11, 409, "score_too_fast", 8}, {1, 1000, 409, "score_too_fast", 8},
-                 {1, 8, 200, nullptr, 8},           {0, 10, 200, nullptr, 10},
+    } cases[] = {{0, 8, 200, nullptr, 8},
+                 {1, 7, 409, "score_lowered", 8},
+                 {0, 11, 200, nullptr, 10},  // two of three games: the credit's rest
+                 {1, 1000, 409, "score_too_fast", 10},
+                 {0, 10, 200, nullptr, 10},
                  {1, 11, 409, "score_too_fast", 10}};
     for (const Case& c : cases) {
         auto a = Score(*nodes[c.node], SecretOf(1), "losses", c.score);
@@ -212,10 +213,11 @@ TEST_F(ClusterBoards, WithoutRedisTheBoardsAnswer503AndComeBackWithIt) {
 
     const json who{{"secret", SecretOf(1)}, {"board", "wins"}};
     for (support::ServerProcess* node : {&A(), &B()}) {
-        support::HttpAnswer answers[] = {support::HttpGet(node->HttpUrl("/services/top?board=wins")),
-                                PostJson(*node, "/services/page", who),
-                                PostJson(*node, "/services/signin", {{"secret", SecretOf(1)}}),
-                                Score(*node, SecretOf(1), "wins", 3)};
+        support::HttpAnswer answers[] = {
+            support::HttpGet(node->HttpUrl("/services/top?board=wins")),
+            PostJson(*node, "/services/page", who),
+            PostJson(*node, "/services/signin", {{"secret", SecretOf(1)}}),
+            Score(*node, SecretOf(1), "wins", 3)};
         for (const support::HttpAnswer& a : answers) {
             EXPECT_EQ(a.status, 503) << a.body;
             EXPECT_EQ(ErrorOf(a), "storage_unreachable") << a.body;
@@ -223,7 +225,8 @@ TEST_F(ClusterBoards, WithoutRedisTheBoardsAnswer503AndComeBackWithIt) {
         // The rest of the services go on without Redis.
         EXPECT_EQ(support::HttpGet(node->HttpUrl("/usage")).status, 200);
     }
-    EXPECT_NE(support::HttpGet(A().HttpUrl("/metrics")).body.find("tarabel_services_storage_unreachable_total"),
+    EXPECT_NE(support::HttpGet(A().HttpUrl("/metrics"))
+                  .body.find("tarabel_services_storage_unreachable_total"),
               std::string::npos);
 
     ASSERT_TRUE(redis.Restart());
@@ -242,7 +245,8 @@ TEST_F(ClusterBoards, ASilentRedisHoldsItsBoardRequestsButNeverTheServersLoop) {
     SignIn(A(), SecretOf(1), "Ana");
     redis.Pause();
     std::atomic<long> stuck{0};
-    std::thread board([&] { stuck = support::HttpGet(A().HttpUrl("/services/top?board=wins")).status; });
+    std::thread board(
+        [&] { stuck = support::HttpGet(A().HttpUrl("/services/top?board=wins")).status; });
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     // The board request waits on Redis; the node's other pages answer meanwhile, at once.
     for (const char* path : {"/usage", "/healthz", "/metrics"}) {

@@ -2,6 +2,8 @@
 // the post after a result, and what happens signed out or without network.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "menus/menus.h"
 #include "services/leaderboard_panel.h"
 #include "services_fixture.h"
@@ -137,16 +139,21 @@ TEST_F(LeaderBoardTest, AResultIsPostedAsTheGameEnds) {
     EXPECT_EQ(BoardScore(h, "ties"), 4);
 }
 
-TEST_F(LeaderBoardTest, ARefusedPostIsLoggedAndTheCounterKept) {
+// More games than one post may add: the board takes what the rule allows now, and the next
+// post, with nothing allowed yet, is refused; the counter is kept for later posts.
+TEST_F(LeaderBoardTest, APostTooFarAheadRisesByTheBurstAndTheRestWaits) {
     HeadlessGame h;
     ASSERT_TRUE(SignIn(h));
     h.game.settings().SetWinCount(5000);  // more games than can have been played
     h.game.leaderBoardManager().UpdateMisVictorias(-1);
     ASSERT_TRUE(Idle(h));
+    EXPECT_EQ(BoardScore(h, "wins"), 100) << "the server's --score-burst";
+    h.game.leaderBoardManager().UpdateMisVictorias(-1);
+    ASSERT_TRUE(Idle(h));
     EXPECT_TRUE(h.engine.log.Contains("TARABEL515: Unable to post Victorias"));
     EXPECT_TRUE(h.engine.log.Contains("score_too_fast"));
     EXPECT_EQ(h.game.settings().WinCount(), 5000);
-    EXPECT_EQ(BoardScore(h, "wins"), 0);
+    EXPECT_EQ(BoardScore(h, "wins"), 100);
 }
 
 TEST_F(LeaderBoardTest, SignedOutOrOfflineNothingIsSentAndTheCountersStay) {
@@ -196,8 +203,8 @@ TEST_F(LeaderBoardTest, TheScreenShowsTheTopTenAndThePlayersOwnRowAndCloses) {
             server->HttpUrl("/services/signin"),
             "{\"secret\":\"" + std::string(secret) + "\",\"name\":\"P" + std::to_string(i) + "\"}");
         support::HttpPost(server->HttpUrl("/services/score"),
-                 "{\"secret\":\"" + std::string(secret) +
-                     "\",\"board\":\"wins\",\"score\":" + std::to_string(i) + "}");
+                          "{\"secret\":\"" + std::string(secret) +
+                              "\",\"board\":\"wins\",\"score\":" + std::to_string(i) + "}");
     }
     HeadlessGame h;
     h.game.settings().SetUserName("Ana");
@@ -216,6 +223,19 @@ TEST_F(LeaderBoardTest, TheScreenShowsTheTopTenAndThePlayersOwnRowAndCloses) {
     ASSERT_TRUE(panel.Showing());
     platform::Node& frame = panel.frame().node();
     ASSERT_TRUE(Idle(h));
+    // The board is alone on screen: every menu button has left it.
+    platform::Node& menu = *h.engine.sceneRoot().Find("MenuButtonsChoreographer");
+    const auto menuButtonsAway = [&] {
+        const float w = h.engine.camera.HalfWidth(), hh = h.engine.camera.HalfHeight();
+        int onScreen = 0;
+        for (const auto& b : menu.children()) {
+            if (b->name().rfind("button", 0) != 0) continue;
+            const platform::Vec3 at = b->WorldPosition();
+            onScreen += std::abs(at.x) < w + 0.5f && std::abs(at.y) < hh + 0.5f;
+        }
+        return onScreen == 0;
+    };
+    EXPECT_TRUE(menuButtonsAway());
     EXPECT_EQ(TextOf(frame.Find("Title")), "Leaderboards");
     EXPECT_EQ(TextOf(frame.Find("Board_wins")), "Wins");
     EXPECT_EQ(TextOf(frame.Find("wins_1")), "1.  P11   11");
@@ -227,6 +247,9 @@ TEST_F(LeaderBoardTest, TheScreenShowsTheTopTenAndThePlayersOwnRowAndCloses) {
     h.engine.touch.PointerUp(panel.frame().closeButton()->node().WorldPosition());
     h.Run(0.5f);
     EXPECT_FALSE(panel.Showing());
+    h.Run(1.5f);
+    EXPECT_FALSE(menuButtonsAway()) << "the menu came back with the board's close";
+    EXPECT_TRUE(button->touch->enabled);
 
     // A service that has gone away: the screen says it cannot reach it.
     server->Stop();
@@ -249,6 +272,19 @@ TEST_F(LeaderBoardTest, TheScreenShowsTheTopTenAndThePlayersOwnRowAndCloses) {
     h.Run(0.5f);
     EXPECT_EQ(h.game.scenes().CurrentScene(), GameScene::_04_Misc_Menu_)
         << "Escape closed the panel, not the menu under it";
+
+    // Opened from the menu again, Escape closes the board and brings the menu back.
+    h.engine.touch.PointerDown(button->WorldPosition());
+    h.engine.touch.PointerUp(button->WorldPosition());
+    h.Run(0.6f);
+    ASSERT_TRUE(panel.Showing());
+    EXPECT_TRUE(menuButtonsAway());
+    EXPECT_TRUE(h.engine.keys.Press(platform::GameKey::Escape));
+    h.Run(1.5f);
+    EXPECT_FALSE(panel.Showing());
+    EXPECT_FALSE(menuButtonsAway());
+    EXPECT_TRUE(button->touch->enabled) << "Escape brought the menu back";
+    EXPECT_EQ(h.game.scenes().CurrentScene(), GameScene::_04_Misc_Menu_);
 }
 
 }  // namespace

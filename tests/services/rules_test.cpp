@@ -16,24 +16,51 @@ TEST(ScoreRule, CountersOnlyRiseAndNoFasterThanGamesCanBePlayed) {
         int64_t stored, posted;
         double credit, creditAt, now;
         ScoreVerdict verdict;
+        int64_t kept;  // the score to keep, when accepted
         double creditAfter;
     } cases[] = {
-        {7, 6, 5, 0, 0, ScoreVerdict::Lowered, 5},      // lowered
-        {7, 7, 0, 0, 0, ScoreVerdict::Accepted, 0},     // the same count again is fine
-        {7, 12, 5, 0, 0, ScoreVerdict::Accepted, 0},    // the whole credit at once
-        {7, 13, 5, 0, 0, ScoreVerdict::TooFast, 5},     // one past it
-        {7, 8, 0, 0, 19, ScoreVerdict::TooFast, 0},     // not yet a whole game's time
-        {7, 8, 0, 0, 20, ScoreVerdict::Accepted, 0},    // a game's time later
-        {7, 12, 0, 0, 1e6, ScoreVerdict::Accepted, 0},  // refill stops at the burst
-        {7, 13, 0, 0, 1e6, ScoreVerdict::TooFast, 0},
-        {7, 8, 1, 100, 50, ScoreVerdict::Accepted, 0},  // a clock gone back refills nothing
+        {7, 6, 5, 0, 0, ScoreVerdict::Lowered, 6, 5},       // lowered
+        {7, 7, 0, 0, 0, ScoreVerdict::Accepted, 7, 0},      // the same count again is fine
+        {7, 12, 5, 0, 0, ScoreVerdict::Accepted, 12, 0},    // the whole credit at once
+        {7, 13, 5, 0, 0, ScoreVerdict::Accepted, 12, 0},    // one past it: the rest waits
+        {7, 8, 0, 0, 19, ScoreVerdict::TooFast, 8, 0},      // not yet a whole game's time
+        {7, 8, 0, 0, 20, ScoreVerdict::Accepted, 8, 0},     // a game's time later
+        {7, 12, 0, 0, 1e6, ScoreVerdict::Accepted, 12, 0},  // refill stops at the burst
+        {7, 13, 0, 0, 1e6, ScoreVerdict::Accepted, 12, 0},
+        {7, 9, 0, 0, 30, ScoreVerdict::Accepted, 8, 0.5},  // one whole game of one and a half
+        {7, 8, 1, 100, 50, ScoreVerdict::Accepted, 8, 0},  // a clock gone back refills nothing
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.stored << " -> " << c.posted << " at " << c.now);
-        ScoreDecision d = DecideScore(rule, c.stored, c.posted, c.credit, c.creditAt, c.now);
+        int64_t posted = c.posted;
+        ScoreDecision d = DecideScore(rule, c.stored, posted, c.credit, c.creditAt, c.now);
         EXPECT_EQ(d.verdict, c.verdict);
+        EXPECT_EQ(posted, c.kept);
         EXPECT_DOUBLE_EQ(d.credit, c.creditAfter);
     }
+}
+
+// A device 200 games ahead of its board (played offline) posts its true count after each
+// game: the board takes the burst at once, then what the rate allows, and gets there.
+TEST(ScoreRule, ADeviceFarAheadReachesItsTrueCountsAtTheRateGamesArePlayed) {
+    const ScoreRule rule{20, 50};
+    int64_t stored = 0;
+    double credit = rule.burst, creditAt = 0;
+    int posts = 0;
+    for (double now = 0; stored < 200 && posts < 1000; now += 60, ++posts) {  // a game a minute
+        int64_t posted = 200;
+        const ScoreDecision d = DecideScore(rule, stored, posted, credit, creditAt, now);
+        if (d.verdict != ScoreVerdict::Accepted) continue;
+        ASSERT_LE(posted, 200);
+        ASSERT_LE(static_cast<double>(posted), rule.burst + now / rule.gameSeconds + 1e-9)
+            << "never faster than games can be played";
+        stored = posted;
+        credit = d.credit;
+        creditAt = now;
+        if (posts == 0) EXPECT_EQ(stored, 50) << "the burst at once";
+    }
+    EXPECT_EQ(stored, 200);
+    EXPECT_EQ(posts, 51) << "three games a minute after the burst";
 }
 
 TEST(Query, ValuesArePercentDecodedAndBrokenEscapesRefused) {

@@ -59,7 +59,7 @@ TEST_F(Boards, SignInPostPlayerPageAndTopWithRanks) {
     EXPECT_EQ(Page(*server, kAna, "wins")["name"], "Ana María");
 }
 
-TEST_F(Boards, ALoweredOrJumpedCounterIsRefusedAndTheBoardKeepsItsCount) {
+TEST_F(Boards, ALoweredCounterIsRefusedAndAJumpTakesOnlyWhatTheCreditAllows) {
     auto server = Start({"--score-burst", "10", "--score-game-seconds", "3600"});
     SignIn(*server, kAna, "Ana");
     ASSERT_EQ(Score(*server, kAna, "losses", 8).status, 200);  // games counted before sign-in
@@ -67,9 +67,11 @@ TEST_F(Boards, ALoweredOrJumpedCounterIsRefusedAndTheBoardKeepsItsCount) {
         int64_t score;
         long status;
         const char* error;
-    } cases[] = {
-        {7, 409, "score_lowered"}, {11, 409, "score_too_fast"}, {1000, 409, "score_too_fast"},
-        {8, 200, nullptr},         {10, 200, nullptr},          {11, 409, "score_too_fast"}};
+    } cases[] = {{7, 409, "score_lowered"},
+                 {11, 200, nullptr},  // two of three games: the credit's rest
+                 {1000, 409, "score_too_fast"},
+                 {10, 200, nullptr},
+                 {11, 409, "score_too_fast"}};
     for (const Case& c : cases) {
         auto a = Score(*server, kAna, "losses", c.score);
         EXPECT_EQ(a.status, c.status) << c.score << ": " << a.body;

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "headless_game.h"
 #include "platform/engine.h"
+#include "settings/game_settings.h"
 #include "settings/scene_manager.h"
 #include "settings/wall.h"
+#include "table/deck.h"
 
 namespace {
 
@@ -69,6 +72,65 @@ TEST(Scenes, TheSplashRibbonCarriesTheTagline) {
     EXPECT_NEAR(t.x, r.x, 1e-3);
     EXPECT_LT(std::abs(t.y - r.y), ribbon->sprite->size.y / 4);
     EXPECT_LT(t.z, r.z);
+}
+
+TEST(Scenes, TheTaglineSpeaksThePlayersLanguage) {
+    HeadlessGame h(1280, 720, {},
+                   [](platform::Engine& e) { e.prefs.SetString("SelectedLanguage", "ja"); });
+    h.game.Start();
+    const platform::Node* tagline = h.engine.sceneRoot().Find("Splash")->Find("Tagline");
+    EXPECT_EQ(tagline->text->text, "さあ座って、カードを配ろう");
+}
+
+// A click, Escape, Space or Enter on the splash or the set-up goes to the main menu at once,
+// the deck laid out on the way; a returning player gets there in under 3 s untouched.
+TEST(Scenes, TheOpeningScreensSkipToTheMainMenu) {
+    struct Case {
+        const char* what;
+        GameScene during;
+        std::function<void(HeadlessGame&)> press;
+    };
+    const auto key = [](platform::GameKey k) {
+        return [k](HeadlessGame& h) { h.engine.keys.Press(k); };
+    };
+    const auto click = [](HeadlessGame& h) {
+        h.engine.touch.PointerDown({1, 1, 0});
+        h.engine.touch.PointerUp({1, 1, 0});
+    };
+    for (const Case& c :
+         {Case{"Space on the splash", GameScene::_01_Splash_, key(platform::GameKey::Space)},
+          Case{"Escape on the splash", GameScene::_01_Splash_, key(platform::GameKey::Escape)},
+          Case{"a click on the splash", GameScene::_01_Splash_, click},
+          Case{"Enter on the set-up", GameScene::_02_Setup_, key(platform::GameKey::Enter)},
+          Case{"a click on the set-up", GameScene::_02_Setup_, click}}) {
+        HeadlessGame h;
+        h.game.Start();
+        SceneWatch watch(h);
+        while (h.game.scenes().CurrentScene() != c.during) watch.RunFor(0.1f);
+        watch.RunFor(1);
+        const double pressedAt = h.engine.clock.Now();
+        c.press(h);
+        watch.RunFor(0.25f);
+        ASSERT_FALSE(watch.entries.empty()) << c.what;
+        EXPECT_EQ(watch.entries.back().scene, GameScene::_03_Main_Menu_) << c.what;
+        EXPECT_LT(watch.entries.back().at - pressedAt, 0.2) << c.what;
+        EXPECT_EQ(h.deck.DeckState, CardState::Flying) << c.what << ": the deck took off";
+    }
+}
+
+TEST(Scenes, AReturningPlayerReachesTheMainMenuInUnderThreeSeconds) {
+    HeadlessGame h(1280, 720, {},
+                   [](platform::Engine& e) { e.prefs.SetString("Launched", "True"); });
+    h.game.Start();
+    SceneWatch watch(h);
+    watch.RunFor(3);
+    ASSERT_FALSE(watch.entries.empty());
+    EXPECT_EQ(watch.entries.back().scene, GameScene::_03_Main_Menu_);
+    EXPECT_LT(watch.entries.back().at, 3);
+    // The first launch plays the opening screens in full and marks the machine.
+    HeadlessGame first;
+    EXPECT_TRUE(first.game.settings().FirstLaunch());
+    EXPECT_EQ(first.engine.prefs.GetString("Launched"), "True");
 }
 
 TEST(Scenes, SplashWithNoDelayMovesOnAtOnce) {

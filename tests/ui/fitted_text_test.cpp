@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "ui_fixture.h"
 
@@ -67,6 +70,30 @@ TEST_F(FittedTextTest, WrapsWhereTheBoxHasRoomAndKeepsEveryWord) {
     EXPECT_GE(ui::FitText(desktop, "First line\nSecond line", cases[4].box, false).lines, 2);
     // The long Spanish message needs more than one line at a readable height.
     EXPECT_GE(ui::FitText(desktop, cases[0].text, cases[0].box, false).lines, 2);
+}
+
+// Chinese and Japanese break by the usual rules: no small kana or closing mark starts a
+// line, and the lines are balanced rather than one character left alone on the last.
+TEST_F(FittedTextTest, CjkLinesAreBalancedAndNoMarkStartsOne) {
+    const ui::TextBox box{2.6f, 0.72f, 0.34f, true};  // a chat phrase button
+    for (const char* text :
+         {"チャットはやめておきます", "ちょっと考え中…", "我不想聊天了，谢谢。"}) {
+        const ui::FittedText f = ui::FitText(desktop, text, box, true);
+        ExpectInside(f, box, true);
+        const std::vector<std::string> lines =
+            ui::WrapLines(desktop, text, box.width, f.lineHeight, true);
+        ASSERT_FALSE(lines.empty());
+        for (const std::string& line : lines) {
+            EXPECT_GT(line.size(), 3u) << text << ": a line of one character";
+            for (const char* mark : {"ょ", "っ", "ゃ", "、", "。", "…", "ー"}) {
+                EXPECT_NE(line.rfind(mark, 0), 0u) << text << ": a line starts with " << mark;
+            }
+        }
+        if (lines.size() == 2) {
+            const float a = Width(lines[0], f.lineHeight), b = Width(lines[1], f.lineHeight);
+            EXPECT_LT(std::abs(a - b), 0.5f * std::max(a, b)) << text << ": unbalanced";
+        }
+    }
 }
 
 TEST_F(FittedTextTest, ATinyBoxShrinksTheTextRatherThanLetItOut) {

@@ -1,12 +1,22 @@
 #include "journey.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <optional>
+#include <thread>
 
 #include "menus/buttons_manager_main_menu.h"
 #include "menus/hostess.h"
 #include "menus/menu_buttons_choreographer.h"
 #include "menus/menus.h"
+#include "online/client_to_server.h"
+#include "online/lobby.h"
+#include "online/network_manager.h"
+#include "online/online_play.h"
+#include "services/leader_board_manager.h"
+#include "services/usage.h"
+#include "services/web_worker.h"
 #include "settings/game_settings.h"
 #include "settings/scene_manager.h"
 #include "ui/dialog_box.h"
@@ -83,7 +93,72 @@ void Journey::ShowDialog(const std::string& id, const std::string& shot) {
     Run(1);
 }
 
+void Journey::AwaitWeb(float seconds) {
+    const auto until =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
+    while (std::chrono::steady_clock::now() < until) {
+        Run(1 / 60.f);
+        if (game_.web().Pending() == 0) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+bool Journey::SignIn() {
+    desktop_.network = true;
+    game_.usage().UsagePage = servicesBase + "/usage";
+    game_.usage().LogPage = servicesBase + "/log";
+    game_.leaderBoardManager().client().SetPage(servicesBase + "/services");
+    std::optional<bool> done;
+    game_.leaderBoardManager().SignInToGameServices([&](bool ok) { done = ok; });
+    for (int i = 0; i < 500 && !done; ++i) AwaitWeb(0.02f);
+    if (!done || !*done) {
+        std::fprintf(stderr, "%s: no sign-in at %s\n", prefix_.c_str(), servicesBase.c_str());
+        ++failures_;
+        return false;
+    }
+    return true;
+}
+
+void Journey::WalkLeaderboard() {
+    Tap(Find("MenuButtonsChoreographer/buttonLeaderboard"), "leaderboard button");
+    Run(0.6f);
+    AwaitWeb(3);
+    Run(0.5f);
+    Shot("leaderboard");
+    Press(platform::GameKey::Escape);  // closes the board; the menu comes back
+    Run(1.6f);
+    Shot("secondary-menu-after-board");
+}
+
+void Journey::WalkNoServer() {
+    desktop_.network = true;
+    // A port nothing listens on.
+    game_.online().networkManager().serverUrl = "ws://127.0.0.1:9/rooms";
+    Tap(&game_.menus().mainMenu().PlayButton_().node(), "play button");
+    Run(1.2f);
+    Tap(Find("Hostess/PlayOnlineButton"), "online button");
+    Run(1.5f);
+    OnlinePlay& online = game_.online();
+    if (!online.lobby) {
+        std::fprintf(stderr, "%s: no lobby\n", prefix_.c_str());
+        ++failures_;
+        return;
+    }
+    Shot("lobby");
+    Tap(&online.lobby->RandomButton().node(), "random button");
+    // The room client answers in wall-clock time.
+    for (int i = 0; i < 500 && !online.clientToServer().notice().Showing(); ++i) {
+        Run(1 / 60.f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    Run(1);
+    Shot("no-server");
+    Press(platform::GameKey::Escape);  // Back
+    Run(2);
+}
+
 void Journey::Walk() {
+    if (!servicesBase.empty()) SignIn();
     game_.Start();
     for (int i = 0; i < 60 * 20 && game_.scenes().CurrentScene() != GameScene::_03_Main_Menu_;
          ++i) {
@@ -91,6 +166,11 @@ void Journey::Walk() {
     }
     Run(1.2f);
     Shot("main-menu");
+    Press(platform::GameKey::Escape);  // asks whether to quit; Escape again is its Cancel
+    Run(1);
+    Shot("dialog-quit");
+    Press(platform::GameKey::Escape);
+    Run(1.5f);
 
     Tap(&game_.menus().mainMenu().MiscMenuButton_().node(), "secondary-menu button");
     Run(2.2f);
@@ -110,6 +190,7 @@ void Journey::Walk() {
     Run(1);
     Shot("share-notice");
     Run(3);
+    if (!servicesBase.empty()) WalkLeaderboard();
     WalkPanels();
 
     Press(platform::GameKey::Escape);  // back to the main menu
@@ -142,6 +223,7 @@ void Journey::Walk() {
     Run(4);
     Shot("main-menu-after-notice");
     WalkTable();
+    WalkNoServer();
 }
 
 }  // namespace shots

@@ -41,11 +41,21 @@ class Journey {
     // From the main menu into a local game played by keyboard: the highlight and the glowing
     // places in the swap and in the first turn, then Escape twice back to the menu.
     void WalkTable();
+    // Signed in to the services at `base` (http://HOST:PORT) before the walk, the secondary
+    // menu's leaderboard button opens the board, alone on the screen.
+    std::string servicesBase;
+    // From the game choice through the lobby to a room service that does not answer: the plate
+    // that says so, then its Back.
+    void WalkNoServer();
 
   private:
     static platform::EngineConfig Config(int width, int height);
     // Steps until `done` holds, at most `limit` seconds.
     bool RunUntil(const std::function<bool()>& done, float limit);
+    bool SignIn();
+    // Steps the game in wall-clock time until the web answers are in (at most `seconds`).
+    void AwaitWeb(float seconds);
+    void WalkLeaderboard();
     std::string prefix_;
     platform::RecordingAudio audio_;
     platform::HeadlessDesktop desktop_;

@@ -3,6 +3,7 @@
 // contact sheet (scripts/menu-sheet lays them out):
 //
 //   tarabel515-menu-shots --out DIR [--languages es,en,...] [--sizes 1280x720,1024x768]
+//                         [--services http://HOST:PORT]   (signed in: the leaderboard too)
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -26,7 +27,7 @@ std::vector<std::string> Split(const std::string& list) {
 
 int main(int argc, char** argv) {
     std::string out = "contact-sheets/menus", languages = "es,en,pt,fr,it,de,ru,zh,ja",
-                sizes = "1280x720,1024x768";
+                sizes = "1280x720,1024x768", services;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string arg = argv[i];
         if (arg == "--out") {
@@ -35,9 +36,13 @@ int main(int argc, char** argv) {
             languages = argv[i + 1];
         } else if (arg == "--sizes") {
             sizes = argv[i + 1];
+        } else if (arg == "--services") {
+            services = argv[i + 1];
         } else {
-            std::fprintf(stderr, "usage: %s [--out DIR] [--languages a,b] [--sizes WxH,...]\n",
-                         argv[0]);
+            std::fprintf(
+                stderr,
+                "usage: %s [--out DIR] [--languages a,b] [--sizes WxH,...] [--services URL]\n",
+                argv[0]);
             return 2;
         }
     }
@@ -51,6 +56,7 @@ int main(int argc, char** argv) {
         }
         for (const std::string& language : Split(languages)) {
             shots::Journey journey(w, h, language, out);
+            journey.servicesBase = services;
             journey.Walk();
             failures += journey.failures();
         }

@@ -33,9 +33,12 @@ void InstallPanels(PlayContext& game, Menus& menus) {
         game.scenes().GoToSceneWithDelay(GameScene::_04_Misc_Menu_, 0);
     };
     state->host.openHelpVideo = [&game] {
-        game.engine().desktop().OpenURL(
+        const std::string video =
             links::HelpVideoAddress(game.config(), game.settings().DeckStyleInForce(),
-                                    game.languageManager().SelectedLanguageInForce()));
+                                    game.languageManager().SelectedLanguageInForce());
+        if (!links::OpenOrCopy(game.engine().desktop(), video, video)) {
+            game.engine().log.Line("TARABEL515: Nothing opened " + video + "; copied it");
+        }
     };
 
     MenuHooks& hooks = menus.hooks;

@@ -24,9 +24,10 @@ constexpr float kColumn = 2.4f;  // between the tiles' centres
 constexpr float kRowLabelY[] = {2.25f, 0.0f};
 constexpr float kRowTileY[] = {1.3f, -0.95f};
 constexpr float kTileSize = 1.3f;
-constexpr float kLanguageLabelY = 3.02f;
+constexpr float kTitleY = 3.02f;  // the panel's name, on its top edge
 constexpr float kLabelHeight = 0.34f;
 constexpr float kLabelWidth = 2.25f;
+constexpr float kLanguageLabelX = 9.3f / 2 + 1.05f;  // left of the bar's 9.3 units
 constexpr float kNameY = -2.5f;
 constexpr platform::Vec3 kFieldSize{4.2f, 0.75f, 0};
 constexpr platform::Vec3 kOKSize{1.5f, 0.75f, 0};
@@ -97,9 +98,13 @@ SettingsPanel::SettingsPanel(TableContext& game, const PanelHost& host, Node& pa
         tiles.push_back(std::make_unique<SettingsFlipOption>(game, fitted, panel, kTiles[i].option,
                                                              x, kRowTileY[row], kTileSize));
     }
-    // The bar hangs over the flying cards; its label stands on the panel's top edge, under it.
-    labels.push_back(
-        &panels::Label(panel, "LabelLanguage", {0, kLanguageLabelY, -0.02f}, panels::kGold, true));
+    // The panel's name on its top edge; the language bar, hanging over the flying cards, has
+    // its label beside its left end.
+    title = &panels::Label(panel, "Title", {0, kTitleY, -0.02f}, panels::kGold, true);
+    platform::Node& plate =
+        panels::Picture(languageBar.Bar, "LanguagePlate", "PlayScreen/PileCounterCapsule",
+                        {2.0f, 0.62f, 0}, {-kLanguageLabelX, 0, -0.02f});
+    labels.push_back(&panels::Label(plate, "LabelLanguage", {0, 0, -0.01f}, panels::kGold, true));
     for (auto& b : languageBar.buttons) b->onPressedAgain = [this] { OnLanguageChanged(); };
     root.SetActive(false);
 }
@@ -121,7 +126,8 @@ void SettingsPanel::Relabel() {
         fitted.Set(*labels[label++], words.GetWord(place.label),
                    panels::Line(kLabelWidth, kLabelHeight));
     }
-    fitted.Set(*labels[label], words.GetWord("_CONF_LANG_"), panels::Line(4, 0.32f));
+    fitted.Set(*title, words.GetWord("_MENU_SETTINGS_"), panels::Line(4, 0.36f));
+    fitted.Set(*labels[label], words.GetWord("_CONF_LANG_"), panels::Line(1.8f, 0.3f));
     fitted.Set(nameLabel, words.GetWord("_CONF_NAME_"), panels::Line(2.6f, kLabelHeight));
     fitted.Set(nameHint, words.GetWord("_CONF_NAME_HINT_"), panels::Line(kFieldSize.x + 1, 0.27f));
     nameOK.SetLabel("_OK_");

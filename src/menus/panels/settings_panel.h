@@ -37,6 +37,7 @@ class SettingsPanel : public ui::MenuPanel {
     std::vector<platform::Node*> labels;
     std::vector<std::unique_ptr<SettingsFlipOption>> tiles;
     LanguageBar languageBar;
+    platform::Node* title = nullptr;  // the panel's name
     platform::Node& nameLabel;
     platform::Node& nameHint;
     platform::Node& nameField;

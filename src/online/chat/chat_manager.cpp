@@ -65,6 +65,7 @@ void ChatManager::OpenChat() {
     }
     UpdateButtonsText();
     if (engine_.tweens.IsTweening(ButtonOpenChat.node())) return;
+    ListenForEscape();
     ButtonOpenChat.Push([this] {
         HideButton(0);
         engine_.tweens.Kill(DialogBox);

@@ -97,6 +97,7 @@ class ChatManager {
 
   private:
     void BuildRows();
+    void ListenForEscape();
     // Sends `value` with the pick's animation; false when refused or ignored.
     bool Send(ui::Button& button, const std::string& value, float pushScale);
     void Refuse(ui::Button& button);

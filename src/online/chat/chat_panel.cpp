@@ -90,11 +90,7 @@ ChatManager::ChatManager(PlayContext& game, Network_Manager& network, ClientToSe
     ButtonCloseChat->node().localPosition = {width / 2 - 0.3f, kPanelHeight / 2 - 0.3f, -0.05f};
     ButtonCloseChat->onClick = [this] { CloseChat(true); };
     BuildRows();
-    engine_.keys.Listen(DialogBox, [this](platform::GameKey key) {
-        if (key != platform::GameKey::Escape || !PanelOpen()) return false;
-        CloseChat(true);
-        return true;
-    });
+    ListenForEscape();
 
     // The bubble and the emojis wait above the screen; their panels draw nothing themselves.
     IncomingTextPanel.localPosition = {W - 5.2f, 0, kIncomingDepth};
@@ -112,7 +108,9 @@ ChatManager::ChatManager(PlayContext& game, Network_Manager& network, ClientToSe
 ChatManager::~ChatManager() = default;
 
 void ChatManager::BuildRows() {
-    const float band = PanelWidth(worldScreenWidth) * kBandWidthShare;
+    // Room at each end of the band for the row's arrows.
+    const float band = PanelWidth(worldScreenWidth) * kBandWidthShare -
+                       2 * (chat::ChatRow::kArrowGap + chat::ChatRow::kArrowWidth / 2);
     ScrollContentsTexts = std::make_unique<chat::ChatRow>(game_, DialogBox, "ScrollContentsTexts",
                                                           band, kBandHeight, kPhrasePitch);
     ScrollContentsTexts->band().localPosition = {0, kPhraseRowY, -0.02f};
@@ -139,6 +137,17 @@ void ChatManager::BuildRows() {
         picture.sprite =
             platform::Sprite{.picture = "Chat/" + std::string(name), .size = {size, size, 0}};
     }
+}
+
+// Listening anew makes the panel the newest listener: opened over the play screen, it hears
+// Escape before the exit button does.
+void ChatManager::ListenForEscape() {
+    engine_.keys.StopListening(DialogBox);
+    engine_.keys.Listen(DialogBox, [this](platform::GameKey key) {
+        if (key != platform::GameKey::Escape || !PanelOpen()) return false;
+        CloseChat(true);
+        return true;
+    });
 }
 
 void ChatManager::UpdateButtonsText() {

@@ -31,6 +31,20 @@ ChatRow::ChatRow(SettingsContext& game, platform::Node& parent, const std::strin
     area.onScroll = [this](float dx, float dy) { MoveBy((dy - dx) * kScrollStep); };
     band_->touch = area;
     strip_.localPosition = {-width / 2, 0, -0.01f};
+    for (int side = 0; side < 2; ++side) {
+        ui::ButtonLook look;
+        look.picture = "PlayScreen/SmoothArrow";
+        look.size = {kArrowWidth, kArrowWidth * 0.6f, 0};
+        look.round = false;
+        auto arrow =
+            std::make_unique<ui::Button>(game, *band_, side ? "ArrowRight" : "ArrowLeft", look);
+        const float sign = side ? 1.f : -1.f;
+        arrow->node().localPosition = {sign * (width / 2 + kArrowGap), 0, -0.03f};
+        arrow->face().localScale.x = sign;  // the picture points right
+        // Most of a band at a time, so the last phrase seen stays in sight.
+        arrow->onClick = [this, sign] { MoveBy(-sign * width_ * 0.8f); };
+        arrows_[side] = std::move(arrow);
+    }
     game.engine().OnFrame(*band_, [this](float) {
         Follow();
         Hold();
@@ -84,6 +98,17 @@ void ChatRow::Hold() {
     }
     strip_.localPosition.x = -width_ / 2 + offset_;
     Fade();
+    ShowArrows();
+}
+
+void ChatRow::ShowArrows() {
+    const float strip = stripWidth();
+    const bool more[2] = {offset_<-0.01f, strip> width_ && offset_ > width_ - strip + 0.01f};
+    for (int side = 0; side < 2; ++side) {
+        ui::Button& arrow = *arrows_[side];
+        if (arrow.Shown() != more[side]) arrow.SetShown(more[side]);
+        arrow.SetTouchable(more[side]);
+    }
 }
 
 void ChatRow::Fade() {

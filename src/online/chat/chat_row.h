@@ -4,7 +4,9 @@
 // button or from the band between them, or moved by a wheel or trackpad scroll. Once a frame
 // it is held within bounds: a strip wider than the band keeps its ends at or beyond the
 // band's, a narrower one is centred. Buttons fade out as they pass the band's ends, and only
-// those wholly inside it can be tapped; a press that dragged the strip is no tap.
+// those wholly inside it can be tapped; a press that dragged the strip is no tap. A strip
+// wider than the band shows an arrow at each end with more to see; a tap on it turns the
+// strip by most of a band.
 #include <functional>
 #include <memory>
 #include <string>
@@ -42,6 +44,12 @@ class ChatRow {
     void MoveBy(float dx);
     // The bounds and the fading, as every frame does them.
     void Hold();
+    // The arrows beside the band's ends (shown while more lies that way).
+    ui::Button& leftArrow() const { return *arrows_[0]; }
+    ui::Button& rightArrow() const { return *arrows_[1]; }
+    // How far an arrow stands out from the band's end, and how wide it is.
+    static constexpr float kArrowGap = 0.45f;
+    static constexpr float kArrowWidth = 0.7f;
     // How far one wheel step moves the strip.
     static constexpr float kScrollStep = 0.8f;
     // How far past the band's end a button still shows, fading.
@@ -53,6 +61,7 @@ class ChatRow {
     void StartDrag();
     void Follow();
     void Fade();
+    void ShowArrows();
 
     SettingsContext& game_;
     platform::OwnedNode band_;
@@ -60,6 +69,7 @@ class ChatRow {
     float width_, height_, pitch_;
     float offset_ = 0;
     std::vector<std::unique_ptr<ui::Button>> buttons_;
+    std::unique_ptr<ui::Button> arrows_[2];
     // The press now held on the row: where it began and whether it has dragged the strip.
     bool pressing_ = false;
     bool dragged_ = false;

@@ -168,11 +168,16 @@ class WsTransport final : public Transport,
         }));
         std::string host =
             ep_.host.find(':') != std::string::npos ? "[" + ep_.host + "]" : ep_.host;
-        ws_.async_handshake(host + ":" + ep_.port, ep_.target,
+        ws_.async_handshake(upgrade_, host + ":" + ep_.port, ep_.target,
                             beast::bind_front_handler(&WsTransport::OnHandshake, Self()));
     }
 
     void OnHandshake(beast::error_code ec) {
+        // A server at its connection limit may answer the upgrade with a plain 503: it is
+        // full, not out of reach.
+        if (ec && upgrade_.result() == beast::http::status::service_unavailable && !done_) {
+            return Finish(ErrorCode::ServerFull, "the server is full (HTTP 503)");
+        }
         if (ec) return Fail(ec, "WebSocket handshake failed");
         if (done_) return;
         open_ = true;
@@ -276,6 +281,7 @@ class WsTransport final : public Transport,
     tcp::resolver resolver_;
     std::unique_ptr<ssl::context> tls_;
     websocket::stream<NextLayer> ws_;
+    websocket::response_type upgrade_;  // the server's answer to the upgrade request
     beast::flat_buffer buffer_;
     std::deque<std::string> queue_;
     asio::steady_timer keepAlive_{strand_};

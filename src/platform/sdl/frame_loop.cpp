@@ -56,6 +56,7 @@ int RunFrameLoop(Engine& engine, Frontend& frontend, const LoopOptions& options)
             if (!frontend.SaveScreenshot(engine, options.screenshotPath)) exitCode = 1;
         }
         if (end >= 0 && now + kTimeSlack >= end) break;
+        if (engine.QuitRequested()) break;
         frontend.Present(engine);
         if (options.frameSeconds) {
             options.frameSeconds->push_back(

@@ -84,8 +84,14 @@ std::optional<GameKey> PointerInput::ToGameKey(const SDL_Event& e) {
     if (key == SDLK_RIGHT) return GameKey::Right;
     if (key == SDLK_TAB) return (mod & KMOD_SHIFT) ? GameKey::BackTab : GameKey::Tab;
     if (e.key.repeat) return std::nullopt;
-    // Letters with Ctrl or Alt belong to the system (and Ctrl+Z is undo anyway).
-    const bool plain = (mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0;
+    if (mod & KMOD_CTRL) {
+        if (key == SDLK_a) return GameKey::SelectAll;
+        if (key == SDLK_v) return GameKey::Paste;
+        if (key == SDLK_z) return GameKey::Undo;
+        return std::nullopt;
+    }
+    // Letters with Alt belong to the system.
+    const bool plain = (mod & (KMOD_ALT | KMOD_GUI)) == 0;
     switch (key) {
         case SDLK_ESCAPE:
         case SDLK_AC_BACK:  // a phone's back key
@@ -97,9 +103,6 @@ std::optional<GameKey> PointerInput::ToGameKey(const SDL_Event& e) {
             return GameKey::FullScreen;
         case SDLK_SPACE:
             return GameKey::Space;
-        case SDLK_z:
-            if (mod & KMOD_CTRL) return GameKey::Undo;
-            return std::nullopt;
         case SDLK_d:
             return plain ? std::optional(GameKey::Draw) : std::nullopt;
         case SDLK_u:

@@ -41,6 +41,14 @@ bool SdlDesktop::OpenURL(const std::string& url) {
     return false;
 }
 
+std::string SdlDesktop::ClipboardText() {
+    if (!SDL_HasClipboardText()) return FontDesktop::ClipboardText();
+    char* text = SDL_GetClipboardText();
+    std::string out = text ? text : "";
+    SDL_free(text);
+    return out;
+}
+
 void SdlDesktop::SetClipboardText(const std::string& text) {
     FontDesktop::SetClipboardText(text);
     if (SDL_SetClipboardText(text.c_str()) != 0) {

@@ -21,6 +21,7 @@ class SdlDesktop : public FontDesktop {
     bool OpenURL(const std::string& url) override;
     void SetClipboardText(const std::string& text) override;
     void SetFullScreen(bool on) override;
+    std::string ClipboardText() override;
     // Where refusals are logged (the engine's log, made after the desktop).
     void Bind(Log& log) { log_ = &log; }
     // The window that goes full screen.

@@ -1,0 +1,74 @@
+// Pictures of the online game's notices to look at: the result dialog on a Spanish and a
+// Japanese table, the connection-lost notice on both, and the no-server notice in each of the
+// nine languages (each one a Retry of the last). Written only when TARABEL_ONLINE_SHOTS names a
+// folder:
+//     TARABEL_ONLINE_SHOTS=/tmp/online build/tests/online/test_online --gtest_filter='*Pictures*'
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "menus/buttons_manager_main_menu.h"
+#include "menus/menus.h"
+#include "online_fixture.h"
+#include "platform/sdl/offscreen.h"
+#include "playscreen/buttons_manager_playing.h"
+
+namespace online_test {
+namespace {
+
+class OnlinePictures : public OnlineTest {
+  protected:
+    void Shoot(Side& s, const std::string& name) {
+        platform::Engine& e = s.h->engine;
+        platform::OffscreenRenderer renderer(e.camera.screenWidth, e.camera.screenHeight,
+                                             e.resources, e.log);
+        ASSERT_TRUE(renderer.ok());
+        renderer.Draw(e);
+        EXPECT_TRUE(renderer.SavePng(folder_ + "/" + name + ".png")) << name;
+    }
+    std::string folder_;
+};
+
+TEST_F(OnlinePictures, OfTheResultTheLostConnectionAndTheUnreachableService) {
+    const char* folder = std::getenv("TARABEL_ONLINE_SHOTS");
+    if (!folder) GTEST_SKIP() << "set TARABEL_ONLINE_SHOTS to a folder to write the pictures";
+    folder_ = folder;
+    owner->h->game.settings().SetSelectedLanguage("es");
+    guest->h->game.settings().SetSelectedLanguage("ja");
+    Meet();
+    ASSERT_FALSE(HasFatalFailure());
+    // The fixture meets from the main menu without the play press that takes its buttons away.
+    for (Side* s : {owner.get(), guest.get()}) s->h->game.menus().mainMenu().HideButtons();
+    ASSERT_TRUE(StepUntil([&] { return BothFinished(); }, 30 * 60));
+    for (Side* s : {owner.get(), guest.get()}) {
+        Buttons_Manager_Playing& b = s->h->game.buttonsManagerPlaying();
+        ASSERT_TRUE(StepUntil([&] { return b.RematchDialogUp(); }, 10));
+    }
+    StepUntil([] { return false; }, 0.5);
+    Shoot(*owner, "es_result");
+    Shoot(*guest, "ja_result");
+
+    server.Kill();
+    ASSERT_TRUE(StepUntil(
+        [&] { return owner->link.notice().Showing() && guest->link.notice().Showing(); }, 250));
+    StepUntil([] { return false; }, 1);
+    Shoot(*owner, "es_connection_lost");
+    Shoot(*guest, "ja_connection_lost");
+
+    // Retry meets again and finds nobody: the no-server notice, in one language after another.
+    OnlineNotice& notice = owner->link.notice();
+    Buttons_Manager_Playing& buttons = owner->h->game.buttonsManagerPlaying();
+    for (const char* language : {"es", "en", "pt", "fr", "it", "de", "ru", "zh", "ja"}) {
+        owner->h->game.settings().SetSelectedLanguage(language);
+        owner->h->engine.keys.Press(platform::GameKey::Enter);
+        StepUntil([&] { return !notice.Showing(); }, 2);
+        ASSERT_TRUE(StepUntil([&] { return notice.Showing(); }, 15)) << language;
+        StepUntil([] { return false; }, 1);
+        EXPECT_GT(buttons.RematchDialogBox.localPosition.x, owner->h->engine.camera.HalfWidth())
+            << "the old game's dialog went with it";
+        Shoot(*owner, std::string(language) + "_no_server");
+    }
+}
+
+}  // namespace
+}  // namespace online_test
