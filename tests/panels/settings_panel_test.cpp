@@ -131,8 +131,8 @@ TEST_F(SettingsPanelTest, ALanguageButtonStoresItsCodeAndRelabelsWhenTheFrameArr
     EXPECT_EQ(panel().labels[0]->text->text, "Колода");
     // The panel is titled with its own name; "Language" labels the bar.
     EXPECT_EQ(panel().title->text->text, "Настройки");
-    EXPECT_EQ(panel().labels[4]->text->text, "Язык");
-    EXPECT_EQ(panel().labels[4]->parent()->parent(), &panel().languageBar.Bar);
+    EXPECT_EQ(panel().labels.back()->text->text, "Язык");
+    EXPECT_EQ(panel().labels.back()->parent()->parent(), &panel().languageBar.Bar);
     EXPECT_EQ(panel().languageBar.Toggle.sprite->picture, "Menus/Language_ru");
     EXPECT_EQ(SettingsLines(), 1);
     EXPECT_EQ(h->Played("ButtonPush"), 1);  // the click when the frame arrives

@@ -28,7 +28,7 @@ constexpr float kTitleY = 3.02f;  // the panel's name, on its top edge
 constexpr float kLabelHeight = 0.34f;
 constexpr float kLabelWidth = 2.25f;
 constexpr float kLanguageLabelX = 9.3f / 2 + 1.05f;  // left of the bar's 9.3 units
-constexpr float kNameY = -2.5f;
+constexpr float kNameY = -2.42f;
 constexpr platform::Vec3 kFieldSize{4.2f, 0.75f, 0};
 constexpr platform::Vec3 kOKSize{1.5f, 0.75f, 0};
 
@@ -76,7 +76,7 @@ SettingsPanel::SettingsPanel(TableContext& game, const PanelHost& host, Node& pa
                   panels::Look("Menus/ButtonClose", {1.1f, 1.1f, 0})),
       languageBar(game, root),
       nameLabel(panels::Label(panel, "LabelName", {-3.35f, kNameY, -0.02f}, panels::kCream, true)),
-      nameHint(panels::Label(panel, "NameHint", {0.75f, kNameY - 0.65f, -0.02f})),
+      nameHint(panels::Label(panel, "NameHint", {0, kNameY - 0.55f, -0.02f})),
       nameField(Field(panel)),
       nameOK(game, panel, "buttonOK", panels::Look("Menus/DialogButtonOk", kOKSize, "_OK_", 0.36f)),
       userNameInput(game, nameField, nameOK.node(), game.config().reservedNameDevice, MachineId()),
@@ -129,7 +129,8 @@ void SettingsPanel::Relabel() {
     fitted.Set(*title, words.GetWord("_MENU_SETTINGS_"), panels::Line(4, 0.36f));
     fitted.Set(*labels[label], words.GetWord("_CONF_LANG_"), panels::Line(1.8f, 0.3f));
     fitted.Set(nameLabel, words.GetWord("_CONF_NAME_"), panels::Line(2.6f, kLabelHeight));
-    fitted.Set(nameHint, words.GetWord("_CONF_NAME_HINT_"), panels::Line(kFieldSize.x + 1, 0.27f));
+    // The whole rule on one line across the panel, clear of its bottom edge.
+    fitted.Set(nameHint, words.GetWord("_CONF_NAME_HINT_"), panels::Line(kPanelSize.x - 1, 0.27f));
     nameOK.SetLabel("_OK_");
     fitted.Remember(*nameOK.label(), panels::LabelBox(kOKSize, 0.36f));
     for (auto& t : tiles) t->ShowFace();
