@@ -226,8 +226,14 @@ float HumanOnline::MoveCardTo(Card* card, CardSlot* slot, bool idle_when_done) {
                     Replaying = true;
                     card->OnCardDrop(MoveOrigin::Remote);
                     Replaying = false;
-                    engine_.tweens.DelayedCall(node_, kForceAfter, [this, card, slot] {
-                        if (card->parentSlot != slot) Ahuevo(*card, *slot);
+                    engine_.tweens.DelayedCall(node_, kForceAfter, [this, card, slot, throwBack] {
+                        if (card->parentSlot == slot) return;
+                        // A thrown-back card is no forcing move: the turn comes back once.
+                        if (throwBack) {
+                            game_.dealer().TakeThrownBack(*card, *slot);
+                        } else {
+                            Ahuevo(*card, *slot);
+                        }
                     });
                     engine_.tweens.DelayedCall(node_, kDropPause * WaitMultiplier, [=, this] {
                         if (idle_when_done) {
@@ -238,15 +244,6 @@ float HumanOnline::MoveCardTo(Card* card, CardSlot* slot, bool idle_when_done) {
                         if (!throwBack) return;
                         engine_.log.Line(std::string("TARABEL515: REJECT CARD DIRECTION = ") +
                                          Name(from->SlotType) + " --> " + Name(slot->SlotType));
-                        engine_.tweens.DelayedCall(node_, 0.5f, [this] {
-                            game_.dealer().DoWeHaveAWinner();
-                            Game_Manager& gm = game_.gameManager();
-                            const GameState s = gm.gameState();
-                            if (s != GameState::PlayerWins && s != GameState::EnemyWins &&
-                                s != GameState::NoWinner) {
-                                gm.ChangeTurns();
-                            }
-                        });
                     });
                 });
             });

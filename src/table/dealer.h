@@ -115,6 +115,9 @@ class Dealer {
     void UndoMeld(CardSlot* Meld, bool online);
     // Throws the forced card back onto the opponent's meld and gives the opponent the turn.
     void RejectCard(CardSlot* Meld, bool online);
+    // The other device threw back the card this side forced onto its meld: the card joins this
+    // side's `meld` and the turn is this side's, once (no forcing sound, no reject button).
+    void TakeThrownBack(Card& card, CardSlot& meld);
     // The first opponent meld holding cards that would take the forced card.
     CardSlot* RejectedDestinationCardSlot();
     // The card the opponent last forced onto one of the player's melds.

@@ -118,7 +118,8 @@ void Dealer::ApplyMove(Card& card, CardSlot& to, const MoveVerdict& verdict, Mov
     SplitMelds(SideId::Player);
     // With the stock gone the last card on offer may be thrown away.
     if (Pile->Count() == 0 && Center->Count() > 0) Trash->OnLine();
-    game_.events().Publish(MoveApplied{&card, from, to.SlotType, origin});
+    game_.events().Publish(
+        MoveApplied{&card, from, to.SlotType, origin, verdict.turn != TurnEffect::None});
 }
 
 void Dealer::ForceMove(Card& card, CardSlot& to, MoveOrigin origin) {

@@ -47,6 +47,7 @@ struct MoveApplied {
     CardSlotType from;
     CardSlotType to;
     MoveOrigin origin;
+    bool endsTurn;  // the move passed the turn or forced it onto the other side
 };
 // A meld of the side in turn took a card it may still take back (the undo button pops).
 struct MeldOffered {
