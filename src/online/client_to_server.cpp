@@ -209,8 +209,7 @@ void ClientToServer::OnRoomPropertiesChanged(const PropertyTable& changes) {
         } else if (key == online::keys::UndoMeld) {
             human_.QueueAction([this] { OnUndoOnlineMeld(); });
         } else if (key == online::keys::GoodBye) {
-            GoodBye();
-            game_.buttonsManagerPlaying().EnemyDoNotWantRematch();
+            OnGoodBye();
         } else if (key == online::keys::KnockKnockKnock) {
             OnKnockKnockKnock();
         } else if (key == online::keys::SortCards) {
@@ -364,6 +363,29 @@ void ClientToServer::OnSortCards() {
     game_.buttonsManagerPlaying().OnSortEnemyHandCards();
 }
 
+// A goodbye said behind the last moves of a game waits for them, so the game ends here as it
+// ended there; one said in the middle of a game is a player gone for good.
+void ClientToServer::OnGoodBye() {
+    goodbyeHeard = true;
+    if (!human_.Idle() && game_.gameManager().gameState() != GameState::GameRematch) {
+        human_.QueueAction([this] { GoodByeCaughtUp(); });
+        return;
+    }
+    GoodByeCaughtUp();
+}
+
+void ClientToServer::GoodByeCaughtUp() {
+    const GameState s = game_.gameManager().gameState();
+    const bool midGame = s >= GameState::ShuffleCards && s <= GameState::EnemysTurn;
+    if (game_.gameManager().IsOnline() && gameStarting && midGame) {
+        engine_.log.Line(fmt::format("TARABEL515: The other player left the game in {}", Name(s)));
+        OnlinePlayerLeftRoom();
+        return;
+    }
+    GoodBye();
+    game_.buttonsManagerPlaying().EnemyDoNotWantRematch();
+}
+
 void ClientToServer::GoodBye() {
     engine_.log.Line("TARABEL515: Good Bye");
     DisconnectFromServer();
@@ -437,6 +459,7 @@ void ClientToServer::CrossSwords() {
 }
 
 void ClientToServer::ClearReplay() {
+    goodbyeHeard = false;
     human_.ResetForNewGame();
     expected_.clear();
     engine_.routines.Stop(node_);

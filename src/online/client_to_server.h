@@ -64,6 +64,11 @@ class ClientToServer : public OnlineLink {
     void OnKnockKnockKnock();
     void OnSortCards();
     void GoodBye();
+    // The other player's goodbye: a player that left mid-game, or the end of the last game.
+    void OnGoodBye();
+    void GoodByeCaughtUp();
+    // The other player said goodbye: its leaving the room that follows is no news.
+    bool goodbyeHeard = false;
 
     // --- the shared stock order and the two join steps ---
     static std::vector<int32_t>& ShuffleArray(std::vector<int32_t>& array,
