@@ -56,6 +56,16 @@ TEST(MessageReaders, AMalformedCardMoveSaysWhatIsWrong) {
     ASSERT_TRUE(ok) << why;
     EXPECT_EQ(ok->cardID, 40);
     EXPECT_EQ(ok->slot, CardSlotType::EnemyMeld3);
+    EXPECT_TRUE(ok->digest.empty());
+
+    // The sender's table digest travels with the move: 16 hex digits or nothing.
+    const auto withDigest = online::ReadCardMove(
+        online::WriteCardMove({2, 40, CardSlotType::Center, "00ff12ab34cd56ef"}), why);
+    ASSERT_TRUE(withDigest) << why;
+    EXPECT_EQ(withDigest->digest, "00ff12ab34cd56ef");
+    EXPECT_FALSE(online::ReadCardMove(
+        online::WriteCardMove({2, 40, CardSlotType::Center, "not a digest"}), why));
+    EXPECT_NE(why.find("16 hex digits"), std::string::npos) << why;
 }
 
 TEST(MessageReaders, AStockOrderMustBeAPermutationOfTheFortyCards) {
