@@ -140,9 +140,11 @@ platform::Routine HumanOnline::QueueLoop() {
 }
 
 // A move of the other device's new game may come before this table is dealt (that device
-// started sooner, or this one was away): it waits for the deal.
+// started sooner, this one was away, or its play scene has not opened yet): it waits for the
+// deal.
 bool HumanOnline::TableDealt() const {
     switch (game_.gameManager().gameState()) {
+        case GameState::Idle:
         case GameState::GameRematch:
         case GameState::ShuffleCards:
         case GameState::Dealing:

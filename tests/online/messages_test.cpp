@@ -170,4 +170,15 @@ TEST_F(Dispatcher, AnActionBehindAQueuedMoveWaitsForIt) {
     EXPECT_TRUE(human.Idle());
 }
 
+// The other device's first move may come while this one still shows the connecting screen:
+// it waits for this table's deal instead of being laid on a table that is not there yet.
+TEST_F(Dispatcher, AMoveBeforeThisTableIsDealtWaitsForTheDeal) {
+    ASSERT_EQ(gm.gameState(), GameState::Idle);
+    Card& card = C(10);
+    human.QueueCardMove(&card, dealer.Swap);
+    Run(2);
+    EXPECT_EQ(human.CardQueue.size(), 1u);
+    EXPECT_NE(card.parentSlot.get(), dealer.Swap);
+}
+
 }  // namespace
