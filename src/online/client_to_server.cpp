@@ -453,6 +453,9 @@ void ClientToServer::GuestJoinsTheRoom() {
 }
 
 void ClientToServer::CrossSwords() {
+    // What is left of an earlier room goes now: the other player's first moves may come before
+    // this device opens its play scene, and they wait in the replay for its deal.
+    ClearReplay();
     gameStarting = true;
     if (network_ && network_->watch.bothIn) network_->watch.bothIn();
     engine_.tweens.DelayedCall(node_, kStartAfterSwords, [this] { StartOnlineGame(); });
@@ -467,7 +470,6 @@ void ClientToServer::ClearReplay() {
 }
 
 void ClientToServer::StartOnlineGame() {
-    ClearReplay();
     game_.settings().SetDeal8Cards(true);
     if (network_) {
         network_->ShowRoomNumberText(false);
