@@ -17,6 +17,7 @@ int ParseCommandLine(int argc, char** argv, ServerConfig& config) {
     double connectTimeout = std::chrono::duration<double>(l.connectTimeout).count();
     double connectTimeoutFull = std::chrono::duration<double>(l.connectTimeoutFull).count();
     double rejoinGrace = std::chrono::duration<double>(l.rejoinGrace).count();
+    std::vector<std::string> trusted{"127.0.0.1", "::1"};
 
     app.add_option("--bind", config.bind, "Address to listen on")->capture_default_str();
     app.add_option("--port", config.port, "Port to listen on (0: any free port)")
@@ -64,6 +65,12 @@ int ParseCommandLine(int argc, char** argv, ServerConfig& config) {
     app.add_option("--max-pending-per-address", l.maxPendingPerAddress,
                    "Connections one address may hold before they send \"connect\"")
         ->capture_default_str();
+    app.add_option("--max-connections-per-address", l.maxConnectionsPerAddress,
+                   "Connections one address may hold (trusted addresses: any number)")
+        ->capture_default_str();
+    app.add_option("--trusted-address", trusted,
+                   "Addresses exempt from the per-address limits (repeat for more)")
+        ->capture_default_str();
     app.add_option("--max-message-keys", l.maxMessageKeys,
                    "Object members in one message, at every depth")
         ->capture_default_str();
@@ -72,6 +79,26 @@ int ParseCommandLine(int argc, char** argv, ServerConfig& config) {
         ->capture_default_str();
     app.add_option("--rejoin-backlog", l.rejoinBacklog,
                    "Notices a room keeps for a player coming back")
+        ->capture_default_str();
+    app.add_option("--max-held-per-address", l.maxHeldPerAddress,
+                   "Seats one address may have held at once; beyond it a drop leaves")
+        ->capture_default_str();
+    app.add_option("--held-room-share", l.heldRoomShare,
+                   "Share of --max-rooms that rooms with a held seat may take")
+        ->capture_default_str();
+    app.add_option("--rejoin-backlog-total", l.rejoinBacklogTotalBytes,
+                   "Bytes of notices kept for rejoins by all rooms with a held seat")
+        ->capture_default_str();
+    app.add_option("--http-per-second", l.httpPerSecond,
+                   "Sustained HTTP requests per second per connection")
+        ->capture_default_str();
+    app.add_option("--http-burst", l.httpBurst, "HTTP requests one connection may make at once")
+        ->capture_default_str();
+    app.add_option("--http-address-per-second", l.httpAddressPerSecond,
+                   "Sustained HTTP requests per second per address")
+        ->capture_default_str();
+    app.add_option("--http-address-burst", l.httpAddressBurst,
+                   "HTTP requests one address may make at once")
         ->capture_default_str();
     services::AddServicesOptions(app, config.services);
 
@@ -88,10 +115,24 @@ int ParseCommandLine(int argc, char** argv, ServerConfig& config) {
     }
     if (heartbeat < 0.2 || idle < 1 || connectTimeoutFull < 0.1 ||
         connectTimeout < connectTimeoutFull || l.messagesPerSecond <= 0 || l.messageBurst < 1 ||
-        l.maxStrikes < 1 || l.maxPendingPerAddress < 1 || rejoinGrace < 0 || l.rejoinBacklog < 1) {
+        l.maxStrikes < 1 || l.maxPendingPerAddress < 1 || rejoinGrace < 0 || l.rejoinBacklog < 1 ||
+        l.maxConnectionsPerAddress < 1 || l.heldRoomShare < 0 || l.heldRoomShare > 1 ||
+        l.httpPerSecond <= 0 || l.httpBurst < 1 || l.httpAddressPerSecond <= 0 ||
+        l.httpAddressBurst < 1) {
         std::fprintf(stderr, "tarabel515-server: a time or rate limit is too small\n");
         return 2;
     }
+    std::vector<Address> trustedList;
+    for (const std::string& t : trusted) {
+        auto a = ParseAddress(t);
+        if (!a) {
+            std::fprintf(stderr, "tarabel515-server: --trusted-address: not an address: %s\n",
+                         t.c_str());
+            return 2;
+        }
+        trustedList.push_back(*a);
+    }
+    l.trusted = TrustedAddresses(std::move(trustedList));
     if (std::string error; !services::CheckServicesOptions(config.services, error)) {
         std::fprintf(stderr, "tarabel515-server: %s\n", error.c_str());
         return 2;

@@ -67,7 +67,7 @@ void Hub::TakeSeat(Peer& p, const Seat& seat, Kind kind, const Lobby& lobby) {
         // Two random joins met: this one makes the room, the other comes to it.
         protocol::CreateRoom m;
         m.lobby = lobby;
-        return MakeRoom(p, m, seat.name);
+        return MakeRoom(p, m, seat.name.empty() ? UniqueRoomName(*p.state.realm) : seat.name, kind);
     }
     Room* room = p.state.realm->FindRoom(seat.name);
     // The directory's word is checked against the room itself, which may have changed since.
@@ -115,8 +115,7 @@ void Hub::CreateFrom(Directory& d, Peer& p, std::shared_ptr<const protocol::Crea
              }));
 }
 
-void Hub::MakeRoom(Peer& p, const protocol::CreateRoom& m, const std::string& name) {
-    constexpr Kind kType = Kind::CreateRoom;
+void Hub::MakeRoom(Peer& p, const protocol::CreateRoom& m, const std::string& name, Kind kType) {
     Realm& realm = *p.state.realm;
     // Checked again: other connections may have made rooms while the directory answered.
     if (roomCount_ >= limits_.maxRooms) {

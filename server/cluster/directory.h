@@ -44,7 +44,8 @@ struct Listing {
 
 // Where a join ends. `code` None: a seat, here (enter room `name` of this node) or there (send
 // the client to `url` with `reservation`). For a random join `create` asks this node to make
-// room `name` for the client, with a seat kept for its partner already.
+// room `name` for the client (empty: a name of the hub's choosing), with a seat kept for its
+// partner already in a cluster.
 struct Seat {
     ErrorCode code = ErrorCode::None;  // RoomNotFound, RoomClosed, RoomFull or NoMatchFound
     std::string name;

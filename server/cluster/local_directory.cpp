@@ -12,7 +12,7 @@ EntryUpdate EntryOf(const Room& room) {
     return EntryUpdate{room.name,
                        room.lobby->lobby,
                        room.open,
-                       room.visible,
+                       room.visible && !room.AllAway(),  // nobody there to meet
                        static_cast<int>(room.members.size()),
                        room.maxPlayers,
                        room.visibleProperties};
@@ -27,6 +27,7 @@ void LocalDirectory::List(Realm& realm, const RealmKey&, const Lobby& lobby,
         out.cost =
             WalkEntries(*filter, budget, rooms->rooms, view, [&](const auto& e, uint64_t& work) {
                 const Room& room = *e.second;
+                if (room.AllAway()) return true;  // nobody there to meet
                 out.rooms.push_back({room.name, room.open, room.visible,
                                      static_cast<int32_t>(room.members.size()), room.maxPlayers,
                                      room.visibleProperties});
@@ -50,6 +51,12 @@ void LocalDirectory::JoinRandom(Realm& realm, const RealmKey&, const Lobby& lobb
                 seat.name = e.second->name;
                 return false;
             });
+    }
+    // One that meets nobody gets its room made here at once, not a failure to make it itself:
+    // the next random join then finds it, and two asked together cannot both end alone.
+    if (seat.code == ErrorCode::NoMatchFound && seat.cost.complete && filter->MatchesAll()) {
+        seat.code = ErrorCode::None;
+        seat.create = true;  // the hub names the room
     }
     done(std::move(seat));
 }

@@ -22,6 +22,10 @@ namespace services {
 
 class Worker;
 
+// The event log's pass key when none is set: known to anyone with the source, so the server
+// warns while it is in force.
+inline constexpr const char* kDefaultLogPassKey = "tarabel515local0";
+
 struct ServicesConfig {
     std::string dataDir;   // empty: boards in memory only
     std::string redisUrl;  // redis://HOST:PORT[/DB]: the boards shared by a cluster's nodes
@@ -36,7 +40,7 @@ struct ServicesConfig {
     bool storeButton = false;
     std::string storeCountries;  // comma-separated codes, "MX,US"
     std::string latestVersion;   // empty: none published
-    std::string logPassKey = "tarabel515local0";
+    std::string logPassKey = kDefaultLogPassKey;
 };
 
 struct Request {

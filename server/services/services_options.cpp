@@ -33,8 +33,9 @@ void AddServicesOptions(CLI::App& app, ServicesConfig& c) {
                    "Newest published version of the game (empty: none)")
         ->capture_default_str();
     app.add_option("--log-passkey", c.logPassKey,
-                   "Pass key of the event-log page (16 letters "
-                   "and digits)");
+                   "Pass key of the event-log page (16 letters and digits); set it: the "
+                   "default is built in")
+        ->capture_default_str();
 }
 
 bool CheckServicesOptions(const ServicesConfig& c, std::string& error) {

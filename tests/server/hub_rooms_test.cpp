@@ -105,7 +105,7 @@ TEST_F(HubTest, JoinByNameRefusals) {
 
 TEST_F(HubTest, RandomJoinTakesTheOldestOpenVisibleRoomThatMatches) {
     FakePeer& seeker = Peer();
-    Send(seeker, {{"type", "join_random_room"}});
+    Send(seeker, {{"type", "join_random_room"}, {"filter", "C1 = 2"}});
     EXPECT_EQ(Code(seeker.Last("join_random_failed")), CodeOf(ErrorCode::NoMatchFound));
 
     Creator("closed", {{"open", false}});
@@ -126,6 +126,31 @@ TEST_F(HubTest, RandomJoinTakesTheOldestOpenVisibleRoomThatMatches) {
     EXPECT_EQ(Code(other.Last("join_random_failed")), CodeOf(ErrorCode::InvalidFilter));
     EXPECT_NE(other.Last("join_random_failed")["message"].get<std::string>().find("position"),
               std::string::npos);
+}
+
+// Without a filter a random join that finds no room gets one made for it, which the next one
+// finds: two asked back to back meet instead of making a room each.
+TEST_F(HubTest, RandomJoinThatFindsNoRoomGetsOneTheNextJoinFinds) {
+    FakePeer& first = Peer();
+    FakePeer& second = Peer();
+    FakePeer& third = Peer();
+    Send(first, {{"type", "join_random_room"}, {"lobby", kSql}});
+    Json made = first.Last("joined_room");
+    ASSERT_FALSE(made.empty());
+    EXPECT_EQ(made["actor"], 1);
+    EXPECT_EQ(made["master"], 1);
+    EXPECT_EQ(made["room"]["maxPlayers"], 2);
+    EXPECT_EQ(made["room"]["lobby"], kSql);
+    EXPECT_EQ(made["room"]["name"].get<std::string>().rfind("room-", 0), 0u);
+    EXPECT_EQ(first.Count("join_random_failed"), 0);
+
+    Send(second, {{"type", "join_random_room"}, {"lobby", kSql}});
+    EXPECT_EQ(second.Last("joined_room")["room"]["name"], made["room"]["name"]);
+    EXPECT_EQ(second.Last("joined_room")["actor"], 2);
+    // The room is full now: the third gets a room of its own, in the lobby it asked for.
+    Send(third, {{"type", "join_random_room"}});
+    EXPECT_NE(third.Last("joined_room")["room"]["name"], made["room"]["name"]);
+    EXPECT_EQ(hub_->Counts().rooms, 2u);
 }
 
 TEST_F(HubTest, RoomListShowsVisibleRoomsOfTheLobbyUpToAHundred) {

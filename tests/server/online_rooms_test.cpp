@@ -58,17 +58,17 @@ TEST_F(Online, CodeRoomsAreListedWithCZeroLikePercent) {
     EXPECT_TRUE(finder.client.Players()[1].isLocal);
 }
 
-TEST_F(Online, RandomJoinFailsInAnEmptyLobbyAndFindsAWaitingRoom) {
+TEST_F(Online, RandomJoinInAnEmptyLobbyGetsARoomTheNextOneFinds) {
     TestClient first, second;
     ASSERT_TRUE(first.ConnectTo(server_) && second.ConnectTo(server_));
-    first.client.JoinRandomRoom();
+    first.client.JoinRandomRoom({}, "C0 = 'x'");  // a filtered one fails where nothing matches
     ASSERT_TRUE(first.WaitForLine("random_failed no_match_found"));
     EXPECT_EQ(first.heard.lastCode, ErrorCode::NoMatchFound);
     EXPECT_EQ(first.heard.lastMessage, "no match found");
 
-    // What the game does next: make a room with a server-chosen name and wait in it.
-    first.client.CreateRoom("", {});
+    first.client.JoinRandomRoom();
     ASSERT_TRUE(first.WaitForLine("joined_room"));
+    EXPECT_TRUE(first.client.IsMaster());
     EXPECT_FALSE(first.client.RoomName().empty());
 
     second.client.JoinRandomRoom();

@@ -7,7 +7,8 @@
 #include <thread>
 
 #include "board_pages.h"
-#include "server_process.h"
+#include "support/http_client.h"
+#include "support/processes.h"
 
 namespace servicestest {
 namespace {
@@ -19,15 +20,15 @@ const std::string kBea = "fedcba9876543210fedcba9876543210";
 
 class Boards : public testing::Test {
   protected:
-    std::unique_ptr<ServerProcess> Start(std::vector<std::string> extra = {}) {
+    std::unique_ptr<support::ServerProcess> Start(std::vector<std::string> extra = {}) {
         std::vector<std::string> args{"--data", data.path() + "/db",     "--services-burst",
                                       "100000", "--services-per-second", "100000"};
         args.insert(args.end(), extra.begin(), extra.end());
-        auto server = std::make_unique<ServerProcess>(args, data.path() + "/server.log");
+        auto server = std::make_unique<support::ServerProcess>(args, data.path() + "/server.log");
         EXPECT_TRUE(server->ok()) << server->Output();
         return server;
     }
-    TempDir data;
+    support::TempDir data;
 };
 
 TEST_F(Boards, SignInPostPlayerPageAndTopWithRanks) {
@@ -44,7 +45,7 @@ TEST_F(Boards, SignInPostPlayerPageAndTopWithRanks) {
     EXPECT_EQ(page, json({{"rank", 2}, {"name", "Ana"}, {"score", 3}}));
     EXPECT_EQ(Page(*server, kAna, "ties")["rank"], 2);
 
-    auto top = HttpGet(server->Url("/services/top?board=wins&n=10"));
+    auto top = support::HttpGet(server->HttpUrl("/services/top?board=wins&n=10"));
     ASSERT_EQ(top.status, 200);
     json rows = json::parse(top.body)["rows"];
     ASSERT_EQ(rows.size(), 2u);
@@ -86,8 +87,8 @@ TEST_F(Boards, ALoweredOrJumpedCounterIsRefusedAndTheBoardKeepsItsCount) {
          {"{", "[]", R"({"secret":"short","board":"wins","score":1})",
           R"({"secret":"0123456789abcdef0123456789abcdef","board":"x","score":1})",
           R"({"secret":"0123456789abcdef0123456789abcdef","board":"wins","score":-1})"})
-        EXPECT_EQ(HttpPost(server->Url("/services/score"), body).status, 400) << body;
-    EXPECT_EQ(HttpGet(server->Url("/services/score")).status, 405);
+        EXPECT_EQ(support::HttpPost(server->HttpUrl("/services/score"), body).status, 400) << body;
+    EXPECT_EQ(support::HttpGet(server->HttpUrl("/services/score")).status, 405);
 }
 
 TEST_F(Boards, ARestartedServerKeepsEveryBoard) {
@@ -131,6 +132,41 @@ TEST_F(Boards, AKillDuringAThousandPostsLosesAtMostThePostInFlight) {
     RecordProperty("kept", static_cast<int>(kept));
     // And the board goes on from there.
     EXPECT_EQ(Score(*restarted, kAna, "wins", kept + 1).status, 200);
+}
+
+}  // namespace
+}  // namespace servicestest
+
+namespace servicestest {
+namespace {
+
+// A board line is shown to every player: no control character (C0, DEL, C1) and no
+// bidirectional mark or override that could turn the rest of the line around.
+TEST_F(Boards, NamesWithControlOrBidiCharactersAreRefused) {
+    auto server = Start();
+    struct Case {
+        const char* name;
+        long status;
+    };
+    for (const Case& c :
+         {Case{"Ana María", 200}, Case{"李小龙", 200}, Case{"a\x01z", 400}, Case{"a\x7fz", 400},
+          Case{"a\xc2\x85z", 400}, Case{"a\xc2\x9fz", 400}, Case{"a\xe2\x80\xaez", 400},
+          Case{"a\xe2\x81\xa6z", 400}, Case{"a\xe2\x80\x8fz", 400}, Case{"a\xc2\xa0z", 200}}) {
+        support::HttpAnswer a =
+            PostJson(*server, "/services/signin", {{"secret", kAna}, {"name", c.name}});
+        EXPECT_EQ(a.status, c.status) << c.name;
+        if (c.status == 400) {
+            EXPECT_NE(a.body.find("bad_name"), std::string::npos);
+        }
+    }
+}
+
+TEST_F(Boards, TheBuiltInLogPassKeyIsWarnedAboutAtStart) {
+    auto fallback = Start();
+    EXPECT_NE(fallback->Output().find("default pass key"), std::string::npos);
+    fallback->Stop();
+    auto own = Start({"--log-passkey", "Zq8rT2mWv5Lk9Xp3"});
+    EXPECT_EQ(own->Output().find("default pass key"), std::string::npos);
 }
 
 }  // namespace
