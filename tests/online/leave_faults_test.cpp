@@ -43,7 +43,7 @@ TEST_F(LeaveFaultsTest, AGoodbyeBehindTheLastMovesWaitsForThem) {
     // Seeds whose first game the owner's own move decides.
     owner = std::make_unique<Side>(5, "Ana");
     guest = std::make_unique<Side>(6, "Lu");
-    for (Side* s : {owner.get(), guest.get()}) s->net.serverUrl = server.Url();
+    for (Side* s : {owner.get(), guest.get()}) s->net.serverUrl = server.RoomsUrl();
     Meet();
     ASSERT_FALSE(HasFatalFailure());
     // The guest replays slowly, as a slow device does, and stops reading the room once the
