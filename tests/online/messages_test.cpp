@@ -154,6 +154,8 @@ TEST_F(Dispatcher, RepeatsEchoesAndSecondSwapsAreNotReplayed) {
 TEST_F(Dispatcher, AnActionBehindAQueuedMoveWaitsForIt) {
     game.Start();
     Run(1);
+    // A dealt table (before its deal everything waits, as the test above shows).
+    gm.SetGameState(GameState::GameFinished);
     bool atOnce = false;
     human.QueueAction([&] { atOnce = true; });
     EXPECT_TRUE(atOnce);
