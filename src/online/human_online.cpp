@@ -107,7 +107,7 @@ void HumanOnline::MarkQueuedAsLate() {
 }
 
 void HumanOnline::QueueAction(std::function<void()> action) {
-    if (Idle() && !Waiting && TableDealt() && !StillSwapping()) {
+    if (Idle() && !Waiting && TableDealt()) {
         action();
         return;
     }
@@ -121,9 +121,6 @@ platform::Routine HumanOnline::QueueLoop() {
         if (HumanHandIsBusy || HoldingCard || Waiting || !TableDealt()) continue;
         // An action waits for the moves that came before it.
         if (!actions_.empty() && actions_.front().afterMoves <= movesStarted_) {
-            // The other device turned up its first card after its swap: this one finishes its
-            // own swap first, and what came after the turn-up waits with it.
-            if (StillSwapping()) continue;
             Action next = std::move(actions_.front());
             actions_.pop_front();
             LateReplay = next.late;
@@ -145,10 +142,6 @@ platform::Routine HumanOnline::QueueLoop() {
 // A move of the other device's new game may come before this table is dealt (that device
 // started sooner, this one was away, or its play scene has not opened yet): it waits for the
 // deal.
-bool HumanOnline::StillSwapping() const {
-    return game_.gameManager().gameState() == GameState::Swapping;
-}
-
 bool HumanOnline::TableDealt() const {
     switch (game_.gameManager().gameState()) {
         case GameState::Idle:

@@ -80,8 +80,6 @@ class HumanOnline {
   private:
     platform::Routine QueueLoop();
     bool TableDealt() const;
-    // This table's swap is not done yet: the other device's actions (a turn-up) wait for it.
-    bool StillSwapping() const;
     void Update();
     void PopUp(platform::Node& dummy, platform::Vec3 position, float legTime);
     float AboveScreen() const;

@@ -183,22 +183,4 @@ TEST_F(Dispatcher, AMoveBeforeThisTableIsDealtWaitsForTheDeal) {
     EXPECT_NE(card.parentSlot.get(), dealer.Swap);
 }
 
-// The other device's first turn-up may come while this table still swaps: it waits for the
-// swap to be done here, and the moves behind it wait with it.
-TEST_F(Dispatcher, ATurnUpDuringThisTablesSwapWaitsForTheSwap) {
-    game.Start();
-    Run(1);
-    gm.SetGameState(GameState::Swapping);
-    bool turnedUp = false;
-    human.QueueAction([&] { turnedUp = gm.gameState() != GameState::Swapping; });
-    human.QueueCardMove(&C(12), dealer.Trash);
-    Run(2);
-    EXPECT_FALSE(turnedUp);
-    EXPECT_EQ(human.CardQueue.size(), 1u);
-    gm.SetGameState(GameState::GameFinished);  // stands for the swap being done
-    Run(5);
-    EXPECT_TRUE(turnedUp);
-    EXPECT_TRUE(human.Idle());
-}
-
 }  // namespace
