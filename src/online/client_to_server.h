@@ -5,6 +5,7 @@
 // OnlineLink while an online game is on.
 #include <cstdint>
 #include <memory>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,11 @@ class ClientToServer : public OnlineLink {
     void OnKnockKnockKnock();
     void OnSortCards();
     void GoodBye();
+    // The other player's goodbye: a player that left mid-game, or the end of the last game.
+    void OnGoodBye();
+    void GoodByeCaughtUp();
+    // The other player said goodbye: its leaving the room that follows is no news.
+    bool goodbyeHeard = false;
 
     // --- the shared stock order and the two join steps ---
     static std::vector<int32_t>& ShuffleArray(std::vector<int32_t>& array,
@@ -117,6 +123,8 @@ class ClientToServer : public OnlineLink {
     bool RoomOwner_ = false;
     // Messages dropped because they could not be applied (logged with the reason).
     int droppedMessages = 0;
+    // Turn ends of the other device's at which its table differed from this one's.
+    int desyncs = 0;
     bool gameStarting = false;
 
   private:
@@ -126,6 +134,9 @@ class ClientToServer : public OnlineLink {
     void Drop(const std::string& key, const std::string& why);
     void ClearReplay();
     platform::Routine ResumeLocally();
+    // A replayed move of the other device's is laid here: at the end of its turn, the table
+    // is compared with the digest the other device sent with the move.
+    void OnRemoteMoveApplied(const MoveApplied& move);
 
     PlayContext& game_;
     platform::Engine& engine_;
@@ -146,6 +157,14 @@ class ClientToServer : public OnlineLink {
     Subscriptions watch_;
     bool phaseEnteredSinceLeave_ = false;
     bool flippingForOpponent_ = false;  // the other device's stock card is being turned up
+    // The queued moves of the other device's with the digest of its table after each.
+    struct Expected {
+        int32_t cardID;
+        CardSlotType to;  // on this table
+        std::string digest;
+    };
+    std::deque<Expected> expected_;
+    std::deque<std::string> lastMessages_;  // the last few received, for a desync's log
 
   public:
     OnlineStatus status;

@@ -256,6 +256,7 @@ void Network_Manager::OnPlayerPropertiesChanged(const Player& player,
 void Network_Manager::OnPlayerLeft(const Player& player) {
     engine_.log.Line(fmt::format("TARABEL515: Player {} left the room", player.actorNumber));
     Reset_PlayersCountReadyToChat();
+    if (client_to_server_.goodbyeHeard) return;
     client_to_server_.OnlinePlayerLeftRoom();
     game_.buttonsManagerPlaying().EnemyDoNotWantRematch();
 }

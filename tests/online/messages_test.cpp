@@ -56,6 +56,16 @@ TEST(MessageReaders, AMalformedCardMoveSaysWhatIsWrong) {
     ASSERT_TRUE(ok) << why;
     EXPECT_EQ(ok->cardID, 40);
     EXPECT_EQ(ok->slot, CardSlotType::EnemyMeld3);
+    EXPECT_TRUE(ok->digest.empty());
+
+    // The sender's table digest travels with the move: 16 hex digits or nothing.
+    const auto withDigest = online::ReadCardMove(
+        online::WriteCardMove({2, 40, CardSlotType::Center, "00ff12ab34cd56ef"}), why);
+    ASSERT_TRUE(withDigest) << why;
+    EXPECT_EQ(withDigest->digest, "00ff12ab34cd56ef");
+    EXPECT_FALSE(online::ReadCardMove(
+        online::WriteCardMove({2, 40, CardSlotType::Center, "not a digest"}), why));
+    EXPECT_NE(why.find("16 hex digits"), std::string::npos) << why;
 }
 
 TEST(MessageReaders, AStockOrderMustBeAPermutationOfTheFortyCards) {
@@ -144,6 +154,8 @@ TEST_F(Dispatcher, RepeatsEchoesAndSecondSwapsAreNotReplayed) {
 TEST_F(Dispatcher, AnActionBehindAQueuedMoveWaitsForIt) {
     game.Start();
     Run(1);
+    // A dealt table (before its deal everything waits, as the test above shows).
+    gm.SetGameState(GameState::GameFinished);
     bool atOnce = false;
     human.QueueAction([&] { atOnce = true; });
     EXPECT_TRUE(atOnce);
@@ -158,6 +170,17 @@ TEST_F(Dispatcher, AnActionBehindAQueuedMoveWaitsForIt) {
     ASSERT_TRUE(laidDownFirst);
     EXPECT_TRUE(*laidDownFirst);
     EXPECT_TRUE(human.Idle());
+}
+
+// The other device's first move may come while this one still shows the connecting screen:
+// it waits for this table's deal instead of being laid on a table that is not there yet.
+TEST_F(Dispatcher, AMoveBeforeThisTableIsDealtWaitsForTheDeal) {
+    ASSERT_EQ(gm.gameState(), GameState::Idle);
+    Card& card = C(10);
+    human.QueueCardMove(&card, dealer.Swap);
+    Run(2);
+    EXPECT_EQ(human.CardQueue.size(), 1u);
+    EXPECT_NE(card.parentSlot.get(), dealer.Swap);
 }
 
 }  // namespace
