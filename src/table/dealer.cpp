@@ -5,6 +5,7 @@
 #include "settings/table.h"
 #include "table/card_points.h"
 #include "table/card_slot.h"
+#include "table/move_check.h"
 #include "table/table_context.h"
 
 Dealer::Dealer(TableContext& game)
@@ -52,28 +53,11 @@ std::vector<CardSlot*> Dealer::AllPlaces() const {
 }
 
 void Dealer::BuildDirectionTable() {
-    using T = CardSlotType;
-    ValidCardDirection = {
-        {T::Pile,
-         {T::EnemyMeld1, T::EnemyMeld2, T::EnemyMeld3, T::Center, T::PlayerMeld1, T::PlayerMeld2,
-          T::PlayerMeld3}},
-        {T::Center,
-         {T::EnemyMeld1, T::EnemyMeld2, T::EnemyMeld3, T::Trash, T::PlayerMeld1, T::PlayerMeld2,
-          T::PlayerMeld3}},
-        {T::Swap, {T::EnemyHand, T::PlayerHand}},
-        {T::EnemyHand,
-         {T::EnemyMeld1, T::EnemyMeld2, T::EnemyMeld3, T::Center, T::Swap, T::PlayerMeld1,
-          T::PlayerMeld2, T::PlayerMeld3}},
-        {T::EnemyMeld1, {T::EnemyMeld2, T::EnemyMeld3}},
-        {T::EnemyMeld2, {T::EnemyMeld1, T::EnemyMeld3}},
-        {T::EnemyMeld3, {T::EnemyMeld1, T::EnemyMeld2}},
-        {T::PlayerHand,
-         {T::EnemyMeld1, T::EnemyMeld2, T::EnemyMeld3, T::Center, T::Swap, T::PlayerMeld1,
-          T::PlayerMeld2, T::PlayerMeld3}},
-        {T::PlayerMeld1, {T::PlayerMeld2, T::PlayerMeld3}},
-        {T::PlayerMeld2, {T::PlayerMeld1, T::PlayerMeld3}},
-        {T::PlayerMeld3, {T::PlayerMeld1, T::PlayerMeld2}},
-    };
+    // The move check holds the one direction table; this map is its copy for readers of places.
+    for (int32_t i = 0; i < TableView::kPlaces; ++i) {
+        const auto from = static_cast<CardSlotType>(i);
+        if (!Destinations(from).empty()) ValidCardDirection[from] = Destinations(from);
+    }
 }
 
 void Dealer::setCardPoints() {

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "platform/room/room_client.h"
-#include "server_process.h"
+#include "support/processes.h"
 
 namespace online_test {
 namespace {
@@ -40,11 +40,11 @@ void PollFor(std::chrono::milliseconds time, std::initializer_list<Waiter*> wait
 }
 
 TEST(KeepAlive, TheClientsPingKeepsAWaitingOwnerWhileASilentClientIsCut) {
-    ServerProcess server({"--idle-timeout", "1"});
-    ASSERT_TRUE(server.Running());
+    support::ServerProcess server({"--idle-timeout", "1"});
+    ASSERT_TRUE(server.ok());
     Waiter pinging(250), silent(0);
     for (Waiter* w : {&pinging, &silent}) {
-        ASSERT_TRUE(w->client.Connect(server.Url(), "tarabel515", "1.0.0"));
+        ASSERT_TRUE(w->client.Connect(server.RoomsUrl(), "tarabel515", "1.0.0"));
     }
     PollFor(std::chrono::milliseconds(300), {&pinging, &silent});
     for (Waiter* w : {&pinging, &silent}) ASSERT_TRUE(w->client.CreateRoom("", {}));

@@ -16,7 +16,7 @@
 #include "online/human_online.h"
 #include "online/network_manager.h"
 #include "online/online_play.h"
-#include "server_process.h"
+#include "support/processes.h"
 #include "settings/game_settings.h"
 #include "settings/scene_manager.h"
 #include "support/headless_game.h"
@@ -69,10 +69,10 @@ class OnlineTest : public ::testing::Test {
         : server(std::move(serverOptions)) {}
 
     void SetUp() override {
-        ASSERT_TRUE(server.Running()) << "the room service did not start";
+        ASSERT_TRUE(server.ok()) << "the room service did not start";
         owner = std::make_unique<Side>(31, "Ana");
         guest = std::make_unique<Side>(47, "Lu");
-        for (Side* s : {owner.get(), guest.get()}) s->net.serverUrl = server.Url();
+        for (Side* s : {owner.get(), guest.get()}) s->net.serverUrl = server.RoomsUrl();
         wallStart_ = std::chrono::steady_clock::now();
     }
 
@@ -142,7 +142,7 @@ class OnlineTest : public ::testing::Test {
             << guest->Tail();
     }
 
-    ServerProcess server;
+    support::ServerProcess server;
     double speed = kSpeed;  // simulated seconds per wall second while a game is online
     std::unique_ptr<Side> owner;
     std::unique_ptr<Side> guest;

@@ -66,7 +66,7 @@ TEST_F(ScreensTest, AClosedRoomIsAWrongCodeToo) {
     // A closed room holding the code; the game is online meanwhile, so the wall clock is paced.
     owner->h->gm.gameLocation = GameLocation::OnLine;
     platform::room::RoomClient closer;
-    ASSERT_TRUE(closer.Connect(server.Url(), "tarabel515", "1.0.0"));
+    ASSERT_TRUE(closer.Connect(server.RoomsUrl(), "tarabel515", "1.0.0"));
     ASSERT_TRUE(StepUntil(
         [&] {
             closer.Poll();
@@ -112,7 +112,7 @@ TEST_F(ScreensTest, TheRoomCodeIsSharedToTheClipboardWithANotice) {
 }
 
 TEST_F(ScreensTest, AnUnreachableServiceTurnsTheLightRedWithAReason) {
-    const std::string url = server.Url();
+    const std::string url = server.RoomsUrl();
     server.Kill();
     owner->net.serverUrl = url;
     Choose(&Lobby::RandomButton);
@@ -138,7 +138,7 @@ namespace {
 TEST_F(OnlineTest, AGuestWaitsForAValidStockOrderBeforeItDeals) {
     guest->h->gm.gameLocation = GameLocation::OnLine;
     platform::room::RoomClient host;
-    ASSERT_TRUE(host.Connect(server.Url(), "tarabel515", "1.0.0"));
+    ASSERT_TRUE(host.Connect(server.RoomsUrl(), "tarabel515", "1.0.0"));
     ASSERT_TRUE(StepUntil(
         [&] {
             host.Poll();

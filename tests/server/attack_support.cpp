@@ -1,87 +1,18 @@
 #include "attack_support.h"
 
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <boost/asio/ip/tcp.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/http.hpp>
 #include <cstdio>
 #include <sstream>
 #include <thread>
 
+#include "support/http_client.h"
+
 namespace roomtest {
 
-namespace http = boost::beast::http;
 using Clock = std::chrono::steady_clock;
 
-ServerChild::ServerChild(std::vector<std::string> args, int openFiles) {
-    int out[2];
-    if (pipe(out) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        close(out[0]);
-        close(out[1]);
-        if (openFiles > 0) {
-            rlimit rl{static_cast<rlim_t>(openFiles), static_cast<rlim_t>(openFiles)};
-            setrlimit(RLIMIT_NOFILE, &rl);
-        }
-        args.insert(args.begin(), TARABEL_SERVER_PATH);
-        args.insert(args.end(), {"--port", "0"});
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    close(out[1]);
-    if (pid_ < 0) {
-        close(out[0]);
-        return;
-    }
-    std::string line;
-    char c;
-    while (read(out[0], &c, 1) == 1 && c != '\n') line += c;
-    close(out[0]);
-    auto colon = line.rfind(':');
-    if (line.find("listening on ws://") != std::string::npos && colon != std::string::npos)
-        port_ = static_cast<uint16_t>(std::atoi(line.c_str() + colon + 1));
-}
-
-ServerChild::~ServerChild() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-}
-
-void ServerChild::Kill() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-}
-
-std::string ServerChild::Metrics() const {
-    try {
-        boost::asio::io_context ioc;
-        boost::beast::tcp_stream stream(ioc);
-        stream.expires_after(std::chrono::seconds(3));
-        stream.connect({boost::asio::ip::make_address("127.0.0.1"), port_});
-        http::request<http::empty_body> req{http::verb::get, "/metrics", 11};
-        req.set(http::field::host, "127.0.0.1");
-        http::write(stream, req);
-        boost::beast::flat_buffer buffer;
-        http::response<http::string_body> res;
-        http::read(stream, buffer, res);
-        return res.body();
-    } catch (const std::exception&) {
-        return "";
-    }
+std::string Metrics(const support::ServerProcess& server) {
+    return support::HttpGet(server.HttpUrl("/metrics")).body;
 }
 
 double MetricValue(const std::string& metrics, const std::string& name) {

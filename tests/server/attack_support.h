@@ -1,33 +1,19 @@
 #pragma once
-// For the attack tests: the server binary as a child process with its own open-file limit,
-// and a control room of paired clients whose delivery latency shows whether an attack slows
-// everybody. Every wait is bounded; the child is stopped by its pid.
-#include <sys/types.h>
-
+// For the attack tests: the /metrics of a server started through support::ServerProcess (with
+// its own open-file limit where a test needs one), and a control room of paired clients whose
+// delivery latency shows whether an attack slows everybody. Every wait is bounded.
 #include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "support/processes.h"
 #include "test_support.h"
 
 namespace roomtest {
 
-class ServerChild {
-  public:
-    // Starts the server on a free loopback port with RLIMIT_NOFILE = `openFiles` (0: inherit).
-    ServerChild(std::vector<std::string> args, int openFiles);
-    ~ServerChild();  // SIGTERM, then waits
-    bool ok() const { return port_ != 0; }
-    uint16_t port() const { return port_; }
-    std::string url() const { return "ws://127.0.0.1:" + std::to_string(port_) + "/rooms"; }
-    std::string Metrics() const;  // GET /metrics, "" on failure
-    void Kill();                  // SIGKILL: gone at once, nothing said
-
-  private:
-    pid_t pid_ = -1;
-    uint16_t port_ = 0;
-};
+// GET /metrics of a server on loopback, "" on failure.
+std::string Metrics(const support::ServerProcess& server);
 
 // The value of one /metrics line ("tarabel_strikes_total"), or -1.
 double MetricValue(const std::string& metrics, const std::string& name);

@@ -62,14 +62,14 @@ bool ListedCodes(TestClient& client, std::size_t want, std::chrono::seconds limi
 }
 
 TEST(ClusterFailure, AKilledNodesRoomsLeaveEveryLobbyWithinItsHeartbeatAndTheOthersPlayOn) {
-    RedisChild redis;
+    support::RedisProcess redis;
     ASSERT_TRUE(redis.ok()) << "redis-server did not start (scripts/setup installs it)";
-    NodeChild doomed(redis.url());
+    support::ServerProcess doomed(NodeArgs(redis.Url()));
     ASSERT_TRUE(doomed.ok());
-    TestServer survivor(NodeConfig(redis.url()));
+    TestServer survivor(NodeConfig(redis.Url()));
 
     TestClient a, b, c, d;
-    Pair(a, b, doomed.url(), survivor.url(), "7777");  // b is sent to the doomed node
+    Pair(a, b, doomed.RoomsUrl(), survivor.url(), "7777");  // b is sent to the doomed node
     Pair(c, d, survivor.url(), survivor.url(), "8888");
     TestClient watcher;
     ASSERT_TRUE(watcher.ConnectTo(survivor));
@@ -89,9 +89,9 @@ TEST(ClusterFailure, AKilledNodesRoomsLeaveEveryLobbyWithinItsHeartbeatAndTheOth
 }
 
 TEST(ClusterFailure, NodesThatLoseRedisKeepTheirRoomsAndPublishThemAgainWhenItReturns) {
-    RedisChild redis;
+    support::RedisProcess redis;
     ASSERT_TRUE(redis.ok()) << "redis-server did not start (scripts/setup installs it)";
-    auto config = NodeConfig(redis.url());
+    auto config = NodeConfig(redis.Url());
     config.cluster.heartbeatTtl = std::chrono::milliseconds(2000);
     config.cluster.heartbeatEvery = std::chrono::milliseconds(300);
     TestServer a(config), b(config);
@@ -138,9 +138,9 @@ TEST(ClusterFailure, NodesThatLoseRedisKeepTheirRoomsAndPublishThemAgainWhenItRe
 
 // Redis silent for a while, its data kept: a room that ended meanwhile must not come back.
 TEST(ClusterFailure, ARoomThatEndedWhileRedisWasSilentLeavesTheLobbyOnceItAnswers) {
-    RedisChild redis;
+    support::RedisProcess redis;
     ASSERT_TRUE(redis.ok()) << "redis-server did not start (scripts/setup installs it)";
-    auto config = NodeConfig(redis.url());
+    auto config = NodeConfig(redis.Url());
     config.cluster.heartbeatEvery = std::chrono::milliseconds(200);
     TestServer a(config), b(config);
     TestClient owner, keeper, watcher;

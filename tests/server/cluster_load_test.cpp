@@ -23,9 +23,9 @@ constexpr double kLongestAlone = 1.0;
 #endif
 
 TEST(ClusterLoad, SixHundredClientsOnThreeNodesPairUpIntoThreeHundredRooms) {
-    RedisChild redis;
+    support::RedisProcess redis;
     ASSERT_TRUE(redis.ok()) << "redis-server did not start (scripts/setup installs it)";
-    auto nodes = StartNodes(redis.url(), 3);
+    auto nodes = StartNodes(redis.Url(), 3);
     constexpr int kClients = 600;
     auto network = std::make_shared<platform::room::RoomNetwork>(4);
 

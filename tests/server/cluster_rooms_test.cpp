@@ -19,7 +19,7 @@ class ClusterRooms : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(redis_.ok()) << "redis-server did not start (scripts/setup installs it)";
-        nodes_ = StartNodes(redis_.url(), 3);
+        nodes_ = StartNodes(redis_.Url(), 3);
     }
 
     std::unique_ptr<TestClient> Connected(int node, const std::string& version = kVersion) {
@@ -38,7 +38,7 @@ class ClusterRooms : public ::testing::Test {
         return o;
     }
 
-    RedisChild redis_;
+    support::RedisProcess redis_;
     std::vector<std::unique_ptr<TestServer>> nodes_;
 };
 
@@ -234,9 +234,9 @@ namespace {
 // before it came, hears a failed random join (the game then makes a room), not a failed join
 // by name, and not a second "connected".
 TEST(ClusterRedirect, ARandomJoinWhoseKeptSeatIsGoneFailsAsARandomJoin) {
-    RedisChild redis;
+    support::RedisProcess redis;
     ASSERT_TRUE(redis.ok()) << "redis-server did not start (scripts/setup installs it)";
-    auto config = NodeConfig(redis.url());
+    auto config = NodeConfig(redis.Url());
     config.cluster.seatKept = std::chrono::milliseconds(1);
     TestServer a(config), b(config);
     TestClient owner, seeker, rival;

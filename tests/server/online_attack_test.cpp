@@ -131,9 +131,9 @@ class Attack : public ::testing::Test {
   protected:
     // Starts the server and the control room, and measures its quiet latency.
     void Start(std::vector<std::string> args, int openFiles = 0) {
-        server_ = std::make_unique<ServerChild>(std::move(args), openFiles);
+        server_ = std::make_unique<support::ServerProcess>(std::move(args), "", support::ChildOptions{.openFiles = openFiles});
         ASSERT_TRUE(server_->ok());
-        ASSERT_TRUE(control_.Open(server_->url(), 5));
+        ASSERT_TRUE(control_.Open(server_->RoomsUrl(), 5));
         quiet_ = control_.MeasureP99(1.0);
         ASSERT_LT(quiet_, 1e8) << "changes were lost in a quiet room";
     }
@@ -148,7 +148,7 @@ class Attack : public ::testing::Test {
         return p99;
     }
 
-    std::unique_ptr<ServerChild> server_;
+    std::unique_ptr<support::ServerProcess> server_;
     ControlRoom control_;
     double quiet_ = 0;
 };
@@ -188,7 +188,7 @@ TEST_F(Attack, ExpensiveFiltersDoNotSlowTheRoomNextDoor) {
     });
     EXPECT_GT(lists, 10);
     EXPECT_LT(p99, Allowed(quiet_)) << "quiet p99 " << quiet_ << " ms";
-    EXPECT_GT(MetricValue(server_->Metrics(), "tarabel_filter_work_total"), 0);
+    EXPECT_GT(MetricValue(Metrics(*server_), "tarabel_filter_work_total"), 0);
 }
 
 TEST_F(Attack, CostlyRefusedMessagesEndInADisconnect) {
@@ -221,12 +221,12 @@ TEST_F(Attack, CostlyRefusedMessagesEndInADisconnect) {
     EXPECT_GE(refused.load(), 5 * 9);
     EXPECT_EQ(closed.load(), 5);  // the tenth strike within a minute ends each of them
     EXPECT_LT(p99, Allowed(quiet_)) << "quiet p99 " << quiet_ << " ms";
-    EXPECT_GE(MetricValue(server_->Metrics(), "tarabel_strikes_total"), 50);
+    EXPECT_GE(MetricValue(Metrics(*server_), "tarabel_strikes_total"), 50);
 }
 
 TEST_F(Attack, AStormAtTheDescriptorLimitIsAnsweredAtOnce) {
     Start({"--max-pending-per-address", "100000"}, 256);
-    double limit = MetricValue(server_->Metrics(), "tarabel_connection_limit");
+    double limit = MetricValue(Metrics(*server_), "tarabel_connection_limit");
     EXPECT_GT(limit, 100);
     EXPECT_LE(limit, 256 - static_cast<double>(roomserver::kReserveDescriptors));
     std::vector<Answer> newcomers;
@@ -261,7 +261,7 @@ TEST_F(Attack, AStormAtTheDescriptorLimitIsAnsweredAtOnce) {
     for (const Answer& a : newcomers)
         EXPECT_TRUE(a.answered) << a.how << " after " << a.ms << " ms";
     EXPECT_LT(p99, Allowed(quiet_)) << "quiet p99 " << quiet_ << " ms";
-    EXPECT_GT(MetricValue(server_->Metrics(), "tarabel_server_full_total"), 0);
+    EXPECT_GT(MetricValue(Metrics(*server_), "tarabel_server_full_total"), 0);
 }
 
 struct SlowlorisCase {

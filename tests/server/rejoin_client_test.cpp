@@ -48,10 +48,10 @@ std::vector<int> Range(int from, int to) {
 }
 
 TEST(RejoinClient, ADroppedGuestComesBackWithEveryMoveInOrderExactlyOnce) {
-    ServerChild server(ServerArgs("5"), 0);
+    support::ServerProcess server(ServerArgs("5"));
     ASSERT_TRUE(server.ok());
     TestClient a, b;
-    Pair(server.url(), a, b, "drop");
+    Pair(server.RoomsUrl(), a, b, "drop");
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(a.client.SetRoomProperties({{"n", Value(i)}}));
     ASSERT_TRUE(b.WaitFor([&] { return Numbers(b).size() == 3; }));
 
@@ -97,10 +97,10 @@ TEST(RejoinClient, ADroppedGuestComesBackWithEveryMoveInOrderExactlyOnce) {
 }
 
 TEST(RejoinClient, TheOwnerCanDropTooAndStaysTheMaster) {
-    ServerChild server(ServerArgs("5"), 0);
+    support::ServerProcess server(ServerArgs("5"));
     ASSERT_TRUE(server.ok());
     TestClient a, b;
-    Pair(server.url(), a, b, "owner");
+    Pair(server.RoomsUrl(), a, b, "owner");
     a.client.CutConnection();
     ASSERT_TRUE(
         WaitAll({&a, &b}, [&] { return a.heard.Has("reconnected") && b.heard.Has("active 1"); }));
@@ -144,10 +144,10 @@ struct PastGrace {
 class RejoinPastGrace : public ::testing::TestWithParam<PastGrace> {};
 
 TEST_P(RejoinPastGrace, EndsAsAPlayerWhoLeft) {
-    ServerChild server(ServerArgs("1"), 0);
+    support::ServerProcess server(ServerArgs("1"));
     ASSERT_TRUE(server.ok());
     TestClient a, b;
-    Pair(server.url(), a, b, "late");
+    Pair(server.RoomsUrl(), a, b, "late");
     b.client.SetReconnectBlocked(true);
     b.client.CutConnection();
     ASSERT_TRUE(a.WaitForLine("inactive 2"));
@@ -171,13 +171,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RejoinClient, AClientPolledOnlyWhenWokenComesBackToo) {
-    ServerChild server(ServerArgs("5"), 0);
+    support::ServerProcess server(ServerArgs("5"));
     ASSERT_TRUE(server.ok());
     std::atomic<int> wakes{0};
     platform::room::RoomClientOptions options;
     options.onNoticeQueued = [&] { wakes.fetch_add(1); };
     TestClient a, b(options);
-    Pair(server.url(), a, b, "woken");
+    Pair(server.RoomsUrl(), a, b, "woken");
     b.client.CutConnection();
     // b is polled only after a wake, as a loop that sleeps until told would.
     auto deadline = Clock::now() + std::chrono::seconds(5);
@@ -194,10 +194,10 @@ TEST(RejoinClient, AClientPolledOnlyWhenWokenComesBackToo) {
 }
 
 TEST(RejoinClient, WhenTheServerIsGoneTheRoomIsGoneAtOnce) {
-    ServerChild server(ServerArgs("20"), 0);
+    support::ServerProcess server(ServerArgs("20"));
     ASSERT_TRUE(server.ok());
     TestClient a, b;
-    Pair(server.url(), a, b, "gone");
+    Pair(server.RoomsUrl(), a, b, "gone");
     server.Kill();  // its rooms lived in its memory
     auto start = Clock::now();
     ASSERT_TRUE(WaitAll({&a, &b}, [&] {
@@ -209,10 +209,10 @@ TEST(RejoinClient, WhenTheServerIsGoneTheRoomIsGoneAtOnce) {
 }
 
 TEST(RejoinClient, WithTheHoldOffADropIsFinalAsBefore) {
-    ServerChild server(ServerArgs("0"), 0);
+    support::ServerProcess server(ServerArgs("0"));
     ASSERT_TRUE(server.ok());
     TestClient a, b;
-    Pair(server.url(), a, b, "off");
+    Pair(server.RoomsUrl(), a, b, "off");
     b.client.CutConnection();
     ASSERT_TRUE(WaitAll(
         {&a, &b},
@@ -223,10 +223,10 @@ TEST(RejoinClient, WithTheHoldOffADropIsFinalAsBefore) {
 }
 
 TEST(RejoinClient, AGoodbyeIsNotADrop) {
-    ServerChild server(ServerArgs("5"), 0);
+    support::ServerProcess server(ServerArgs("5"));
     ASSERT_TRUE(server.ok());
     TestClient a, b;
-    Pair(server.url(), a, b, "bye");
+    Pair(server.RoomsUrl(), a, b, "bye");
     b.client.Disconnect();
     ASSERT_TRUE(a.WaitForLine("left 2", std::chrono::seconds(2)));
     EXPECT_FALSE(a.heard.Has("inactive 2"));

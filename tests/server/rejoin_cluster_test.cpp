@@ -14,9 +14,9 @@ roomserver::ServerConfig HoldingNode(const std::string& redisUrl) {
 }
 
 TEST(RejoinCluster, ARedirectedGuestComesBackToTheNodeThatHoldsItsRoom) {
-    RedisChild redis;
+    support::RedisProcess redis;
     ASSERT_TRUE(redis.ok()) << "redis-server did not start (scripts/setup installs it)";
-    TestServer home(HoldingNode(redis.url())), other(HoldingNode(redis.url()));
+    TestServer home(HoldingNode(redis.Url())), other(HoldingNode(redis.Url()));
     TestClient owner, guest;
     ASSERT_TRUE(owner.ConnectTo(home));
     owner.client.CreateRoom("5151", {});

@@ -70,15 +70,14 @@ class Crowd {
 };
 
 TEST(RejoinLoad, AThousandRoomsDropAndComeBackAtOnceWithNothingLost) {
-    ServerChild server({"--rejoin-grace", "20", "--max-pending-per-address", "100000",
-                        "--messages-per-second", "1000", "--message-burst", "1000",
-                        "--connect-timeout", "60", "--connect-timeout-full", "60"},
-                       0);
+    support::ServerProcess server({"--rejoin-grace", "20", "--max-pending-per-address", "100000",
+                                   "--messages-per-second", "1000", "--message-burst", "1000",
+                                   "--connect-timeout", "60", "--connect-timeout-full", "60"});
     ASSERT_TRUE(server.ok());
     Crowd crowd(kRooms);
     for (int i = 0; i < kRooms; ++i) {
-        crowd.owners[i]->client.Connect(server.url(), kApp, kVersion);
-        crowd.guests[i]->client.Connect(server.url(), kApp, kVersion);
+        crowd.owners[i]->client.Connect(server.RoomsUrl(), kApp, kVersion);
+        crowd.guests[i]->client.Connect(server.RoomsUrl(), kApp, kVersion);
     }
     auto connected = [&](int i) {
         return crowd.owners[i]->client.IsConnected() && crowd.guests[i]->client.IsConnected();
@@ -135,7 +134,7 @@ TEST(RejoinLoad, AThousandRoomsDropAndComeBackAtOnceWithNothingLost) {
     }
     EXPECT_EQ(lost, 0);
     EXPECT_EQ(masters, kRooms);
-    EXPECT_EQ(MetricValue(server.Metrics(), "tarabel_rejoins_total"), kRooms);
+    EXPECT_EQ(MetricValue(Metrics(server), "tarabel_rejoins_total"), kRooms);
     std::printf("%d rooms dropped and came back in %.2f s\n", kRooms, took);
 }
 

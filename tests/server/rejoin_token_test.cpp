@@ -73,12 +73,11 @@ struct RawGuest {
 class RejoinTokens : public ::testing::Test {
   protected:
     void Start(const std::string& grace, const std::string& backlog = "256") {
-        server_ = std::make_unique<ServerChild>(
+        server_ = std::make_unique<support::ServerProcess>(
             std::vector<std::string>{"--rejoin-grace", grace, "--rejoin-backlog", backlog,
-                                     "--messages-per-second", "1000", "--message-burst", "1000"},
-            0);
+                                     "--messages-per-second", "1000", "--message-burst", "1000"});
         ASSERT_TRUE(server_->ok());
-        ASSERT_TRUE(owner_.client.Connect(server_->url(), kApp, kVersion));
+        ASSERT_TRUE(owner_.client.Connect(server_->RoomsUrl(), kApp, kVersion));
         ASSERT_TRUE(owner_.WaitForLine("connected"));
         owner_.client.CreateRoom("t", {});
         ASSERT_TRUE(owner_.WaitForLine("joined_room"));
@@ -95,7 +94,7 @@ class RejoinTokens : public ::testing::Test {
     static int Code(const Json& j) { return j.value("code", -1); }
     static int CodeOf(ErrorCode c) { return static_cast<int>(c); }
 
-    std::unique_ptr<ServerChild> server_;
+    std::unique_ptr<support::ServerProcess> server_;
     TestClient owner_;
     RawGuest guest_;
 };
@@ -156,7 +155,7 @@ TEST_F(RejoinTokens, AWrongTokenIsRefusedAndTheSeatGoesOnWaiting) {
               CodeOf(ErrorCode::SeatNotHeld));
     // A third player finds the room full: the held seat is still taken.
     TestClient third;
-    ASSERT_TRUE(third.client.Connect(server_->url(), kApp, kVersion));
+    ASSERT_TRUE(third.client.Connect(server_->RoomsUrl(), kApp, kVersion));
     ASSERT_TRUE(third.WaitForLine("connected"));
     third.client.JoinRoom("t");
     ASSERT_TRUE(third.WaitForLine("join_failed room_full"));
@@ -236,7 +235,7 @@ TEST_F(RejoinTokens, AGuestThatStopsReadingIsCutAndHeldAndOneThatMissedTooMuchIs
     }
     ASSERT_TRUE(owner_.WaitForLine("inactive 2"));
     EXPECT_FALSE(owner_.heard.Has("left 2"));
-    EXPECT_GE(MetricValue(server_->Metrics(), "tarabel_disconnects_total{code=\"slow_consumer\"}"),
+    EXPECT_GE(MetricValue(Metrics(*server_), "tarabel_disconnects_total{code=\"slow_consumer\"}"),
               1);
     RawGuest back;
     EXPECT_EQ(Code(back.Rejoin(port(), "t", 2, guest_.token, guest_.seq)),
@@ -265,14 +264,14 @@ TEST_F(RejoinTokens, AnotherConnectionFromAnotherAddressTakesTheSeatOverWithTheT
 TEST_F(RejoinTokens, MetricsCountHeldSeatsAndRejoins) {
     Start("5");
     DropGuest();
-    std::string metrics = server_->Metrics();
+    std::string metrics = Metrics(*server_);
     EXPECT_EQ(MetricValue(metrics, "tarabel_held_seats"), 1);
     EXPECT_EQ(MetricValue(metrics, "tarabel_seats_held_total"), 1);
     RawGuest thief;
     thief.Rejoin(port(), "t", 2, "0123456789abcdef0123456789abcdef", guest_.seq);
     RawGuest back;
     ASSERT_EQ(back.Rejoin(port(), "t", 2, guest_.token, guest_.seq).value("type", ""), "rejoined");
-    metrics = server_->Metrics();
+    metrics = Metrics(*server_);
     EXPECT_EQ(MetricValue(metrics, "tarabel_held_seats"), 0);
     EXPECT_EQ(MetricValue(metrics, "tarabel_rejoins_total"), 1);
     EXPECT_EQ(MetricValue(metrics, "tarabel_rejoins_refused_total{code=\"rejoin_refused\"}"), 1);

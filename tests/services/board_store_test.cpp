@@ -5,9 +5,10 @@
 #include <functional>
 #include <memory>
 
-#include "redis_process.h"
+#include "support/processes.h"
 #include "redis_store.h"
-#include "server_process.h"
+#include "support/http_client.h"
+#include "support/processes.h"
 #include "sqlite_store.h"
 
 namespace services {
@@ -31,7 +32,7 @@ class EveryStore : public testing::TestWithParam<Kind> {
     BoardStore& Open(const ScoreRule& rule) {
         std::string error;
         if (GetParam().redis) {
-            redis_ = std::make_unique<servicestest::RedisProcess>(dir_.path() + "/redis");
+            redis_ = std::make_unique<support::RedisProcess>(dir_.path() + "/redis");
             EXPECT_TRUE(redis_->ok());
             auto store =
                 std::make_unique<RedisStore>(redis_->Url(), rule, std::chrono::milliseconds(1000));
@@ -45,8 +46,8 @@ class EveryStore : public testing::TestWithParam<Kind> {
         return *store_;
     }
 
-    servicestest::TempDir dir_;
-    std::unique_ptr<servicestest::RedisProcess> redis_;
+    support::TempDir dir_;
+    std::unique_ptr<support::RedisProcess> redis_;
     std::unique_ptr<BoardStore> store_;
 };
 
@@ -145,8 +146,8 @@ INSTANTIATE_TEST_SUITE_P(Stores, EveryStore,
                          [](const testing::TestParamInfo<Kind>& info) { return info.param.name; });
 
 TEST(RedisStore, BoardsOfANewerLayoutAreNeitherReadNorWritten) {
-    servicestest::TempDir dir;
-    servicestest::RedisProcess redis(dir.path() + "/redis");
+    support::TempDir dir;
+    support::RedisProcess redis(dir.path() + "/redis");
     ASSERT_TRUE(redis.ok());
     roomserver::cluster::RedisLink link;
     std::string error;

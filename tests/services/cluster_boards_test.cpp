@@ -9,9 +9,10 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "redis_process.h"
+#include "support/processes.h"
 #include "board_pages.h"
-#include "server_process.h"
+#include "support/http_client.h"
+#include "support/processes.h"
 
 namespace servicestest {
 namespace {
@@ -39,16 +40,16 @@ class ClusterBoards : public testing::Test {
                 "100000"};
             args.insert(args.end(), extra.begin(), extra.end());
             nodes.push_back(
-                std::make_unique<ServerProcess>(args, dir.path() + "/node-" + name + ".log"));
+                std::make_unique<support::ServerProcess>(args, dir.path() + "/node-" + name + ".log"));
             ASSERT_TRUE(nodes.back()->ok()) << nodes.back()->Output();
         }
     }
-    ServerProcess& A() { return *nodes[0]; }
-    ServerProcess& B() { return *nodes[1]; }
+    support::ServerProcess& A() { return *nodes[0]; }
+    support::ServerProcess& B() { return *nodes[1]; }
 
-    TempDir dir;
-    RedisProcess redis;
-    std::vector<std::unique_ptr<ServerProcess>> nodes;
+    support::TempDir dir;
+    support::RedisProcess redis;
+    std::vector<std::unique_ptr<support::ServerProcess>> nodes;
 };
 
 TEST_F(ClusterBoards, BothNodesAnswerOneBoardAndOneSecretIsOnePlayer) {
@@ -59,7 +60,7 @@ TEST_F(ClusterBoards, BothNodesAnswerOneBoardAndOneSecretIsOnePlayer) {
     ASSERT_EQ(Score(B(), SecretOf(2), "wins", 5).status, 200);
     ASSERT_EQ(Score(A(), SecretOf(2), "ties", 2).status, 200) << "Bea posts through A too";
 
-    for (ServerProcess* node : {&A(), &B()}) {
+    for (support::ServerProcess* node : {&A(), &B()}) {
         json top = Top(*node, "wins");
         ASSERT_EQ(top.size(), 2u) << top;
         EXPECT_EQ(top[0], json({{"rank", 1}, {"name", "Bea"}, {"score", 5}}));
@@ -105,7 +106,7 @@ TEST_F(ClusterBoards, PostsOnBothNodesAtOnceLoseNothing) {
     for (int p = 0; p < kPlayers; ++p) {
         for (int side = 0; side < 2; ++side) {
             threads.emplace_back([&, p, side] {
-                ServerProcess& node = side ? B() : A();
+                support::ServerProcess& node = side ? B() : A();
                 for (int n = 1 + side; n <= kLast; n += 2) {
                     auto a = Score(node, SecretOf(p), "wins", n);
                     if (a.status != 200 && ErrorOf(a) != "score_lowered") ++unexpected;
@@ -194,7 +195,7 @@ TEST_F(ClusterBoards, ARestartedRedisKeepsEveryBoard) {
     // Killed, not stopped: it writes nothing more on its way out.
     ASSERT_TRUE(redis.Restart());
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (HttpGet(B().Url("/services/top?board=wins")).status != 200)
+    while (support::HttpGet(B().HttpUrl("/services/top?board=wins")).status != 200)
         ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the boards did not come back";
     for (const auto& p : posts)
         EXPECT_EQ(Page(B(), SecretOf(p.player), p.board)["score"], p.score) << p.board;
@@ -210,24 +211,24 @@ TEST_F(ClusterBoards, WithoutRedisTheBoardsAnswer503AndComeBackWithIt) {
     redis.Kill();
 
     const json who{{"secret", SecretOf(1)}, {"board", "wins"}};
-    for (ServerProcess* node : {&A(), &B()}) {
-        HttpAnswer answers[] = {HttpGet(node->Url("/services/top?board=wins")),
+    for (support::ServerProcess* node : {&A(), &B()}) {
+        support::HttpAnswer answers[] = {support::HttpGet(node->HttpUrl("/services/top?board=wins")),
                                 PostJson(*node, "/services/page", who),
                                 PostJson(*node, "/services/signin", {{"secret", SecretOf(1)}}),
                                 Score(*node, SecretOf(1), "wins", 3)};
-        for (const HttpAnswer& a : answers) {
+        for (const support::HttpAnswer& a : answers) {
             EXPECT_EQ(a.status, 503) << a.body;
             EXPECT_EQ(ErrorOf(a), "storage_unreachable") << a.body;
         }
         // The rest of the services go on without Redis.
-        EXPECT_EQ(HttpGet(node->Url("/usage")).status, 200);
+        EXPECT_EQ(support::HttpGet(node->HttpUrl("/usage")).status, 200);
     }
-    EXPECT_NE(HttpGet(A().Url("/metrics")).body.find("tarabel_services_storage_unreachable_total"),
+    EXPECT_NE(support::HttpGet(A().HttpUrl("/metrics")).body.find("tarabel_services_storage_unreachable_total"),
               std::string::npos);
 
     ASSERT_TRUE(redis.Restart());
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    for (ServerProcess* node : {&A(), &B()}) {
+    for (support::ServerProcess* node : {&A(), &B()}) {
         while (PostJson(*node, "/services/page", who).status != 200)
             ASSERT_LT(std::chrono::steady_clock::now(), deadline)
                 << "no board after Redis came back";
@@ -241,12 +242,12 @@ TEST_F(ClusterBoards, ASilentRedisHoldsItsBoardRequestsButNeverTheServersLoop) {
     SignIn(A(), SecretOf(1), "Ana");
     redis.Pause();
     std::atomic<long> stuck{0};
-    std::thread board([&] { stuck = HttpGet(A().Url("/services/top?board=wins")).status; });
+    std::thread board([&] { stuck = support::HttpGet(A().HttpUrl("/services/top?board=wins")).status; });
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     // The board request waits on Redis; the node's other pages answer meanwhile, at once.
     for (const char* path : {"/usage", "/healthz", "/metrics"}) {
         auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(HttpGet(A().Url(path)).status, 200) << path;
+        EXPECT_EQ(support::HttpGet(A().HttpUrl(path)).status, 200) << path;
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300)) << path;
     }
     EXPECT_EQ(stuck, 0) << "answered before Redis could";
@@ -254,7 +255,7 @@ TEST_F(ClusterBoards, ASilentRedisHoldsItsBoardRequestsButNeverTheServersLoop) {
     EXPECT_EQ(stuck, 503) << "the call's time ran out";
     redis.Resume();
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (HttpGet(A().Url("/services/top?board=wins")).status != 200)
+    while (support::HttpGet(A().HttpUrl("/services/top?board=wins")).status != 200)
         ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "no board after Redis woke";
 }
 

@@ -48,12 +48,12 @@ class LeaderBoardTest : public ServicesTest {
     // Score posts the server has taken so far.
     int64_t PostsAccepted() {
         const std::string name = "tarabel_services_scores_accepted_total ";
-        std::string metrics = HttpGet(server->Url("/metrics")).body;
+        std::string metrics = support::HttpGet(server->HttpUrl("/metrics")).body;
         auto at = metrics.find("\n" + name);
         return at == std::string::npos ? -1 : std::atoll(metrics.c_str() + at + 1 + name.size());
     }
 
-    std::unique_ptr<ServerProcess> server;
+    std::unique_ptr<support::ServerProcess> server;
 };
 
 TEST_F(LeaderBoardTest, SignInAdoptsTheServiceNameAndTheSecretStaysInThePreferences) {
@@ -192,10 +192,10 @@ TEST_F(LeaderBoardTest, TheScreenShowsTheTopTenAndThePlayersOwnRowAndCloses) {
     for (int i = 1; i <= 11; ++i) {
         char secret[33];
         std::snprintf(secret, sizeof secret, "%032x", i);
-        HttpPost(
-            server->Url("/services/signin"),
+        support::HttpPost(
+            server->HttpUrl("/services/signin"),
             "{\"secret\":\"" + std::string(secret) + "\",\"name\":\"P" + std::to_string(i) + "\"}");
-        HttpPost(server->Url("/services/score"),
+        support::HttpPost(server->HttpUrl("/services/score"),
                  "{\"secret\":\"" + std::string(secret) +
                      "\",\"board\":\"wins\",\"score\":" + std::to_string(i) + "}");
     }

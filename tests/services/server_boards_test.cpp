@@ -7,7 +7,8 @@
 #include <thread>
 
 #include "board_pages.h"
-#include "server_process.h"
+#include "support/http_client.h"
+#include "support/processes.h"
 
 namespace servicestest {
 namespace {
@@ -19,15 +20,15 @@ const std::string kBea = "fedcba9876543210fedcba9876543210";
 
 class Boards : public testing::Test {
   protected:
-    std::unique_ptr<ServerProcess> Start(std::vector<std::string> extra = {}) {
+    std::unique_ptr<support::ServerProcess> Start(std::vector<std::string> extra = {}) {
         std::vector<std::string> args{"--data", data.path() + "/db",     "--services-burst",
                                       "100000", "--services-per-second", "100000"};
         args.insert(args.end(), extra.begin(), extra.end());
-        auto server = std::make_unique<ServerProcess>(args, data.path() + "/server.log");
+        auto server = std::make_unique<support::ServerProcess>(args, data.path() + "/server.log");
         EXPECT_TRUE(server->ok()) << server->Output();
         return server;
     }
-    TempDir data;
+    support::TempDir data;
 };
 
 TEST_F(Boards, SignInPostPlayerPageAndTopWithRanks) {
@@ -44,7 +45,7 @@ TEST_F(Boards, SignInPostPlayerPageAndTopWithRanks) {
     EXPECT_EQ(page, json({{"rank", 2}, {"name", "Ana"}, {"score", 3}}));
     EXPECT_EQ(Page(*server, kAna, "ties")["rank"], 2);
 
-    auto top = HttpGet(server->Url("/services/top?board=wins&n=10"));
+    auto top = support::HttpGet(server->HttpUrl("/services/top?board=wins&n=10"));
     ASSERT_EQ(top.status, 200);
     json rows = json::parse(top.body)["rows"];
     ASSERT_EQ(rows.size(), 2u);
@@ -86,8 +87,8 @@ TEST_F(Boards, ALoweredOrJumpedCounterIsRefusedAndTheBoardKeepsItsCount) {
          {"{", "[]", R"({"secret":"short","board":"wins","score":1})",
           R"({"secret":"0123456789abcdef0123456789abcdef","board":"x","score":1})",
           R"({"secret":"0123456789abcdef0123456789abcdef","board":"wins","score":-1})"})
-        EXPECT_EQ(HttpPost(server->Url("/services/score"), body).status, 400) << body;
-    EXPECT_EQ(HttpGet(server->Url("/services/score")).status, 405);
+        EXPECT_EQ(support::HttpPost(server->HttpUrl("/services/score"), body).status, 400) << body;
+    EXPECT_EQ(support::HttpGet(server->HttpUrl("/services/score")).status, 405);
 }
 
 TEST_F(Boards, ARestartedServerKeepsEveryBoard) {

@@ -10,7 +10,8 @@
 #include <thread>
 
 #include "app/game.h"
-#include "server_process.h"
+#include "support/http_client.h"
+#include "support/processes.h"
 #include "services/leader_board_manager.h"
 #include "services/usage.h"
 #include "services/web_worker.h"
@@ -41,14 +42,14 @@ inline void PointAt(support::HeadlessGame& h, const std::string& base) {
 
 class ServicesTest : public testing::Test {
   protected:
-    std::unique_ptr<ServerProcess> StartServer(std::vector<std::string> args) {
-        auto server = std::make_unique<ServerProcess>(args, dir.path() + "/server.log");
+    std::unique_ptr<support::ServerProcess> StartServer(std::vector<std::string> args) {
+        auto server = std::make_unique<support::ServerProcess>(args, dir.path() + "/server.log");
         EXPECT_TRUE(server->ok()) << server->Output();
         return server;
     }
-    static std::string Base(const ServerProcess& s) { return s.Url(""); }
+    static std::string Base(const support::ServerProcess& s) { return s.HttpUrl(""); }
 
-    TempDir dir;
+    support::TempDir dir;
 };
 
 }  // namespace servicestest

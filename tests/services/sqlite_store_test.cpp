@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
-#include "server_process.h"
+#include "support/http_client.h"
+#include "support/processes.h"
 
 namespace services {
 namespace {
@@ -19,7 +20,7 @@ SecretHash HashOf(int n) {
 const ScoreRule kLoose{1, 1e9};
 
 TEST(SqliteStore, MigratesOnceAndKeepsEverythingAcrossReopening) {
-    servicestest::TempDir dir;
+    support::TempDir dir;
     {
         SqliteStore store;
         std::string error;
@@ -43,7 +44,7 @@ TEST(SqliteStore, MigratesOnceAndKeepsEverythingAcrossReopening) {
 }
 
 TEST(SqliteStore, AnOlderDatabaseIsMigratedAndKeepsItsRanks) {
-    servicestest::TempDir dir;
+    support::TempDir dir;
     std::string error;
     {
         SqliteStore store;
@@ -69,7 +70,7 @@ TEST(SqliteStore, AnOlderDatabaseIsMigratedAndKeepsItsRanks) {
 }
 
 TEST(SqliteStore, ADatabaseFromANewerServerIsNotTouched) {
-    servicestest::TempDir dir;
+    support::TempDir dir;
     std::string error;
     {
         SqliteStore store;

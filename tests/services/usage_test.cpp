@@ -133,7 +133,7 @@ TEST_F(UsageTest, NotesArriveWhateverTheyHoldAndThePassKeyIsNeverLogged) {
     h.game.menus().LiveLog(usage_notes::OpenRate);
     ASSERT_TRUE(Pump(h, [&] { return h.game.web().Pending() == 0; }));
 
-    std::string metrics = HttpGet(server->Url("/metrics")).body;
+    std::string metrics = support::HttpGet(server->HttpUrl("/metrics")).body;
     for (const char* counted :
          {"{message=\"A&B c\"} 1", "{message=\"StartLocalGame\"} 1", "{message=\"Open Rate\"} 1"})
         EXPECT_NE(metrics.find(counted), std::string::npos) << counted << "\n" << metrics;

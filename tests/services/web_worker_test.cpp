@@ -34,8 +34,8 @@ TEST_F(WebWorkerTest, AnswersArriveOnTheMainThreadAndLongOnesAreCut) {
         EXPECT_EQ(std::this_thread::get_id(), main);
         answers.push_back(a);
     };
-    web.Send({server->Url("/healthz"), "", std::chrono::seconds(5), 4096}, keep);
-    web.Send({server->Url("/metrics"), "", std::chrono::seconds(5), 64}, keep);
+    web.Send({server->HttpUrl("/healthz"), "", std::chrono::seconds(5), 4096}, keep);
+    web.Send({server->HttpUrl("/metrics"), "", std::chrono::seconds(5), 64}, keep);
     // Nothing is handed over outside a frame.
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_TRUE(answers.empty());

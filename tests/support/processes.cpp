@@ -1,0 +1,264 @@
+#include "processes.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace support {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int ConnectLoopback(uint16_t port) {
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_port = htons(port);
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Redis answers a PING once it listens and has loaded its file ("-LOADING" until then; a
+// server with a password answers "-NOAUTH", which is ready too).
+bool RedisAnswers(uint16_t port) {
+    int fd = ConnectLoopback(port);
+    if (fd < 0) return false;
+    timeval tv{0, 200000};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    const char ping[] = "PING\r\n";
+    char answer[16] = {};
+    bool ready = write(fd, ping, sizeof ping - 1) == sizeof ping - 1 &&
+                 read(fd, answer, sizeof answer - 1) > 0 &&
+                 std::strncmp(answer, "-LOADING", 8) != 0;
+    close(fd);
+    return ready;
+}
+
+}  // namespace
+
+uint16_t FreeLoopbackPort() {
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return 0;
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof at;
+    uint16_t port = 0;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0 &&
+        getsockname(fd, reinterpret_cast<sockaddr*>(&at), &size) == 0)
+        port = ntohs(at.sin_port);
+    close(fd);
+    return port;
+}
+
+bool WaitListening(uint16_t port, double seconds) {
+    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    while (Clock::now() < end) {
+        int fd = ConnectLoopback(port);
+        if (fd >= 0) {
+            close(fd);
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+// --- ChildProcess ---
+
+ChildProcess::~ChildProcess() {
+    Stop();
+}
+
+bool ChildProcess::Start(std::vector<std::string> args, const ChildOptions& options) {
+    Stop();
+    pid_ = fork();
+    if (pid_ == 0) {
+        if (!options.outputFile.empty()) {
+            int fd = open(options.outputFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+            if (fd >= 0) {
+                dup2(fd, STDOUT_FILENO);
+                dup2(fd, STDERR_FILENO);
+                close(fd);
+            }
+        }
+        if (options.openFiles > 0) {
+            rlimit rl{static_cast<rlim_t>(options.openFiles),
+                      static_cast<rlim_t>(options.openFiles)};
+            setrlimit(RLIMIT_NOFILE, &rl);
+        }
+        if (options.pinCpu >= 0) {
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            CPU_SET(options.pinCpu, &set);
+            sched_setaffinity(0, sizeof set, &set);
+        }
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid_ > 0;
+}
+
+void ChildProcess::Stop() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    kill(pid_, SIGCONT);  // a paused one would never see the first
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+}
+
+void ChildProcess::Kill() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+}
+
+void ChildProcess::Signal(int signal) {
+    if (pid_ > 0) kill(pid_, signal);
+}
+
+bool ChildProcess::Exited() {
+    if (pid_ <= 0) return true;
+    if (waitpid(pid_, nullptr, WNOHANG) != pid_) return false;
+    pid_ = -1;
+    return true;
+}
+
+// --- ServerProcess ---
+
+ServerProcess::ServerProcess(std::vector<std::string> args, std::string logFile,
+                             ChildOptions options)
+    : logFile_(std::move(logFile)) {
+    if (logFile_.empty()) {
+        std::string pattern = std::filesystem::temp_directory_path() / "tarabel-server-XXXXXX";
+        int fd = mkstemp(pattern.data());
+        if (fd < 0) return;
+        close(fd);
+        logFile_ = pattern;
+        ownLog_ = true;
+    }
+    logStart_ = Output().size();
+    args.insert(args.begin(), TARABEL_SERVER_PATH);
+    args.insert(args.end(), {"--bind", "127.0.0.1", "--port", "0"});
+    options.outputFile = logFile_;
+    if (!child_.Start(std::move(args), options)) return;
+
+    // "tarabel515-server listening on ws://127.0.0.1:PORT/rooms"
+    const std::string marker = "listening on ws://127.0.0.1:";
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    while (Clock::now() < deadline) {
+        const std::string out = Output();
+        const auto at = out.find(marker);
+        if (at != std::string::npos && out.find('\n', at) != std::string::npos) {
+            port_ = static_cast<uint16_t>(std::atoi(out.c_str() + at + marker.size()));
+            return;
+        }
+        if (child_.Exited()) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+ServerProcess::~ServerProcess() {
+    child_.Stop();
+    if (ownLog_) std::remove(logFile_.c_str());
+}
+
+std::string ServerProcess::RoomsUrl() const {
+    return "ws://127.0.0.1:" + std::to_string(port_) + "/rooms";
+}
+
+std::string ServerProcess::HttpUrl(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+}
+
+std::string ServerProcess::Output() const {
+    std::ifstream in(logFile_);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string all = text.str();
+    return all.size() >= logStart_ ? all.substr(logStart_) : all;
+}
+
+// --- RedisProcess ---
+
+RedisProcess::RedisProcess(std::string folder, std::vector<std::string> extra)
+    : folder_(std::move(folder)), extra_(std::move(extra)) {
+    if (!folder_.empty()) std::filesystem::create_directories(folder_);
+    // A port found free may be taken by a parallel test before Redis binds it: take another.
+    for (int attempt = 0; attempt < 3 && !ok_; ++attempt) {
+        port_ = FreeLoopbackPort();
+        ok_ = Launch();
+    }
+}
+
+bool RedisProcess::Launch() {
+    std::vector<std::string> args{
+        "redis-server", "--port", std::to_string(port_), "--bind", "127.0.0.1", "--save", ""};
+    if (folder_.empty()) {
+        args.insert(args.end(), {"--appendonly", "no", "--logfile", "/dev/null"});
+    } else {
+        args.insert(args.end(),
+                    {"--dir", folder_, "--appendonly", "yes", "--logfile", "redis.log"});
+    }
+    args.insert(args.end(), extra_.begin(), extra_.end());
+    if (!child_.Start(std::move(args))) return false;
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    while (Clock::now() < deadline) {
+        if (RedisAnswers(port_)) return true;
+        if (child_.Exited()) return false;  // no redis-server, or the port was taken
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+void RedisProcess::Pause() {
+    child_.Signal(SIGSTOP);
+}
+
+void RedisProcess::Resume() {
+    child_.Signal(SIGCONT);
+}
+
+bool RedisProcess::Restart() {
+    child_.Kill();
+    ok_ = Launch();
+    return ok_;
+}
+
+// --- TempDir ---
+
+TempDir::TempDir() {
+    std::string pattern = std::filesystem::temp_directory_path() / "tarabel-test-XXXXXX";
+    if (mkdtemp(pattern.data())) path_ = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+}
+
+}  // namespace support
