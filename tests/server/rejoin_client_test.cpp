@@ -116,10 +116,10 @@ TEST(RejoinClient, TheOwnerCanDropTooAndStaysTheMaster) {
 
 // The network comes back just before the grace time ends (4.9 s of 5): the seat is not lost.
 TEST(RejoinClient, ANetworkBackJustBeforeTheGraceTimeEndsStillGetsTheSeat) {
-    ServerChild server(ServerArgs("5"), 0);
+    support::ServerProcess server(ServerArgs("5"));
     ASSERT_TRUE(server.ok());
     TestClient a, b;
-    Pair(server.url(), a, b, "edge");
+    Pair(server.RoomsUrl(), a, b, "edge");
     b.client.SetReconnectBlocked(true);
     b.client.CutConnection();
     auto cutAt = Clock::now();
