@@ -191,7 +191,7 @@ void Ai::Carry(Card* card, CardSlot* slot, const Carrying& carry) {
             CursorUp();
             HoldingCard = nullptr;
             const CardSlot* before = card->parentSlot;
-            card->OnCardDrop();
+            card->OnCardDrop(MoveOrigin::Computer);
             // Only a drop the table refused is forced: one it took may already have moved on
             // with a split of the meld, and forcing it back would break both melds.
             const bool taken = TakenByTable(*card, before, *slot);
@@ -216,14 +216,9 @@ bool Ai::TakenByTable(const Card& card, const CardSlot* before, const CardSlot& 
 
 void Ai::Ahuevo(Card& card, CardSlot& slot) {
     engine_.log.Line("TARABEL515: ************************  A HUEVO!");
-    // A forced add skips the drop rule's own follow-ups: a card forced onto the other side's
-    // meld or onto the centre still passes the turn, and any forced card may complete a side,
-    // or the game would stall there.
-    game_.dealer().GiveTurnForForcedCard(card, slot);
-    slot.AddCard(&card, 0, false);
-    if (slot.SlotType == CardSlotType::Center) game_.gameManager().ChangeTurns();
-    game_.dealer().DoWeHaveAWinner();
-    game_.sound().PlayAudioWithDelay(Audio::CardLocks, 0.333f);
+    // The carried card missed its place (the row moved under it): it is laid there all the
+    // same, through the one apply, so the turn passes and a completed side wins as usual.
+    game_.dealer().ForceMove(card, slot, MoveOrigin::Computer);
     engine_.log.Line(std::string("TARABEL515: ************************ ") +
                      MeldName(slot.cardInSlotMeldBy));
     if (slot.Count() == 2 && IsOwnMeld(&slot)) {

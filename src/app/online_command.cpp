@@ -18,6 +18,7 @@
 #include "online/lobby.h"
 #include "online/network_manager.h"
 #include "online/online_play.h"
+#include "online/table_digest.h"
 #include "platform/engine.h"
 #include "playscreen/buttons_manager_playing.h"
 #include "settings/scene_manager.h"
@@ -282,14 +283,6 @@ class OnlineRun {
     double waited_ = 0;  // simulated seconds the game waited for its connection
 };
 
-uint64_t Fnv(uint64_t h, int32_t v) {
-    for (int i = 0; i < 4; ++i) {
-        h ^= uint8_t(uint32_t(v) >> (8 * i));
-        h *= 1099511628211ull;
-    }
-    return h;
-}
-
 }  // namespace
 
 std::string CheckOnlineMode(const std::string& mode) {
@@ -302,27 +295,15 @@ std::string CheckOnlineMode(const std::string& mode) {
 }
 
 std::string TableDigest(Game& game, bool roomOwner) {
-    Dealer& d = game.dealer();
-    std::vector<CardSlot*> owner{d.PlayerHand, d.PlayerMeld1, d.PlayerMeld2, d.PlayerMeld3};
-    std::vector<CardSlot*> guest{d.EnemyHand, d.EnemyMeld1, d.EnemyMeld2, d.EnemyMeld3};
-    if (!roomOwner) std::swap(owner, guest);
-    std::vector<CardSlot*> places{d.Pile, d.PileRevealed, d.Center, d.Trash};
-    places.insert(places.end(), owner.begin(), owner.end());
-    places.insert(places.end(), guest.begin(), guest.end());
-    uint64_t h = 14695981039346656037ull;
-    for (CardSlot* place : places) {
-        std::vector<int32_t> ids;
-        for (const Card* c : place->CardsList) ids.push_back(c->CardID);
-        if (place == d.PlayerHand || place == d.EnemyHand) std::sort(ids.begin(), ids.end());
-        for (int32_t id : ids) h = Fnv(h, id);
-        h = Fnv(h, -1);  // the end of a place
-    }
-    return fmt::format("{:016x}", h);
+    return fmt::format("{:016x}", online::TableDigest(game.dealer(), roomOwner));
 }
 
 OnlineRunResult RunOnline(Game& game, const OnlineCommand& command, std::ostream& out,
                           std::ostream& err) {
-    return OnlineRun(game, command, out, err).Run();
+    const OnlineRunResult result = OnlineRun(game, command, out, err).Run();
+    // Every turn end's table check that differed, whatever ended the run.
+    out << "desyncs: " << game.online().clientToServer().desyncs << std::endl;
+    return result;
 }
 
 int OnlineMain(Game& game, const OnlineCommand& command) {

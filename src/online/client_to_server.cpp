@@ -6,6 +6,7 @@
 #include "online/chat/chat_manager.h"
 #include "online/human_online.h"
 #include "online/network_manager.h"
+#include "online/table_digest.h"
 #include "platform/engine.h"
 #include "playscreen/buttons_manager_playing.h"
 #include "playscreen/flip_top_pile_card.h"
@@ -51,6 +52,9 @@ ClientToServer::ClientToServer(PlayContext& game, HumanOnline& human)
         if (game_.gameManager().IsOnline())
             status.MoveConnectionStatusImageToXpos(remotePlayerUserName);
     }));
+    watch_.Add(game.events().Subscribe<MoveApplied>([this](const MoveApplied& e) {
+        if (e.origin == MoveOrigin::Remote) OnRemoteMoveApplied(e);
+    }));
     watch_.Add(game.events().Subscribe<PhaseEntered>(
         [this](const PhaseEntered&) { phaseEnteredSinceLeave_ = true; }));
 }
@@ -88,8 +92,10 @@ void ClientToServer::ReportCardMove(int32_t cardID, CardSlotType slotType) {
     if (human_.Replaying && SkipsEcho("Card Move")) return;
     engine_.log.Line(
         fmt::format("TARABEL515: ECHO... Card Move cardID={} SlotType={}", cardID, Name(slotType)));
+    const std::string digest =
+        fmt::format("{:016x}", online::TableDigest(game_.dealer(), RoomOwner_));
     Send(online::keys::CardMoved,
-         online::WriteCardMove({network_->room().LocalActorNumber(), cardID, slotType}));
+         online::WriteCardMove({network_->room().LocalActorNumber(), cardID, slotType, digest}));
 }
 
 void ClientToServer::ReportPlayerSortCardInHand(int32_t cardID, float dropX) {
@@ -178,6 +184,8 @@ void ClientToServer::OnRoomPropertiesChanged(const PropertyTable& changes) {
     const bool master = LocalIsMaster();
     for (const auto& [key, value] : changes) {
         engine_.log.Line(fmt::format("TARABEL515: This Changed : {} | {}", key, value.ToString()));
+        lastMessages_.push_back(key + " | " + value.ToString());
+        if (lastMessages_.size() > 8) lastMessages_.pop_front();
         std::string why;
         if (key == online::keys::ShuffledCardsIDs) {
             if (!online::ReadShuffledOrder(value, why)) {
@@ -287,7 +295,11 @@ void ClientToServer::OnCardMoved(const Value& value) {
         default:
             return;
     }
+    const size_t queued = human_.CardQueue.size();
     human_.QueueCardMove(card, place);
+    if (human_.CardQueue.size() > queued && !move->digest.empty()) {
+        expected_.push_back({move->cardID, place->SlotType, move->digest});
+    }
 }
 
 // The other player moved a card inside its hand: the opponent's hand picture comes down,
@@ -426,6 +438,7 @@ void ClientToServer::CrossSwords() {
 
 void ClientToServer::ClearReplay() {
     human_.ResetForNewGame();
+    expected_.clear();
     engine_.routines.Stop(node_);
     game_.dealer().CARD_IDS_IN_SWAP.clear();
 }
@@ -451,4 +464,29 @@ void ClientToServer::DisconnectFromServer() {
     human_.SetWaiting(false);
     ParkHandDummy();
     status.HideStatusImage(1);
+}
+
+// --- the table check ---
+
+void ClientToServer::OnRemoteMoveApplied(const MoveApplied& move) {
+    // A queued move that was passed over (the card already there) has nothing to compare.
+    while (!expected_.empty() &&
+           (expected_.front().cardID != move.card->CardID || expected_.front().to != move.to)) {
+        expected_.pop_front();
+    }
+    if (expected_.empty()) return;
+    const std::string theirs = expected_.front().digest;
+    expected_.pop_front();
+    if (!move.endsTurn) return;
+    const std::string ours =
+        fmt::format("{:016x}", online::TableDigest(game_.dealer(), RoomOwner_));
+    if (ours == theirs) return;
+    ++desyncs;
+    engine_.log.Line(
+        fmt::format("TARABEL515: DESYNC at the end of the other player's turn: this table {}, "
+                    "the other {}",
+                    ours, theirs));
+    for (const std::string& m : lastMessages_) {
+        engine_.log.Line("TARABEL515: DESYNC last message: " + m);
+    }
 }

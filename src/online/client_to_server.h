@@ -4,6 +4,7 @@
 // on this device when the other player leaves. It is the table's and the play screen's
 // OnlineLink while an online game is on.
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,8 @@ class ClientToServer : public OnlineLink {
     bool RoomOwner_ = false;
     // Messages dropped because they could not be applied (logged with the reason).
     int droppedMessages = 0;
+    // Turn ends of the other device's at which its table differed from this one's.
+    int desyncs = 0;
     bool gameStarting = false;
 
   private:
@@ -113,6 +116,9 @@ class ClientToServer : public OnlineLink {
     void Drop(const std::string& key, const std::string& why);
     void ClearReplay();
     platform::Routine ResumeLocally();
+    // A replayed move of the other device's is laid here: at the end of its turn, the table
+    // is compared with the digest the other device sent with the move.
+    void OnRemoteMoveApplied(const MoveApplied& move);
 
     PlayContext& game_;
     platform::Engine& engine_;
@@ -132,6 +138,14 @@ class ClientToServer : public OnlineLink {
     Subscriptions watch_;
     bool phaseEnteredSinceLeave_ = false;
     bool flippingForOpponent_ = false;  // the other device's stock card is being turned up
+    // The queued moves of the other device's with the digest of its table after each.
+    struct Expected {
+        int32_t cardID;
+        CardSlotType to;  // on this table
+        std::string digest;
+    };
+    std::deque<Expected> expected_;
+    std::deque<std::string> lastMessages_;  // the last few received, for a desync's log
 
   public:
     OnlineStatus status;

@@ -224,10 +224,16 @@ float HumanOnline::MoveCardTo(Card* card, CardSlot* slot, bool idle_when_done) {
                     CursorUp();
                     HoldingCard = nullptr;
                     Replaying = true;
-                    card->OnCardDrop();
+                    card->OnCardDrop(MoveOrigin::Remote);
                     Replaying = false;
-                    engine_.tweens.DelayedCall(node_, kForceAfter, [this, card, slot] {
-                        if (card->parentSlot != slot) Ahuevo(*card, *slot);
+                    engine_.tweens.DelayedCall(node_, kForceAfter, [this, card, slot, throwBack] {
+                        if (card->parentSlot == slot) return;
+                        // A thrown-back card is no forcing move: the turn comes back once.
+                        if (throwBack) {
+                            game_.dealer().TakeThrownBack(*card, *slot);
+                        } else {
+                            Ahuevo(*card, *slot);
+                        }
                     });
                     engine_.tweens.DelayedCall(node_, kDropPause * WaitMultiplier, [=, this] {
                         if (idle_when_done) {
@@ -238,15 +244,6 @@ float HumanOnline::MoveCardTo(Card* card, CardSlot* slot, bool idle_when_done) {
                         if (!throwBack) return;
                         engine_.log.Line(std::string("TARABEL515: REJECT CARD DIRECTION = ") +
                                          Name(from->SlotType) + " --> " + Name(slot->SlotType));
-                        engine_.tweens.DelayedCall(node_, 0.5f, [this] {
-                            game_.dealer().DoWeHaveAWinner();
-                            Game_Manager& gm = game_.gameManager();
-                            const GameState s = gm.gameState();
-                            if (s != GameState::PlayerWins && s != GameState::EnemyWins &&
-                                s != GameState::NoWinner) {
-                                gm.ChangeTurns();
-                            }
-                        });
                     });
                 });
             });
@@ -257,16 +254,11 @@ float HumanOnline::MoveCardTo(Card* card, CardSlot* slot, bool idle_when_done) {
 
 void HumanOnline::Ahuevo(Card& card, CardSlot& slot) {
     engine_.log.Line("TARABEL515: ************************  A HUEVO!");
-    // As for the computer's forced drop: a card forced onto the centre or the other side's
-    // meld still passes the turn, and a forced card may complete a side.
-    Dealer& dealer = game_.dealer();
-    dealer.GiveTurnForForcedCard(card, slot);
+    // The other device made this move: it is laid here through the one apply even where this
+    // table would have refused it (logged), so both tables stay alike.
     Replaying = true;
-    slot.AddCard(&card, slot.AddSpeed);
+    game_.dealer().ForceMove(card, slot, MoveOrigin::Remote);
     Replaying = false;
-    if (slot.SlotType == CardSlotType::Center) game_.gameManager().ChangeTurns();
-    dealer.DoWeHaveAWinner();
-    game_.sound().PlayAudioWithDelay(Audio::CardLocks, 0.333f);
     engine_.log.Line(std::string("TARABEL515: ************************ ") +
                      MeldName(slot.cardInSlotMeldBy));
     if (slot.Count() == 2 && IsEnemyMeld(&slot)) {

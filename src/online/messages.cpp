@@ -46,9 +46,11 @@ bool CardIdInRange(int32_t id, std::string& why) {
 }  // namespace
 
 Value WriteCardMove(const CardMove& move) {
-    return PropertyTable{{"ActorNumber", move.actor},
-                         {"cardID", move.cardID},
-                         {"SlotType", static_cast<int32_t>(move.slot)}};
+    PropertyTable t{{"ActorNumber", move.actor},
+                    {"cardID", move.cardID},
+                    {"SlotType", static_cast<int32_t>(move.slot)}};
+    if (!move.digest.empty()) t.Set("digest", move.digest);
+    return t;
 }
 
 Value WriteHandSort(const HandSort& sort) {
@@ -73,7 +75,18 @@ std::optional<CardMove> ReadCardMove(const Value& value, std::string& why) {
         why = fmt::format("the slot type {} names no place", s);
         return std::nullopt;
     }
-    return CardMove{actor->AsInt(), card->AsInt(), static_cast<CardSlotType>(s)};
+    CardMove move{actor->AsInt(), card->AsInt(), static_cast<CardSlotType>(s), {}};
+    if (t->Find("digest")) {
+        const Value* digest = Field(*t, "digest", ValueType::String, why);
+        if (!digest) return std::nullopt;
+        move.digest = digest->AsString();
+        if (move.digest.size() != 16 ||
+            move.digest.find_first_not_of("0123456789abcdef") != std::string::npos) {
+            why = "the digest is not 16 hex digits";
+            return std::nullopt;
+        }
+    }
+    return move;
 }
 
 std::optional<HandSort> ReadHandSort(const Value& value, std::string& why) {

@@ -34,6 +34,9 @@ struct CardMove {
     int32_t actor = 0;
     int32_t cardID = 0;
     CardSlotType slot = CardSlotType::None;
+    // The sender's table right after the move, as online::TableDigest gives it in 16 hex
+    // digits; empty when the sender sent none.
+    std::string digest;
 };
 
 struct HandSort {

@@ -17,6 +17,7 @@
 #include "platform/routine.h"
 #include "platform/tween.h"
 #include "table/slot_ref.h"
+#include "table/table_events.h"
 #include "table/vocabulary.h"
 
 namespace platform {
@@ -79,7 +80,8 @@ class Card {
     // --- the three touch hooks, in this order for one gesture ---
     void OnCardPickup();
     void OnCardDrag();
-    void OnCardDrop();
+    // A drop by the program's hands says whose it is; a finger's is a touch.
+    void OnCardDrop(MoveOrigin origin = MoveOrigin::Touch);
 
     // --- animations ---
     void CastShadow(bool cast);

@@ -106,8 +106,6 @@ class CardSlot {
     std::vector<Card*> RankOrder() const;
 
     // --- rules ---
-    // The drop rule: accepts (and adds) the card, or refuses it changing nothing.
-    bool CardDropCheck(Card& card);
     // The meld rule of a meld slot; records the card's suit as the dealer's last moved suit.
     bool canICameIn(Card& card);
     // A meld of two or more takes the kind its first two cards share (equal ranks or one suit);
@@ -154,7 +152,6 @@ class CardSlot {
     void PlainMove(Card& card, platform::Vec3 position);
     void ArcMove(Card& card);
     bool IsMeldSlot() const { return IsMeld(SlotType); }
-    bool FromSidesMeldCheck(Card& card, CardSlotType fromType);
     bool DuringATurn() const;
 
     TableContext& game_;

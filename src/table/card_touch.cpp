@@ -35,7 +35,7 @@ void Card::OnCardDrag() {
     if (draggingNow) node_.SetWorldZ(-2 * game_.deck().OnTopOfDeckZ());
 }
 
-void Card::OnCardDrop() {
+void Card::OnCardDrop(MoveOrigin origin) {
     const GameState state = game_.gameManager().gameState();
     if (_state == CardState::Flying || state == GameState::Idle) {
         engine_.physics.SetDynamic(node_, true);
@@ -52,7 +52,7 @@ void Card::OnCardDrop() {
         // The freeze of the pick-up is lifted for a drop made during a turn, judged before
         // the move can end the game, so that a winning drop does not leave the deck frozen.
         const bool heldDuringATurn = IsDuringATurn(state);
-        game_.dealer().ValidateCardMove(*this);
+        game_.dealer().ValidateCardMove(*this, origin);
         if (heldDuringATurn) engine_.routines.Start(node_, StopWatch());
     }
     engine_.routines.Start(node_, KeepInside());

@@ -14,7 +14,9 @@
 
 #include "platform/owned_node.h"
 #include "platform/routine.h"
+#include "table/move_check.h"
 #include "table/side.h"
+#include "table/table_events.h"
 #include "table/vocabulary.h"
 
 namespace platform {
@@ -88,14 +90,20 @@ class Dealer {
     void HintIncopletedMeld();
 
     // --- moves ---
-    // Offers a dropped card to the places in a fixed order; a card nobody takes flies home.
-    void ValidateCardMove(Card& card);
-    // The direction table and its effect on the turn; from may be null (no slot).
-    bool ValidateCardDirectionAndMove(Card& card, CardSlot* from, CardSlot& to);
-    // A card about to be laid on the other side's meld in a side's turn gives that side the
-    // turn at once (and offers the player the throw-back of a card forced onto its meld).
-    // Nothing happens for any other place. Called before the card joins the meld.
-    void GiveTurnForForcedCard(Card& card, CardSlot& to);
+    // A dropped card: the places under it are offered it in a fixed order, each checked by the
+    // move check; the first that allows it gets it (ApplyMove), each refusal hints by its reason,
+    // and a card nobody takes flies home.
+    void ValidateCardMove(Card& card, MoveOrigin origin = MoveOrigin::Touch);
+    // The move check of `card` from where it lies to `to`, on the table as it is now.
+    MoveVerdict CheckMove(const Card& card, const CardSlot& to) const;
+    // The one way a move is made: the turn effect, the add, the sound, the winner check, the
+    // split of an over-long meld, then MoveApplied. Only for a move the check allowed.
+    void ApplyMove(Card& card, CardSlot& to, const MoveVerdict& verdict, MoveOrigin origin);
+    // A move another player has already made (the computer's carried card that missed its place,
+    // the other device's move): applied even when this table's check refuses it, which is logged.
+    void ForceMove(Card& card, CardSlot& to, MoveOrigin origin);
+    // The hint a refused drop gives.
+    void HintFor(const MoveVerdict& verdict, const CardSlot& to);
     // Splits an over-long meld of the side into its next melds; true when one was split.
     bool SplitMelds(SideId id);
     void MoveCardToTrash(Card* card);
@@ -107,6 +115,9 @@ class Dealer {
     void UndoMeld(CardSlot* Meld, bool online);
     // Throws the forced card back onto the opponent's meld and gives the opponent the turn.
     void RejectCard(CardSlot* Meld, bool online);
+    // The other device threw back the card this side forced onto its meld: the card joins this
+    // side's `meld` and the turn is this side's, once (no forcing sound, no reject button).
+    void TakeThrownBack(Card& card, CardSlot& meld);
     // The first opponent meld holding cards that would take the forced card.
     CardSlot* RejectedDestinationCardSlot();
     // The card the opponent last forced onto one of the player's melds.
@@ -201,6 +212,9 @@ class Dealer {
     void ResizeAndMoveSlots(bool tablet, CardSlot& HAND, CardSlot& MELD_1, CardSlot& MELD_2,
                             CardSlot& MELD_3);
     void SplitMeldInto(CardSlot& source, CardSlot& target);
+    // A card laid on the other side's meld in a side's turn gives that side the turn at once
+    // (and offers the player the throw-back of a card forced onto its meld).
+    void GiveTurnForForcedCard(Card& card, CardSlot& to);
     platform::Routine WaitUntilDeckIsReady();
     platform::Routine WaitForSwapCards();
     void ReturnToTurnedUpPlace(Card& card);

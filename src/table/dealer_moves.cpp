@@ -1,8 +1,9 @@
-// Resolving a dropped card: the fixed order in which the places are offered it, the direction
-// table with its effect on the turn (a card forced onto the other side's meld, a card laid on
-// the centre), the splitting of an over-long meld, and the winner check.
+// Resolving a dropped card: the fixed order in which the places are offered it, the one apply
+// of a move with its effect on the turn (a card forced onto the other side's meld, a card laid
+// on the centre), the splitting of an over-long meld, and the winner check.
 #include <algorithm>
 #include <array>
+#include <string>
 
 #include "platform/engine.h"
 #include "settings/sound_manager.h"
@@ -10,67 +11,136 @@
 #include "table/card_slot.h"
 #include "table/dealer.h"
 #include "table/game_manager.h"
+#include "table/online_link.h"
 #include "table/table_context.h"
 #include "table/table_events.h"
 
 namespace {
-
-bool OfferFrom(CardSlotType from, CardSlotType ownHand) {
-    return from == CardSlotType::Pile || from == CardSlotType::Center || from == ownHand;
-}
 
 // A side wins at its limit with an empty hand and no meld of one or two cards.
 bool SideWins(const Side& side) {
     return side.AtLimit() && side.Hand().Count() == 0 && !side.MeldsIncomplete();
 }
 
+const char* RefusalName(MoveRefusal r) {
+    static const char* names[] = {
+        "None",           "Full",         "SwapClosed",      "SwapNotFromHand", "SwapSameHand",
+        "CardOnOffer",    "NothingTaken", "IncompleteMelds", "SideAtLimit",     "NotOwnTurn",
+        "CannotOpenFrom", "Direction",    "MeldRule"};
+    return names[static_cast<int>(r)];
+}
+
 }  // namespace
 
-void Dealer::ValidateCardMove(Card& card) {
+void Dealer::ValidateCardMove(Card& card, MoveOrigin origin) {
     const std::array<CardSlot*, 11> order{EnemyHand,   EnemyMeld1,  EnemyMeld2, EnemyMeld3,
                                           Swap,        Center,      Trash,      PlayerHand,
                                           PlayerMeld1, PlayerMeld2, PlayerMeld3};
-    const bool accepted = std::any_of(
-        order.begin(), order.end(), [&card](CardSlot* slot) { return slot->CardDropCheck(card); });
+    const platform::Vec3 p = card.node().WorldPosition();
+    bool accepted = false;
+    for (CardSlot* slot : order) {
+        if (!slot->acceptDrops || !slot->GetRectangle().Contains(p.x, p.y)) continue;
+        const MoveVerdict verdict = CheckMove(card, *slot);
+        if (!verdict.allowed) {
+            HintFor(verdict, *slot);
+            continue;
+        }
+        accepted = true;
+        if (!verdict.reorder) {
+            ApplyMove(card, *slot, verdict, origin);
+            break;
+        }
+        // Released over its own hand: the card takes its new place by its x.
+        slot->SpreadCardsInHand(SortBy::PositionX);
+        Game_Manager& gm = game_.gameManager();
+        if (slot == PlayerHand && gm.IsOnline() && gm.onlineLink) {
+            gm.onlineLink->ReportPlayerSortCardInHand(card.CardID, p.x);
+        }
+        break;
+    }
     const GameState state = game_.gameManager().gameState();
-    // The program's own moves in its turn are not sent back: it plays on from there.
+    // The program's own moves in its turn are not sent back: it lays them by force.
     if (!accepted && (!EnemyIsAI || state != GameState::EnemysTurn)) {
         card.ReturnCardToWhereItWas();
         for (CardSlot* meld : AllMelds()) {
             meld->SpreadCardsInMeld();
         }
-        return;
     }
+}
+
+MoveVerdict Dealer::CheckMove(const Card& card, const CardSlot& to) const {
+    const CardSlot* from = card.parentSlot;
+    return ::CheckMove(TableView::Of(*this), card.CardID,
+                       from ? from->SlotType : CardSlotType::None, to.SlotType,
+                       game_.gameManager().gameState());
+}
+
+void Dealer::HintFor(const MoveVerdict& verdict, const CardSlot& to) {
+    if (verdict.reason == MoveRefusal::IncompleteMelds) {
+        HintIncopletedMeld();
+    } else if (verdict.reason == MoveRefusal::CardOnOffer && IsMeld(to.SlotType)) {
+        HintTopCardInPile();
+        HintCardInCenter();
+    } else if (verdict.reason == MoveRefusal::SwapNotFromHand ||
+               verdict.reason == MoveRefusal::SwapSameHand) {
+        // The swap answers any card laid on it while it is open.
+        game_.sound().PlayAudioWithDelay(Audio::CardToCenter, 0.333f);
+    }
+}
+
+void Dealer::ApplyMove(Card& card, CardSlot& to, const MoveVerdict& verdict, MoveOrigin origin) {
+    Game_Manager& gm = game_.gameManager();
+    const CardSlot* fromSlot = card.parentSlot;
+    const CardSlotType from = fromSlot ? fromSlot->SlotType : CardSlotType::None;
+    if (IsMeld(to.SlotType)) {
+        LastMovedSuit = card.Suit;
+        to.cardInSlotMeldBy = verdict.meldKind;
+    }
+    if (to.SlotType == CardSlotType::Swap) {
+        game_.sound().PlayAudioWithDelay(Audio::CardToCenter, 0.333f);
+    }
+    // The turn changes before the card is laid, so the new turn's entry sees the move made.
+    if (verdict.turn == TurnEffect::Forced) {
+        GiveTurnForForcedCard(card, to);
+    } else if (verdict.turn == TurnEffect::Pass) {
+        gm.ChangeTurns();
+    }
+
+    to.AddCard(&card, 0, false);
+    if (to.SlotType == CardSlotType::Center) {
+        game_.sound().PlayAudioWithDelay(Audio::CardToCenter, 0.333f);
+    } else if (IsMeld(to.SlotType)) {
+        game_.sound().PlayAudioWithDelay(Audio::CardLocks, 0.333f);
+        game_.events().Publish(MeldOffered{&to});
+    }
+    game_.events().Publish(CardPlayed{&card, from, to.SlotType});
+    DoWeHaveAWinner();
     SplitMelds(SideId::Player);
     // With the stock gone the last card on offer may be thrown away.
     if (Pile->Count() == 0 && Center->Count() > 0) Trash->OnLine();
+    game_.events().Publish(
+        MoveApplied{&card, from, to.SlotType, origin, verdict.turn != TurnEffect::None});
 }
 
-bool Dealer::ValidateCardDirectionAndMove(Card& card, CardSlot* from, CardSlot& to) {
-    if (!from) return false;
-    auto allowed = ValidCardDirection.find(from->SlotType);
-    if (allowed == ValidCardDirection.end()) return false;
-    const auto& destinations = allowed->second;
-    if (std::find(destinations.begin(), destinations.end(), to.SlotType) == destinations.end()) {
-        return false;
+void Dealer::ForceMove(Card& card, CardSlot& to, MoveOrigin origin) {
+    MoveVerdict verdict = CheckMove(card, to);
+    if (!verdict.allowed) {
+        engine_.log.Line(std::string("TARABEL515: a move this table refuses (") +
+                         RefusalName(verdict.reason) + ") is laid as made: " + card.node().name() +
+                         " --> " + Name(to.SlotType));
+        const GameState state = game_.gameManager().gameState();
+        const bool forced = (state == GameState::PlayersTurn && IsEnemyMeld(to.SlotType)) ||
+                            (state == GameState::EnemysTurn && IsPlayerMeld(to.SlotType));
+        verdict = MoveVerdict{.allowed = true, .meldKind = to.cardInSlotMeldBy};
+        verdict.turn = forced                                ? TurnEffect::Forced
+                       : to.SlotType == CardSlotType::Center ? TurnEffect::Pass
+                                                             : TurnEffect::None;
+        if (IsMeld(to.SlotType)) {
+            FitsMeld(TableView::Of(*this), card.CardID, to.SlotType, &verdict.meldKind);
+        }
     }
-
-    Game_Manager& gm = game_.gameManager();
-    const CardSlotType f = from->SlotType;
-    const CardSlotType t = to.SlotType;
-    // Forcing: a fitting card offered or from the hand, laid on the other side's meld.
-    const GameState state = gm.gameState();
-    const bool players = state == GameState::PlayersTurn;
-    const bool othersMeld =
-        players ? IsEnemyMeld(t) : state == GameState::EnemysTurn && IsPlayerMeld(t);
-    if (othersMeld && OfferFrom(f, players ? CardSlotType::PlayerHand : CardSlotType::EnemyHand) &&
-        to.canICameIn(card)) {
-        GiveTurnForForcedCard(card, to);
-    }
-    if (f == CardSlotType::Center) return true;
-    if (t == CardSlotType::Center) gm.ChangeTurns();
-    game_.events().Publish(CardPlayed{&card, f, t});
-    return true;
+    if (verdict.reorder) return;
+    ApplyMove(card, to, verdict, origin);
 }
 
 void Dealer::GiveTurnForForcedCard(Card& card, CardSlot& to) {

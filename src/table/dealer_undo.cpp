@@ -108,3 +108,9 @@ void Dealer::RejectCard(CardSlot* Meld, bool online) {
     game_.gameManager().SetGameState(GameState::EnemysTurn);
     engine_.tweens.DelayedCall(node_, 1, [this] { DoWeHaveAWinner(); });
 }
+
+void Dealer::TakeThrownBack(Card& card, CardSlot& meld) {
+    meld.AddCard(&card);
+    game_.gameManager().SetGameState(GameState::PlayersTurn);
+    engine_.tweens.DelayedCall(node_, 1, [this] { DoWeHaveAWinner(); });
+}

@@ -33,11 +33,21 @@ struct CardAdded {
     Card* card;
     CardSlot* slot;
 };
-// A move by the side in turn passed the direction rule: the card is about to be laid.
+// A move by the side in turn was accepted and the card laid (the reject button watches it).
 struct CardPlayed {
     Card* card;
     CardSlotType from;
     CardSlotType to;
+};
+// Who made a move: a finger on this device, the computer, or the other device's player.
+enum class MoveOrigin : int32_t { Touch = 0, Computer = 1, Remote = 2 };
+// A move the table accepted is done: the card lies in `to` and its effects have run.
+struct MoveApplied {
+    Card* card;
+    CardSlotType from;
+    CardSlotType to;
+    MoveOrigin origin;
+    bool endsTurn;  // the move passed the turn or forced it onto the other side
 };
 // A meld of the side in turn took a card it may still take back (the undo button pops).
 struct MeldOffered {
@@ -169,6 +179,7 @@ class TableEvents {
 
     // Every event the table publishes; a new one is added here.
     Channels<PhaseEntered, DeckShuffled, HandsSpread, SwapBegun, FirstTurnBegun, CardAdded,
-             CardPlayed, MeldOffered, CardForced, StockChanged, StockCardTurnedUp, StockRevealed>
+             CardPlayed, MoveApplied, MeldOffered, CardForced, StockChanged, StockCardTurnedUp,
+             StockRevealed>
         channels_;
 };

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "ai/ai.h"
+#include "online/human_online.h"
+#include "online/online_play.h"
 #include "results_fixture.h"
 
 namespace {
@@ -127,6 +129,40 @@ TEST_F(RejectTest, PlayingFromTheHandAnswersTheForcedCard) {
     Run(1);
     EXPECT_FALSE(reject.hintShowingNow);
     EXPECT_FALSE(reject.button().Visible());
+}
+
+// The other device threw back the card this device forced onto its meld: replayed here, the card
+// comes back onto this side's meld and the turn is this side's, once. It used to pass through a
+// forcing move first (the forced-card sound, then the turn taken away again 0.7 s later), which
+// left both devices waiting for each other.
+TEST_F(RejectTest, AThrowBackReplayedFromTheOtherDeviceGivesTheTurnBackOnce) {
+    PlayToFirstTurn();
+    ClearSide(true);
+    ClearSide(false);
+    ClearOffer();
+    Put(dealer.PlayerHand, {36, 37, 39});
+    Put(dealer.PlayerMeld1, {2, 3, 4});
+    dealer.PlayerMeld1->cardInSlotMeldBy = MeldBy::Suit;
+    Put(dealer.EnemyMeld1, {15, 25, 35, 5});  // the 5 of Oros, forced there by this side
+    dealer.EnemyMeld1->cardInSlotMeldBy = MeldBy::Rank;
+    Put(dealer.EnemyHand, {21, 22, 23, 24, 26, 27});
+    Turn(GameState::EnemysTurn);
+    gm.gameLocation = GameLocation::OnLine;
+    dealer.EnemyIsAI = false;
+    std::vector<GameState> phases;
+    Subscription watch = game.events().Subscribe<PhaseEntered>(
+        [&](const PhaseEntered& e) { phases.push_back(e.state); });
+    audio.played.clear();
+
+    game.online().humanOnline().QueueCardMove(&C(5), dealer.PlayerMeld1);
+    Run(6);
+
+    EXPECT_EQ(C(5).parentSlot.get(), dealer.PlayerMeld1);
+    EXPECT_EQ(phases, std::vector<GameState>{GameState::PlayersTurn});
+    EXPECT_EQ(State(), GameState::PlayersTurn);
+    EXPECT_EQ(Played("Reflect"), 1);
+    EXPECT_EQ(Played("PumPumPum"), 0);
+    EXPECT_FALSE(reject.hintShowingNow);
 }
 
 }  // namespace

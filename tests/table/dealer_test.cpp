@@ -1,6 +1,9 @@
 // The dealer: the direction table, limits, the winner and tie checks, meld splitting, the
 // computer's unplaced card, and which cards may be touched in each turn.
+#include <algorithm>
+
 #include "settings/game_settings.h"
+#include "table/move_check.h"
 #include "table_fixture.h"
 
 using DealerTest = TableTest;
@@ -37,10 +40,11 @@ TEST_F(DealerTest, TheDirectionTable) {
     for (const Case& c : cases) {
         CardSlot* from = dealer.*(c.from);
         CardSlot* to = dealer.*(c.to);
-        EXPECT_EQ(dealer.ValidateCardDirectionAndMove(C(1), from, *to), c.allowed)
+        const auto& ways = Destinations(from->SlotType);
+        EXPECT_EQ(std::find(ways.begin(), ways.end(), to->SlotType) != ways.end(), c.allowed)
             << Name(from->SlotType) << " -> " << Name(to->SlotType);
     }
-    EXPECT_FALSE(dealer.ValidateCardDirectionAndMove(C(1), nullptr, *dealer.Center));
+    EXPECT_TRUE(Destinations(CardSlotType::None).empty());
     EXPECT_EQ(dealer.ValidCardDirection.size(), 11u);
     EXPECT_EQ(dealer.ValidCardDirection.at(T::Pile).size(), 7u);
 }
