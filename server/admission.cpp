@@ -60,6 +60,10 @@ Admission::Ticket::~Ticket() {
     Release();
 }
 
+Admission::Address Admission::Ticket::address() const {
+    return node_ ? node_->address : Address{};
+}
+
 bool Admission::Ticket::pending() const {
     return node_ && node_->linked;
 }
@@ -75,15 +79,20 @@ void Admission::Ticket::OnExpire(std::function<void()> expire) {
 void Admission::Ticket::Release() {
     if (!owner_) return;
     if (pending()) owner_->Unlink(*node_);
-    if (verdict_ == Verdict::Admit) --owner_->sockets_;
+    if (verdict_ == Verdict::Admit) {
+        --owner_->sockets_;
+        auto it = owner_->socketsByAddress_.find(node_->address);
+        if (it != owner_->socketsByAddress_.end() && --it->second == 0)
+            owner_->socketsByAddress_.erase(it);
+    }
     if (verdict_ == Verdict::Overflow) --owner_->overflow_;
     owner_ = nullptr;
     node_.reset();
 }
 
-std::size_t Admission::AddressHash::operator()(const Address& a) const {
-    return std::hash<std::string_view>{}(
-        std::string_view(reinterpret_cast<const char*>(a.data()), a.size()));
+std::size_t Admission::SocketsOf(const Address& a) const {
+    auto it = socketsByAddress_.find(a);
+    return it == socketsByAddress_.end() ? 0 : it->second;
 }
 
 Admission::Admission(std::size_t connectionLimit, const Limits& limits, Metrics& metrics)
@@ -102,6 +111,14 @@ Admission::Ticket Admission::Admit(const Address& from, Clock::time_point now) {
     if (it != pendingByAddress_.end() && it->second >= limits_.maxPendingPerAddress) {
         t.verdict_ = Verdict::AddressCap;
         return t;  // nothing held
+    }
+    if (!limits_.trusted.Has(from)) {
+        std::size_t held = SocketsOf(from);
+        bool nearFull = static_cast<double>(sockets_) >= kNearFull * static_cast<double>(limit_);
+        if (held >= limits_.maxConnectionsPerAddress || (nearFull && held >= kNearFullPerAddress)) {
+            t.verdict_ = Verdict::AddressShare;
+            return t;
+        }
     }
     if (sockets_ >= limit_) {
         if (overflow_ >= kOverflowSessions) return t;  // Full
@@ -123,6 +140,7 @@ Admission::Ticket Admission::Admit(const Address& from, Clock::time_point now) {
     newest_ = &n;
     ++pendingCount_;
     ++pendingByAddress_[from];
+    ++socketsByAddress_[from];
     return t;
 }
 

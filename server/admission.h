@@ -4,7 +4,9 @@
 // files, metrics and a few short-lived sessions that answer `server_full`, so a newcomer at
 // the limit is told so at once instead of waiting in the listen backlog. Until a connection
 // has sent "connect" it is pending: it has a deadline that shrinks as the server fills, and
-// one address may hold only so many pending connections. Runs on the loop thread.
+// one address may hold only so many pending connections. One address may hold only so many
+// connections in all, and near the limit only a few: the last places go to other addresses.
+// Trusted addresses (loopback by default) are exempt from both. Runs on the loop thread.
 #include <array>
 #include <chrono>
 #include <cstddef>
@@ -35,10 +37,13 @@ std::size_t OpenDescriptors();
 class Admission {
   public:
     // How a newcomer is served: as a client; told `server_full` by an overflow session; or
-    // refused at once with a fixed answer and a close, when even those are busy (Full) or its
-    // address holds too many pending connections (AddressCap).
-    enum class Verdict { Admit, Overflow, Full, AddressCap };
-    using Address = std::array<unsigned char, 16>;  // IPv4 as IPv4-mapped IPv6
+    // refused at once with a fixed answer and a close, when even those are busy (Full), its
+    // address holds too many pending connections (AddressCap) or too many in all (AddressShare).
+    enum class Verdict { Admit, Overflow, Full, AddressCap, AddressShare };
+    using Address = roomserver::Address;
+    // Near the limit (this share of it) an address that holds this many gets no more.
+    static constexpr double kNearFull = 0.9;
+    static constexpr std::size_t kNearFullPerAddress = 8;
 
     class Ticket {
       public:
@@ -48,6 +53,7 @@ class Admission {
         ~Ticket();
 
         Verdict verdict() const { return verdict_; }
+        Address address() const;  // of an admitted connection
         // The connection sent "connect": no deadline, and its address may bring another.
         void Connected();
         bool pending() const;
@@ -77,6 +83,7 @@ class Admission {
     std::size_t limit() const { return limit_; }
     std::size_t sockets() const { return sockets_; }
     std::size_t pending() const { return pendingCount_; }
+    std::size_t SocketsOf(const Address& a) const;
 
   private:
     void Unlink(Ticket::Node& node);
@@ -87,10 +94,8 @@ class Admission {
     std::size_t sockets_ = 0, overflow_ = 0, pendingCount_ = 0;
     Ticket::Node* oldest_ = nullptr;  // pending connections, oldest first
     Ticket::Node* newest_ = nullptr;
-    struct AddressHash {
-        std::size_t operator()(const Address& a) const;
-    };
     std::unordered_map<Address, std::size_t, AddressHash> pendingByAddress_;
+    std::unordered_map<Address, std::size_t, AddressHash> socketsByAddress_;
 };
 
 }  // namespace roomserver

@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cluster/redis_secrets.h"
+#include "config_file.h"
 #include "services_options.h"
 
 namespace roomserver {
@@ -11,12 +13,18 @@ int ParseCommandLine(int argc, char** argv, ServerConfig& config) {
         "tarabel515-server: the room service of Tarabel 515 (WebSocket at /rooms, "
         "HTTP GET /healthz and /metrics)"};
     app.set_config("--config", "", "Read options from this INI or TOML file");
+    app.set_version_flag("--version", std::string("tarabel515-server ") + TARABEL_VERSION);
+    bool printConfig = false;
+    app.add_flag("--print-config", printConfig,
+                 "Print every option as a commented TOML file for --config, and exit")
+        ->configurable(false);
     Limits& l = config.limits;
     double heartbeat = std::chrono::duration<double>(l.heartbeat).count();
     long idle = l.idleTimeout.count();
     double connectTimeout = std::chrono::duration<double>(l.connectTimeout).count();
     double connectTimeoutFull = std::chrono::duration<double>(l.connectTimeoutFull).count();
     double rejoinGrace = std::chrono::duration<double>(l.rejoinGrace).count();
+    std::vector<std::string> trusted{"127.0.0.1", "::1"};
 
     app.add_option("--bind", config.bind, "Address to listen on")->capture_default_str();
     app.add_option("--port", config.port, "Port to listen on (0: any free port)")
@@ -64,6 +72,12 @@ int ParseCommandLine(int argc, char** argv, ServerConfig& config) {
     app.add_option("--max-pending-per-address", l.maxPendingPerAddress,
                    "Connections one address may hold before they send \"connect\"")
         ->capture_default_str();
+    app.add_option("--max-connections-per-address", l.maxConnectionsPerAddress,
+                   "Connections one address may hold (trusted addresses: any number)")
+        ->capture_default_str();
+    app.add_option("--trusted-address", trusted,
+                   "Addresses exempt from the per-address limits (repeat for more)")
+        ->capture_default_str();
     app.add_option("--max-message-keys", l.maxMessageKeys,
                    "Object members in one message, at every depth")
         ->capture_default_str();
@@ -73,10 +87,37 @@ int ParseCommandLine(int argc, char** argv, ServerConfig& config) {
     app.add_option("--rejoin-backlog", l.rejoinBacklog,
                    "Notices a room keeps for a player coming back")
         ->capture_default_str();
+    app.add_option("--max-held-per-address", l.maxHeldPerAddress,
+                   "Seats one address may have held at once; beyond it a drop leaves")
+        ->capture_default_str();
+    app.add_option("--held-room-share", l.heldRoomShare,
+                   "Share of --max-rooms that rooms with a held seat may take")
+        ->capture_default_str();
+    app.add_option("--rejoin-backlog-total", l.rejoinBacklogTotalBytes,
+                   "Bytes of notices kept for rejoins by all rooms with a held seat")
+        ->capture_default_str();
+    app.add_option("--http-per-second", l.httpPerSecond,
+                   "Sustained HTTP requests per second per connection")
+        ->capture_default_str();
+    app.add_option("--http-burst", l.httpBurst, "HTTP requests one connection may make at once")
+        ->capture_default_str();
+    app.add_option("--http-address-per-second", l.httpAddressPerSecond,
+                   "Sustained HTTP requests per second per address")
+        ->capture_default_str();
+    app.add_option("--http-address-burst", l.httpAddressBurst,
+                   "HTTP requests one address may make at once")
+        ->capture_default_str();
     services::AddServicesOptions(app, config.services);
 
     app.add_option("--cluster", config.cluster.redisUrl,
-                   "Join a cluster whose directory is this Redis (redis://HOST:PORT[/DB])");
+                   "Join a cluster whose directory is this Redis "
+                   "(redis[s]://[USER:PASSWORD@]HOST:PORT[/DB]; rediss:// is TLS)");
+    app.add_option("--cluster-password-file", config.cluster.redisPasswordFile,
+                   "With --cluster: read Redis's password from this file (else from the service "
+                   "credential redis-password, then $" REDIS_PASSWORD_VARIABLE ", then the URL)");
+    app.add_option("--cluster-ca", config.cluster.redisSecrets.caFile,
+                   "With a rediss:// cluster: the CA certificate (PEM) Redis's certificate is "
+                   "checked against (default: the system's)");
     app.add_option("--public-url", config.cluster.publicUrl,
                    "With --cluster: the address other nodes send clients to "
                    "(ws://THIS-NODE:PORT/rooms; by default where it listens)");
@@ -86,10 +127,32 @@ int ParseCommandLine(int argc, char** argv, ServerConfig& config) {
     } catch (const CLI::ParseError& e) {
         return app.exit(e);
     }
+    if (printConfig) {
+        std::fputs(CommentedConfig(app).c_str(), stdout);
+        return 0;
+    }
     if (heartbeat < 0.2 || idle < 1 || connectTimeoutFull < 0.1 ||
         connectTimeout < connectTimeoutFull || l.messagesPerSecond <= 0 || l.messageBurst < 1 ||
-        l.maxStrikes < 1 || l.maxPendingPerAddress < 1 || rejoinGrace < 0 || l.rejoinBacklog < 1) {
+        l.maxStrikes < 1 || l.maxPendingPerAddress < 1 || rejoinGrace < 0 || l.rejoinBacklog < 1 ||
+        l.maxConnectionsPerAddress < 1 || l.heldRoomShare < 0 || l.heldRoomShare > 1 ||
+        l.httpPerSecond <= 0 || l.httpBurst < 1 || l.httpAddressPerSecond <= 0 ||
+        l.httpAddressBurst < 1) {
         std::fprintf(stderr, "tarabel515-server: a time or rate limit is too small\n");
+        return 2;
+    }
+    std::vector<Address> trustedList;
+    for (const std::string& t : trusted) {
+        auto a = ParseAddress(t);
+        if (!a) {
+            std::fprintf(stderr, "tarabel515-server: --trusted-address: not an address: %s\n",
+                         t.c_str());
+            return 2;
+        }
+        trustedList.push_back(*a);
+    }
+    l.trusted = TrustedAddresses(std::move(trustedList));
+    if (std::string error; !ResolveRedisSecrets(config.cluster, error)) {
+        std::fprintf(stderr, "tarabel515-server: %s\n", error.c_str());
         return 2;
     }
     if (std::string error; !services::CheckServicesOptions(config.services, error)) {

@@ -1,6 +1,7 @@
 // Plain HTTP on the service port: GET /healthz, GET /metrics, the game services (services/),
 // and the WebSocket upgrade at /rooms. With TLS configured the same runs behind a TLS
 // handshake (https and wss).
+#include <boost/asio/write.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
@@ -85,7 +86,13 @@ class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
 
     void OnRead(beast::error_code ec) {
         if (ec == http::error::end_of_stream) return DoShutdown();
-        if (ec) return;
+        if (ec) return AnswerBroken(ec);
+        if (ctx_.httpLimits && !ctx_.httpLimits->Take(ticket_.address(), requests_, Clock::now())) {
+            ctx_.metrics.httpRefusals.fetch_add(1, std::memory_order_relaxed);
+            bool last = ++refused_ >= ctx_.limits.httpRefusalsBeforeClose;
+            return WriteFixed(last ? kTooManyRequestsClose : kTooManyRequests, !last);
+        }
+        refused_ = 0;
         auto& req = parser_->get();
         if (beast::websocket::is_upgrade(req) && PathOf(req.target()) == "/rooms" &&
             !ctx_.stopping) {
@@ -160,6 +167,42 @@ class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
         });
     }
 
+    // A request the parser refused: too large a body or header, or framing HTTP forbids (two
+    // Content-Lengths, Content-Length beside chunked). Answered as HTTP says, then closed.
+    void AnswerBroken(beast::error_code ec) {
+        if (ec.category() != http::make_error_code(http::error::bad_method).category() ||
+            ec == http::error::partial_message)
+            return;  // the socket broke or timed out: nobody to answer
+        if (ec == http::error::body_limit) return WriteFixed(kBodyTooLarge, false);
+        if (ec == http::error::header_limit) return WriteFixed(kHeaderTooLarge, false);
+        WriteFixed(kBadRequest, false);
+    }
+
+    void WriteFixed(std::string_view answer, bool readOn) {
+        boost::asio::async_write(
+            stream_, boost::asio::buffer(answer.data(), answer.size()),
+            [self = this->shared_from_this(), readOn](beast::error_code ec, std::size_t) {
+                if (ec) return;
+                if (!readOn) {
+                    self->DoShutdown();
+                    if constexpr (!kTls) self->Linger();  // TLS closes with its own handshake
+                    return;
+                }
+                self->DoRead();
+            });
+    }
+
+    // Reads what the client still sends, briefly: closing with unread input would reset the
+    // connection and could lose the answer before the client reads it.
+    void Linger() {
+        beast::get_lowest_layer(stream_).expires_after(std::chrono::seconds(1));
+        buffer_.clear();
+        stream_.async_read_some(buffer_.prepare(4096), [self = this->shared_from_this()](
+                                                           beast::error_code ec, std::size_t) {
+            if (!ec) self->Linger();
+        });
+    }
+
     void Respond(Response res) {
         if (Overflow()) res.keep_alive(false);  // one answer, then its descriptor is free again
         auto sp = std::make_shared<Response>(std::move(res));
@@ -186,6 +229,8 @@ class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
     Admission::Ticket ticket_;
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
+    RateMeter requests_;  // this connection's HTTP requests
+    int refused_ = 0;     // 429s in a row
 };
 
 }  // namespace

@@ -32,16 +32,21 @@ Gauges Hub::Counts() const {
     g.connections = peers_.size();
     g.rooms = roomCount_;
     g.heldSeats = heldSeats_;
+    g.heldRooms = heldRooms_;
+    g.keptBytes = keptBytes_;
     for (const auto& [key, realm] : realms_) g.lobbies += realm->LobbyCount();
     return g;
 }
 
-void Hub::Attach(Peer& p, Clock::time_point now) {
+void Hub::Attach(Peer& p, Clock::time_point now, const Address& from) {
     p.state = PeerState{};
     p.state.id = nextPeerId_++;
+    p.state.from = from;
+    p.state.trusted = limits_.trusted.Has(from);
     p.state.attachedAt = p.state.lastMessage = now;
     p.state.attached = true;
     peers_.insert(&p);
+    SeedBudget(p, now);
     metrics_.connectionsAccepted.fetch_add(1, std::memory_order_relaxed);
     if (peers_.size() > limits_.maxConnections) {
         metrics_.serverFull.fetch_add(1, std::memory_order_relaxed);
@@ -70,8 +75,10 @@ void Hub::Detach(Peer& p, Gone how, Clock::time_point now) {
     now_ = now;
     p.state.attached = false;
     peers_.erase(&p);
+    ReturnBudget(p);
     // Cut without a goodbye: the seat waits for the player to come back.
-    if (how == Gone::Dropped && p.state.room && limits_.rejoinGrace.count() > 0) {
+    if (how == Gone::Dropped && p.state.room && limits_.rejoinGrace.count() > 0 &&
+        MayHold(p, *p.state.room)) {
         HoldSeat(p);
     } else {
         LeaveRoom(p);
@@ -158,11 +165,24 @@ void Hub::Sweep(Clock::time_point now) {
             late.push_back(p);
     }
     for (Peer* p : late) Kick(*p, ErrorCode::IdleTimeout, "nothing received for too long");
+    // An address whose budget has filled again is like one never seen.
+    for (auto it = budgets_.begin(); it != budgets_.end();) {
+        if (it->second.Peek(now, limits_.messagesPerSecond, limits_.messageBurst) >=
+            limits_.messageBurst)
+            it = budgets_.erase(it);
+        else
+            ++it;
+    }
 }
 
 void Hub::Shutdown() {
     std::vector<Peer*> all(peers_.begin(), peers_.end());
     for (Peer* p : all) Kick(*p, ErrorCode::ServerShutdown, "the server is shutting down");
+}
+
+void Hub::CutAll() {
+    std::vector<Peer*> all(peers_.begin(), peers_.end());
+    for (Peer* p : all) p->Cut();
 }
 
 // --- replies ---
@@ -237,6 +257,7 @@ void Hub::EnterRoom(Peer& p, Room& room) {
     bool holds = limits_.rejoinGrace.count() > 0;
     if (holds) member.token = NewRejoinToken();
     if (room.members.empty()) room.master = member.actor;
+    if (!room.members.empty()) room.paired = true;
     ++room.seq;
     if (!room.members.empty())
         Broadcast(room, Text(protocol::PlayerEntered{room.seq, {member.actor, member.properties}}));
@@ -285,6 +306,7 @@ void Hub::RemoveMember(Realm& realm, Room& room, int32_t actor) {
         ms.end());
     if (ms.empty()) {
         if (shared_) shared_->Remove(KeyOf(realm), room.name, room.lobby->lobby);
+        DropBacklog(room);
         realm.RemoveRoom(room);
         --roomCount_;
         return;

@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -35,8 +36,9 @@ class Hub {
     Hub& operator=(const Hub&) = delete;
     ~Hub();
 
-    // A WebSocket opened; over the connection limit it is told so and closed.
-    void Attach(Peer& peer, Clock::time_point now);
+    // A WebSocket opened from `from`; over the connection limit it is told so and closed. It
+    // starts with what its address has left of its message budget (see Limits::trusted).
+    void Attach(Peer& peer, Clock::time_point now, const Address& from = LoopbackAddress());
     // A newcomer beyond the connection limit, never attached: told `server_full` and closed.
     void RefuseFull(Peer& peer);
     // The connection's time to send "connect" ran out (see admission.h): it is closed.
@@ -60,6 +62,8 @@ class Hub {
     void ExpireHolds(Clock::time_point now);
     // Tells every connection that the server stops, and closes it.
     void Shutdown();
+    // Ends the connections still open after Shutdown, whatever they have queued.
+    void CutAll();
 
     const Limits& limits() const { return limits_; }
     Gauges Counts() const;
@@ -135,6 +139,18 @@ class Hub {
     void RemoveMember(Realm& realm, Room& room, int32_t actor);
     // The connection dropped: its seat waits for it, the others hear it is inactive.
     void HoldSeat(Peer& p);
+    // Whether the dropped connection's seat may be held: a room that had two players, its
+    // address under its cap, and the held rooms under their share of the room limit.
+    bool MayHold(const Peer& p, const Room& room) const;
+    void Unhold(Room& room, Member& member);  // the books of a hold that ends
+    // Notices kept for rejoins: dropped all at once for one room, or shed from the rooms held
+    // longest (not `keeping`) while held rooms keep more than the server's bound.
+    void DropBacklog(Room& room);
+    void Count(Room& room, std::ptrdiff_t bytes);  // kept bytes added (or taken)
+    void ShedBacklogs(Room& keeping);
+    // The budgets of addresses whose connections closed with part of it spent.
+    void SeedBudget(Peer& p, Clock::time_point now);
+    void ReturnBudget(Peer& p);
     // The held seat of `actor` is given up for good (time over, or a rejoin that cannot be).
     void EndHold(Realm& realm, Room& room, Member& member);
     void RefuseRejoin(Peer& p, ErrorCode code, const std::string& message);
@@ -163,6 +179,12 @@ class Hub {
     };
     std::multimap<Clock::time_point, HoldRef> holds_;
     std::size_t heldSeats_ = 0;
+    std::size_t heldRooms_ = 0;      // rooms with a held seat
+    std::size_t keptBytes_ = 0;      // every room's kept notices
+    std::size_t heldKeptBytes_ = 0;  // those of rooms with a held seat: the bounded part
+    std::unordered_map<Address, std::size_t, AddressHash> heldByAddress_;
+    std::unordered_map<Address, RateMeter, AddressHash> budgets_;
+    static constexpr double kMaxDebtBursts = 10, kFloorDebtBursts = 5;
     uint64_t nextHoldId_ = 1;
     Clock::time_point now_{};  // of the message being handled
     std::mt19937_64 rng_;

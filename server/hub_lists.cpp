@@ -1,9 +1,37 @@
 // Room lists and random joins: walks over a lobby's entries with a filter, made by the
-// directory and paid for from the connection's rate budget by the work they do.
+// directory and paid for from the connection's rate budget by the work they do; and that
+// budget's carry-over from an address's connections to its next one.
+#include <algorithm>
+
 #include "filter.h"
 #include "hub.h"
 
 namespace roomserver {
+
+void Hub::SeedBudget(Peer& p, Clock::time_point now) {
+    if (p.state.trusted) return;
+    double rate = limits_.messagesPerSecond, burst = limits_.messageBurst;
+    auto [it, fresh] = budgets_.try_emplace(p.state.from);
+    if (fresh) it->second.Seed(now, burst);
+    double left = it->second.Peek(now, rate, burst);
+    // A newcomer may connect and say a little; what it takes beyond what its address had left
+    // is the address's debt. Deep in debt (a loop of reconnects) it starts with nothing: what it
+    // sends is refused until the debt, which is bounded, has cleared.
+    double seed =
+        left < -kFloorDebtBursts * burst ? 0.0 : std::max(left, limits_.freshConnectionMessages);
+    it->second.Seed(now, std::max(left - seed, -kMaxDebtBursts * burst));
+    p.state.rate.Seed(now, seed);
+}
+
+void Hub::ReturnBudget(Peer& p) {
+    if (p.state.trusted) return;
+    double rate = limits_.messagesPerSecond, burst = limits_.messageBurst;
+    auto [it, fresh] = budgets_.try_emplace(p.state.from);
+    if (fresh) it->second.Seed(now_, burst);  // forgotten once it had filled up again
+    double pool = it->second.Peek(now_, rate, burst);
+    double left = p.state.rate.Peek(now_, rate, burst);
+    it->second.Seed(now_, std::clamp(pool + left, -kMaxDebtBursts * burst, burst));
+}
 
 uint64_t Hub::WalkBudget(const Peer& p) const {
     // The message itself took one token; the walk may spend what is left, at most the burst.

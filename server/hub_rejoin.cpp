@@ -1,6 +1,7 @@
 // Seats held for dropped connections and the rejoins that take them back. A connection that
 // drops without a goodbye leaves its seat waiting for the grace time; a new connection with the
-// seat's token gets every room notice it missed, in order, and the seat again.
+// seat's token gets every room notice it missed, in order, and the seat again. Holds are
+// capped per address and as a share of the rooms, and held rooms' kept notices server-wide.
 #include <algorithm>
 
 #include "hub.h"
@@ -10,19 +11,70 @@ namespace roomserver {
 
 using Kind = protocol::Failed::Kind;
 
+namespace {
+// What a kept notice costs besides its text: its entry, the shared text's block and header.
+constexpr std::size_t kKeptOverhead = 96;
+std::ptrdiff_t KeptCost(const KeptNotice& n) {
+    return static_cast<std::ptrdiff_t>(n.text->size() + kKeptOverhead);
+}
+}  // namespace
+
 void Hub::Keep(Room& room, const SharedText& text) {
     if (limits_.rejoinGrace.count() <= 0) return;
     room.recent.push_back({room.seq, text, now_});
-    room.recentBytes += text->size();
+    Count(room, KeptCost(room.recent.back()));
     // While nobody is away, only the notices a dying connection may not have delivered yet
     // are needed: those of the last two heartbeats.
     auto old = now_ - 2 * limits_.heartbeat;
-    while (!room.recent.empty() && (room.recent.size() > limits_.rejoinBacklog ||
-                                    room.recentBytes > limits_.rejoinBacklogBytes ||
-                                    (room.heldSeats == 0 && room.recent.front().at < old))) {
-        room.recentBytes -= room.recent.front().text->size();
+    while (room.recent.size() > 1 && (room.recent.size() > limits_.rejoinBacklog ||
+                                      room.recentBytes > limits_.rejoinBacklogBytes ||
+                                      (room.heldSeats == 0 && room.recent.front().at < old))) {
+        Count(room, -KeptCost(room.recent.front()));
         room.recent.pop_front();
     }
+    if (heldKeptBytes_ > limits_.rejoinBacklogTotalBytes) ShedBacklogs(room);
+}
+
+void Hub::Count(Room& room, std::ptrdiff_t bytes) {
+    auto b = static_cast<std::size_t>(bytes);  // a negative one wraps round to a subtraction
+    room.recentBytes += b;
+    keptBytes_ += b;
+    if (room.heldSeats > 0) heldKeptBytes_ += b;
+}
+
+void Hub::DropBacklog(Room& room) {
+    Count(room, -static_cast<std::ptrdiff_t>(room.recentBytes));
+    // Swapped out, so the deque's blocks go back to the allocator too.
+    std::deque<KeptNotice>().swap(room.recent);
+}
+
+void Hub::ShedBacklogs(Room& keeping) {
+    for (const auto& [end, h] : holds_) {
+        if (heldKeptBytes_ <= limits_.rejoinBacklogTotalBytes) return;
+        auto it = realms_.find(h.realm);
+        Room* room = it == realms_.end() ? nullptr : it->second->FindRoom(h.room);
+        if (!room || room == &keeping || room->recent.empty() || room->heldSeats == 0) continue;
+        DropBacklog(*room);  // its rejoins now get rejoin_gap
+        metrics_.backlogsShed.fetch_add(1, std::memory_order_relaxed);
+    }
+    while (keeping.heldSeats > 0 && keeping.recent.size() > 1 &&
+           heldKeptBytes_ > limits_.rejoinBacklogTotalBytes) {
+        Count(keeping, -KeptCost(keeping.recent.front()));
+        keeping.recent.pop_front();
+    }
+}
+
+bool Hub::MayHold(const Peer& p, const Room& room) const {
+    bool ok = room.paired;
+    if (ok && !p.state.trusted) {
+        auto it = heldByAddress_.find(p.state.from);
+        ok = it == heldByAddress_.end() || it->second < limits_.maxHeldPerAddress;
+    }
+    if (ok && room.heldSeats == 0)
+        ok = static_cast<double>(heldRooms_) <
+             limits_.heldRoomShare * static_cast<double>(limits_.maxRooms);
+    if (!ok && room.paired) metrics_.holdsRefused.fetch_add(1, std::memory_order_relaxed);
+    return ok;
 }
 
 void Hub::HoldSeat(Peer& p) {
@@ -35,20 +87,40 @@ void Hub::HoldSeat(Peer& p) {
     if (!m) return;
     m->peer = nullptr;
     m->holdId = nextHoldId_++;
-    ++room.heldSeats;
+    m->heldFrom = p.state.from;
+    m->heldCounted = !p.state.trusted;
+    if (m->heldCounted) ++heldByAddress_[m->heldFrom];
+    if (room.heldSeats++ == 0) {
+        ++heldRooms_;
+        heldKeptBytes_ += room.recentBytes;  // from now on they count to the server's bound
+    }
     ++heldSeats_;
     holds_.emplace(now_ + limits_.rejoinGrace,
                    HoldRef{{realm.appId, realm.appVersion}, room.name, actor, m->holdId});
     metrics_.seatsHeld.fetch_add(1, std::memory_order_relaxed);
+    realm.UpdateWaiting(room);
+    Publish(realm, room);
     ++room.seq;
     Broadcast(room, Text(protocol::PlayerInactive{room.seq, actor}));
 }
 
+void Hub::Unhold(Room& room, Member& member) {
+    member.holdId = 0;
+    if (member.heldCounted) {
+        auto it = heldByAddress_.find(member.heldFrom);
+        if (it != heldByAddress_.end() && --it->second == 0) heldByAddress_.erase(it);
+        member.heldCounted = false;
+    }
+    --heldSeats_;
+    if (--room.heldSeats == 0) {
+        --heldRooms_;
+        heldKeptBytes_ -= room.recentBytes;
+    }
+}
+
 void Hub::EndHold(Realm& realm, Room& room, Member& member) {
     int32_t actor = member.actor;
-    member.holdId = 0;
-    --room.heldSeats;
-    --heldSeats_;
+    Unhold(room, member);
     RemoveMember(realm, room, actor);  // `member` is gone after this
 }
 
@@ -103,17 +175,23 @@ void Hub::Handle(Peer& p, const protocol::Rejoin& m) {
                             "more notices were missed than the room kept; the seat is given up");
     }
 
+    std::size_t replayed = 0;
     for (const KeptNotice& n : room->recent) {
-        if (n.seq > m.lastSeq) Send(p, n.text);
+        if (n.seq <= m.lastSeq) continue;
+        Send(p, n.text);
+        replayed += n.text->size();
     }
+    // The replay is paid for by its size, as a list is by its work.
+    double cost = static_cast<double>(replayed) / limits_.replayBytesPerMessage - 1;
+    if (cost > 0) p.state.rate.Charge(cost);
     seat->peer = &p;
-    seat->holdId = 0;
     // The one used is spent once its successor has been used; until then it is still the
     // only one the client is sure to have.
     if (current) seat->spentToken = std::move(seat->token);
     seat->token = NewRejoinToken();
-    --room->heldSeats;
-    --heldSeats_;
+    Unhold(*room, *seat);
+    realm.UpdateWaiting(*room);
+    Publish(realm, *room);
     LeaveLobby(p);
     p.state.room = room;
     p.state.actor = m.actor;

@@ -23,6 +23,10 @@ int main(int argc, char** argv) {
     roomserver::ServerConfig config;
     if (int code = roomserver::ParseCommandLine(argc, argv, config); code >= 0) return code;
     RaiseOpenFileLimit();
+    if (config.services.logPassKey == services::kDefaultLogPassKey)
+        std::fprintf(stderr,
+                     "tarabel515-server: warning: /log accepts the built-in default pass key; "
+                     "set --log-passkey\n");
 
     roomserver::Server server(config);
     std::string error;

@@ -49,6 +49,16 @@ std::string RenderMetrics(const Metrics& m, const Gauges& g) {
     Gauge(out, "tarabel_lobbies", "Lobbies with rooms or members.", g.lobbies);
     Gauge(out, "tarabel_held_seats", "Seats held for players whose connection dropped.",
           g.heldSeats);
+    Gauge(out, "tarabel_held_rooms", "Rooms with a held seat.", g.heldRooms);
+    Gauge(out, "tarabel_rejoin_backlog_bytes", "Bytes of notices kept for rejoins.", g.keptBytes);
+    Counter(out, "tarabel_holds_refused_total",
+            "Drops that left at once: their address or the held rooms' share was full.",
+            load(m.holdsRefused));
+    Counter(out, "tarabel_backlogs_shed_total",
+            "Rooms whose kept notices were given up to the server-wide bound.",
+            load(m.backlogsShed));
+    Counter(out, "tarabel_http_refusals_total", "HTTP requests answered 429 by the request limits.",
+            load(m.httpRefusals));
     Counter(out, "tarabel_connections_total", "WebSocket connections accepted.",
             load(m.connectionsAccepted));
     Counter(out, "tarabel_messages_in_total", "Text frames received.", load(m.messagesIn));

@@ -38,7 +38,10 @@ struct Metrics {
     std::atomic<uint64_t> seatsHeld{0};        // seats kept for a dropped connection
     std::atomic<uint64_t> holdsExpired{0};     // of those, the ones nobody came back to in time
     std::atomic<uint64_t> rejoinsAccepted{0};
-    ByCode rejoinsRefused{};  // by code
+    std::atomic<uint64_t> holdsRefused{0};  // drops that left at once: an address or share cap
+    std::atomic<uint64_t> backlogsShed{0};  // rooms whose kept notices went to the server cap
+    std::atomic<uint64_t> httpRefusals{0};  // HTTP requests answered 429 by the request limits
+    ByCode rejoinsRefused{};                // by code
 
     static void Count(ByCode& counters, ErrorCode code) {
         auto i = static_cast<std::size_t>(code);
@@ -49,6 +52,7 @@ struct Metrics {
 
 struct Gauges {
     std::size_t connections = 0, rooms = 0, lobbies = 0, heldSeats = 0;
+    std::size_t heldRooms = 0, keptBytes = 0;  // rooms with a held seat; their notices' bytes
 };
 
 std::string RenderMetrics(const Metrics& metrics, const Gauges& gauges);

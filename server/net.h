@@ -8,6 +8,7 @@
 #include <string>
 
 #include "admission.h"
+#include "http_limits.h"
 #include "hub.h"
 #include "metrics.h"
 #include "services.h"
@@ -25,6 +26,7 @@ struct Context {
     services::Services* services = nullptr;  // the HTTP game services, when opened
     std::function<bool()> healthy;  // false: /healthz answers 503 (a cluster node alone too long)
     bool stopping = false;
+    HttpLimits* httpLimits = nullptr;  // null: no request limits
 };
 
 // An accepted TCP connection: HTTP requests, one of which may upgrade to the room WebSocket.

@@ -20,6 +20,8 @@ struct LobbyRooms;
 
 struct PeerState {
     uint64_t id = 0;
+    Address from{};          // where it connects from
+    bool trusted = false;    // exempt from the per-address limits
     bool attached = false;   // between Attach and Detach
     bool connected = false;  // "connect" accepted
     bool closing = false;    // told to go: nothing it sends is handled any more
@@ -44,6 +46,8 @@ class Peer {
     virtual void Send(SharedText text) = 0;
     // Sends what is queued, then closes the WebSocket with a close code matching `code`.
     virtual void Close(ErrorCode code, const std::string& reason) = 0;
+    // Ends the connection at once, whatever is still queued (a shutdown's last resort).
+    virtual void Cut() {}
 
     PeerState state;
 };

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "address.h"
 #include "platform/room/lobby.h"
 #include "platform/room/value.h"
 
@@ -31,6 +32,8 @@ struct Member {
     // carried `token` may have died with the connection before the client read it.
     std::string spentToken;
     uint64_t holdId = 0;  // the seat's current hold, 0 when it is not held
+    Address heldFrom{};   // the address the hold counts against
+    bool heldCounted = false;
 
     bool Held() const { return holdId != 0; }
 };
@@ -58,9 +61,15 @@ struct Room {
     std::deque<KeptNotice> recent;  // the latest notices, oldest first
     std::size_t recentBytes = 0;
     int heldSeats = 0;
+    bool paired = false;  // has had two players at once: only then is a dropped seat held
 
     bool Full() const { return static_cast<int>(members.size()) >= maxPlayers; }
-    bool Waiting() const { return open && visible && !Full(); }
+    // A room with a held seat is not offered to random joins: nobody would meet its player.
+    bool Waiting() const { return open && visible && !Full() && heldSeats == 0; }
+    // Every player is away: the room is not listed either.
+    bool AllAway() const {
+        return !members.empty() && heldSeats == static_cast<int>(members.size());
+    }
     Member* FindMember(int32_t actor);
     void RefreshVisible();
 };

@@ -1,8 +1,10 @@
 #include "server.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/signal_set.hpp>
@@ -36,12 +38,14 @@ struct Server::Impl {
           sweepTimer(ioc),
           admissionTimer(ioc),
           stopTimer(ioc),
+          cutTimer(ioc),
           services(WithSharedBoards(config.services, config.cluster)),
           ctx{ioc, hub, admission, metrics, config.limits, nullptr, {}, &services, {}, false} {
         ctx.renderMetrics = [this] {
             std::string text = RenderMetrics(metrics, hub.Counts()) + services.RenderMetrics();
             return directory ? text + directory->MetricsText() : text;
         };
+        ctx.httpLimits = &httpLimits;
         spare = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     }
 
@@ -60,6 +64,7 @@ struct Server::Impl {
     static services::ServicesConfig WithSharedBoards(services::ServicesConfig s,
                                                      const ClusterConfig& cluster) {
         s.redisUrl = cluster.redisUrl;
+        s.redisSecrets = cluster.redisSecrets;
         s.redisTimeout = cluster.redisTimeout;
         return s;
     }
@@ -149,6 +154,9 @@ struct Server::Impl {
             case Admission::Verdict::AddressCap:
                 metrics.addressRefusals.fetch_add(1, std::memory_order_relaxed);
                 return AnswerAndClose(std::move(socket), kAddressAnswer);
+            case Admission::Verdict::AddressShare:
+                metrics.addressRefusals.fetch_add(1, std::memory_order_relaxed);
+                return AnswerAndClose(std::move(socket), kAddressShareAnswer);
             default:
                 socket.set_option(tcp::no_delay(true), ec);
                 net::StartHttpSession(ctx, std::move(socket), std::move(ticket));
@@ -265,8 +273,20 @@ struct Server::Impl {
         sweepTimer.async_wait([this](boost::system::error_code ec) {
             if (ec || ctx.stopping) return;
             hub.Sweep(Clock::now());
+            ReturnFreedMemory();
             Sweep();
         });
+    }
+
+    // Rooms, holds and their notices are many small blocks; once a good part of them is gone the
+    // allocator is asked to give the free pages back, so a flood's memory does not stay.
+    void ReturnFreedMemory() {
+        Gauges g = hub.Counts();
+        std::size_t footprint = g.keptBytes + g.rooms * kRoomBytes + g.connections * kPeerBytes;
+        if (footprint > footprintPeak) footprintPeak = footprint;
+        if (footprintPeak - footprint < kTrimAfter) return;
+        malloc_trim(0);
+        footprintPeak = footprint;
     }
 
     // On the loop thread.
@@ -280,11 +300,19 @@ struct Server::Impl {
         admissionTimer.cancel();
         if (signals) signals->cancel();
         hub.Shutdown();
-        WaitForClients(Clock::now() + config.shutdownGrace);
+        // A client busy sending may be slow to finish the closing handshake: whoever is still
+        // there well before the grace time is cut.
+        auto start = Clock::now();
+        cutTimer.expires_after(std::min<Clock::duration>(config.shutdownGrace / 4, kCutAfter));
+        cutTimer.async_wait([this](boost::system::error_code ec) {
+            if (!ec) hub.CutAll();
+        });
+        WaitForClients(start + config.shutdownGrace);
     }
 
     void WaitForClients(Clock::time_point deadline) {
         if (hub.Counts().connections == 0 || Clock::now() >= deadline) {
+            cutTimer.cancel();
             ioc.stop();
             return;
         }
@@ -293,28 +321,36 @@ struct Server::Impl {
             [this, deadline](boost::system::error_code) { WaitForClients(deadline); });
     }
 
+    static constexpr auto kCutAfter = std::chrono::milliseconds(500);
+    static constexpr std::size_t kRoomBytes = 2048, kPeerBytes = 4096;
+    static constexpr std::size_t kTrimAfter = 8 * 1024 * 1024;
     static constexpr std::string_view kFullAnswer =
         "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/plain\r\nContent-Length: 12\r\n"
         "Retry-After: 5\r\nConnection: close\r\n\r\nserver_full\n";
     static constexpr std::string_view kAddressAnswer =
         "HTTP/1.1 429 Too Many Requests\r\nContent-Type: text/plain\r\nContent-Length: 28\r\n"
         "Retry-After: 5\r\nConnection: close\r\n\r\ntoo many pending connections";
+    static constexpr std::string_view kAddressShareAnswer =
+        "HTTP/1.1 429 Too Many Requests\r\nContent-Type: text/plain\r\nContent-Length: 38\r\n"
+        "Retry-After: 5\r\nConnection: close\r\n\r\ntoo many connections from this address";
 
     Metrics metrics;
     ServerConfig config;
     Hub hub;
-    Admission admission;                    // outlives the loop, whose sessions hold its tickets
+    Admission admission;  // outlives the loop, whose sessions hold its tickets
+    HttpLimits httpLimits{config.limits};
     std::optional<asio::ssl::context> tls;  // outlives the loop, whose sessions use it
     asio::io_context ioc{1};
     // A cluster node's shared directory; it posts its answers to the loop, so it stops first.
     std::unique_ptr<RedisDirectory> directory;
     tcp::acceptor acceptor;
-    asio::steady_timer retryTimer, sweepTimer, admissionTimer, stopTimer;
+    asio::steady_timer retryTimer, sweepTimer, admissionTimer, stopTimer, cutTimer;
     services::Services services;
     int spare = -1;  // a descriptor given up to answer a newcomer when none is left
     std::size_t quickAnswers = 0;
     Clock::time_point lastAcceptLog{};
     uint64_t unloggedFailures = 0;
+    std::size_t footprintPeak = 0;
     std::optional<asio::signal_set> signals;
     net::Context ctx;
     uint16_t port = 0;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstddef>
 
+#include "address.h"
 #include "filter.h"
 
 namespace roomserver {
@@ -32,15 +33,36 @@ struct Limits {
     std::chrono::milliseconds connectTimeout{30000};
     std::chrono::milliseconds connectTimeoutFull{2000};
     std::size_t maxPendingPerAddress = 32;  // connections from one address not yet "connect"ed
-    // Filter work (see Filter::Matches) that costs a connection as much as one message.
-    double filterWorkPerMessage = 5000;
+    // Every connection of one address, pending or not; near the limit a crowded address gives
+    // way to newcomers from others (see admission.h).
+    std::size_t maxConnectionsPerAddress = 256;
+    // Exempt from the per-address limits (connections, holds, shared budgets).
+    TrustedAddresses trusted;
+    // Filter work (see Filter::Matches) that costs a connection as much as one message: a unit
+    // takes about 80 ns, so this many take what a room change does (30-40 us).
+    double filterWorkPerMessage = 500;
+    // Bytes of a rejoin's replay that cost a connection as much as one message.
+    double replayBytesPerMessage = 1024;
+    // A new connection of an address whose budget is spent may still send this many at once.
+    double freshConnectionMessages = 4;
     std::chrono::milliseconds heartbeat{6000};  // a silent peer is dropped after this
     // A connection that drops without a goodbye keeps its seat this long (0: it leaves at once).
     std::chrono::milliseconds rejoinGrace{20000};
-    // The notices a room keeps for players coming back: at most this many and this many bytes;
-    // while no seat is held, only those of the last two heartbeats.
+    // The notices a room keeps for players coming back: at most this many and this many bytes
+    // per room (while no seat is held, only those of the last two heartbeats), and this many
+    // bytes server-wide over the rooms with a held seat.
     std::size_t rejoinBacklog = 256;
     std::size_t rejoinBacklogBytes = 64 * 1024;
+    std::size_t rejoinBacklogTotalBytes = 32 * 1024 * 1024;
+    // Seats one address may have held at once, and the share of maxRooms that rooms with a held
+    // seat may take: beyond either a drop is a leave.
+    std::size_t maxHeldPerAddress = 4;
+    double heldRoomShare = 0.25;
+    // HTTP requests (every path) per second and at once, per connection and per address; a
+    // connection answered this many 429s in a row is closed.
+    double httpPerSecond = 10, httpBurst = 20;
+    double httpAddressPerSecond = 50, httpAddressBurst = 100;
+    int httpRefusalsBeforeClose = 8;
     FilterLimits filter;
 };
 
@@ -57,6 +79,17 @@ class RateMeter {
     // Tokens left after the last Take.
     double Available() const { return tokens_ > 0 ? tokens_ : 0; }
     void Charge(double tokens) { tokens_ -= tokens; }
+    // Starts from `tokens` at `now` instead of a full burst.
+    void Seed(Clock::time_point now, double tokens) {
+        started_ = true;
+        last_ = now;
+        tokens_ = tokens;
+    }
+    // The tokens there would be at `now`, without taking any.
+    double Peek(Clock::time_point now, double rate, double burst) {
+        Refill(now, rate, burst);
+        return tokens_;
+    }
 
   private:
     void Refill(Clock::time_point now, double rate, double burst) {

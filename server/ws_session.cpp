@@ -85,6 +85,11 @@ class WsSession final : public Peer, public std::enable_shared_from_this<WsSessi
         if (!writing_ && queue_.empty()) DoClose();
     }
 
+    void Cut() override {
+        Abort();
+        Finish(Hub::Gone::Closed);
+    }
+
   private:
     std::shared_ptr<WsSession> Self() { return this->shared_from_this(); }
 
@@ -96,7 +101,7 @@ class WsSession final : public Peer, public std::enable_shared_from_this<WsSessi
             return;
         }
         attached_ = true;
-        ctx_.hub.Attach(*this, Clock::now());
+        ctx_.hub.Attach(*this, Clock::now(), ticket_.address());
         DoRead();
     }
 

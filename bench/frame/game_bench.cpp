@@ -2,14 +2,18 @@
 // with its 40 flying cards at 1920 x 1080 (step and software drawing apart).
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "app/game.h"
 #include "flying_cards.h"
 #include "platform/engine.h"
 #include "platform/headless/headless_frontend.h"
 #include "platform/sdl/offscreen.h"
+#include "platform/sdl/raster_kernel.h"
 #include "platform/sdl/scene_renderer.h"
+#include "platform/sdl/soft_backend.h"
 
 namespace {
 
@@ -91,5 +95,47 @@ BENCHMARK(BM_MainMenuStepAndDraw)
     ->MeasureProcessCPUTime()
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+
+// The menu's drawing alone, the same 120 frames with each kernel (first argument: grid, scalar,
+// avx2, avx512; second: 1 with the gloss laid into each face, 0 drawn as a quad of its own),
+// in processor time of every thread; under `taskset -c N` that is one core. Compare within one
+// run: grid without the gloss laid in is the drawing as it was before the exact spans.
+void BM_MainMenuDrawByKernel(benchmark::State& state) {
+    const auto kernel = platform::RasterKernel(state.range(0));
+    const bool overlays = state.range(1) != 0;
+    state.SetLabel(std::string(platform::Name(kernel)) + (overlays ? "" : ", gloss as a quad"));
+    if (!platform::KernelRuns(kernel)) {
+        state.SkipWithError("this processor lacks the kernel");
+        return;
+    }
+    MainMenu m;
+    setenv("TARABEL_RASTER_KERNEL", platform::Name(kernel), 1);
+    setenv("TARABEL_COMPOSITE_OVERLAYS", overlays ? "1" : "0", 1);
+    platform::OffscreenRenderer r(1920, 1080, m.engine.resources, m.engine.log);
+    unsetenv("TARABEL_RASTER_KERNEL");
+    unsetenv("TARABEL_COMPOSITE_OVERLAYS");
+    r.Draw(m.engine);  // pictures loaded
+    double painted = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        m.engine.Step(1.0f / 60);
+        state.ResumeTiming();
+        r.Draw(m.engine);
+        painted += double(r.backend().PaintedPixels());
+    }
+    // Pixels painted with a quad a frame (the near-to-far kernels count them).
+    state.counters["painted_Mpx"] = painted / double(state.iterations()) / 1e6;
+}
+BENCHMARK(BM_MainMenuDrawByKernel)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({2, 1})
+    ->Args({3, 1})
+    ->Args({3, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(120)
+    ->Repetitions(3);
 
 }  // namespace

@@ -11,8 +11,9 @@
 //   startup    the longest and 99th-percentile frame from launch through splash, set-up
 //              and the first deal
 // Usage: bench_idle SCENE [--seconds 30] [--size 1920x1080] [--seed 515]
-// Goals: table < 3% of one core, minimised < 1%, menu < 40% at 1920x1080; startup longest
-// frame < 20 ms.
+// Goals: table < 3% of one core, minimised < 1%, menu < 30% at 1920x1080; startup longest
+// frame < 16 ms. TARABEL_RASTER_KERNEL=grid TARABEL_COMPOSITE_OVERLAYS=0 measures the drawing
+// before the exact spans in the same session.
 #include <SDL2/SDL.h>
 #include <sys/resource.h>
 

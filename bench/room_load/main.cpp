@@ -110,9 +110,9 @@ int main(int argc, char** argv) {
         "server memory: %.1f MB empty, %.1f MB idle with all rooms: %.1f KB per idle "
         "connection\n",
         empty.residentBytes / 1e6, idle.residentBytes / 1e6, perConnection / 1024);
-    std::printf("%10s %12s %10s %9s %9s %9s %9s %11s %10s %10s %10s\n", "rate/room", "changes/s",
-                "delivered", "p50 ms", "p90 ms", "p99 ms", "max ms", "both p99", "server %",
-                "client %", "lost");
+    std::printf("%10s %12s %10s %9s %9s %9s %9s %11s %10s %10s %10s %9s %9s\n", "rate/room",
+                "changes/s", "delivered", "p50 ms", "p90 ms", "p99 ms", "max ms", "both p99",
+                "server %", "client %", "lost", "us/chg", "KB/conn");
     for (double rate : rates) {
         // CPU is taken over the measured seconds only.
         bench::ServerSample before, after;
@@ -126,11 +126,18 @@ int main(int argc, char** argv) {
         double wall = std::chrono::duration<double>(t1 - t0).count();
         double serverCpu = 100 * (after.cpuSeconds - before.cpuSeconds) / wall;
         double clientCpu = 100 * (clientAfter - clientBefore) / wall;
+        // The server's processor per change, and its memory per connection while busy (the
+        // notices kept for rejoins included).
+        double usPerChange =
+            1e6 * (after.cpuSeconds - before.cpuSeconds) / (r.changesPerSecond * wall);
+        double busyKb = (after.residentBytes - empty.residentBytes) / after.connections / 1024;
         std::printf(
-            "%10.1f %12.0f %10llu %9.2f %9.2f %9.2f %9.2f %11.2f %10.1f %10.1f %10llu\n",
+            "%10.1f %12.0f %10llu %9.2f %9.2f %9.2f %9.2f %11.2f %10.1f %10.1f %10llu %9.1f "
+            "%9.1f\n",
             r.ratePerRoom, r.changesPerSecond, static_cast<unsigned long long>(r.delivered),
             r.p50Ms, r.p90Ms, r.p99Ms, r.maxMs, r.bothP99Ms, serverCpu, clientCpu,
-            static_cast<unsigned long long>(r.expected - std::min(r.expected, r.delivered)));
+            static_cast<unsigned long long>(r.expected - std::min(r.expected, r.delivered)),
+            usPerChange, busyKb);
         std::fflush(stdout);
     }
     if (dropAll) {

@@ -4,10 +4,14 @@
 #include <chrono>
 #include <string>
 
+#include "cluster/redis_link.h"
+
 namespace roomserver {
 
 struct ClusterConfig {
-    std::string redisUrl;   // redis://HOST:PORT[/DB]; empty: a single node, no cluster
+    std::string redisUrl;           // redis[s]://[USER:PASSWORD@]HOST:PORT[/DB]; empty: no cluster
+    std::string redisPasswordFile;  // --cluster-password-file
+    cluster::RedisSecrets redisSecrets;  // the password and CA, resolved at start
     std::string publicUrl;  // ws://THIS-NODE:PORT/rooms, as other nodes send clients here
     std::chrono::milliseconds heartbeatTtl{10000};   // a node silent this long is dead
     std::chrono::milliseconds heartbeatEvery{2000};  // how often a node says it lives

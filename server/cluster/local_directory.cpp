@@ -12,7 +12,7 @@ EntryUpdate EntryOf(const Room& room) {
     return EntryUpdate{room.name,
                        room.lobby->lobby,
                        room.open,
-                       room.visible,
+                       room.visible && !room.AllAway(),  // nobody there to meet
                        static_cast<int>(room.members.size()),
                        room.maxPlayers,
                        room.visibleProperties};
@@ -27,6 +27,7 @@ void LocalDirectory::List(Realm& realm, const RealmKey&, const Lobby& lobby,
         out.cost =
             WalkEntries(*filter, budget, rooms->rooms, view, [&](const auto& e, uint64_t& work) {
                 const Room& room = *e.second;
+                if (room.AllAway()) return true;  // nobody there to meet
                 out.rooms.push_back({room.name, room.open, room.visible,
                                      static_cast<int32_t>(room.members.size()), room.maxPlayers,
                                      room.visibleProperties});

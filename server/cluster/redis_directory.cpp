@@ -34,7 +34,9 @@ RedisDirectory::~RedisDirectory() {
 }
 
 bool RedisDirectory::Start(std::string& error) {
-    if (!cluster::ParseRedisUrl(config_.redisUrl, address_, error)) return false;
+    if (!cluster::ParseRedisUrl(config_.redisUrl, address_, error, config_.redisSecrets))
+        return false;
+    shownUrl_ = cluster::RedactedRedisUrl(config_.redisUrl);
     if (config_.publicUrl.empty()) {
         error = "a cluster node needs --public-url, the address clients reach it by";
         return false;
@@ -119,11 +121,18 @@ bool RedisDirectory::EnsureLink() {
     if (Clock::now() < nextTry_) return false;
     std::string error;
     if (!link_.Open(address_, config_.redisTimeout, error)) {
+        // Once a reason: a wrong password or an unreachable Redis is one line, not one a try.
+        if (error != lastOpenError_)
+            std::fprintf(stderr,
+                         "tarabel515-server: cannot reach the directory %s (%s); trying again\n",
+                         shownUrl_.c_str(), error.c_str());
+        lastOpenError_ = error;
         nextTry_ = Clock::now() + backoff_;
         backoff_ = std::min(backoff_ * 2, kLongestPause);
         return false;
     }
     backoff_ = std::chrono::milliseconds(100);
+    lastOpenError_.clear();
     Beat();
     if (!link_.ok()) return false;
     PublishAll();
@@ -132,7 +141,7 @@ bool RedisDirectory::EnsureLink() {
     std::fprintf(stderr,
                  "tarabel515-server: directory %s reached (node %s, %zu rooms published, "
                  "after %.1f s alone)\n",
-                 config_.redisUrl.c_str(), nodeId_.c_str(), own_.size(),
+                 shownUrl_.c_str(), nodeId_.c_str(), own_.size(),
                  since ? (SteadyMs() - since) / 1000.0 : 0.0);
     up_.store(true, std::memory_order_release);
     return true;
@@ -145,7 +154,7 @@ void RedisDirectory::LinkLost() {
         std::fprintf(stderr,
                      "tarabel515-server: lost the directory %s (%s); serving this node's rooms "
                      "alone and trying again\n",
-                     config_.redisUrl.c_str(), link_.error().c_str());
+                     shownUrl_.c_str(), link_.error().c_str());
     }
     link_.Close();
     nextTry_ = Clock::now() + backoff_;

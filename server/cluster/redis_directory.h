@@ -104,6 +104,8 @@ class RedisDirectory final : public Directory {
     ClusterConfig config_;
     Post post_;
     cluster::RedisAddress address_;
+    std::string shownUrl_;       // the URL without its password, for the log
+    std::string lastOpenError_;  // the reason last logged for not reaching Redis
     std::string nodeId_;
 
     std::mutex mutex_;

@@ -1,24 +1,43 @@
 #pragma once
-// One blocking connection to Redis (hiredis), used only from the directory's own thread, with
-// timeouts so a dead server cannot hold that thread long. Scripts are sent by their digest and
-// loaded again when the server has forgotten them (after a restart).
+// One blocking connection to Redis, used only from the thread that owns it, with timeouts so
+// a dead server cannot hold that thread long; plain or TLS (rediss://), logged in with a
+// password when Redis asks for one. hiredis parses the replies and writes the commands.
+// Scripts are sent by their digest and loaded again when the server has forgotten them.
 #include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
-struct redisContext;
+#include "cluster/redis_socket.h"
+
+struct redisReader;
 struct redisReply;
 
 namespace roomserver::cluster {
 
-// redis://HOST:PORT[/DB]
+// What a node knows of its Redis beyond the URL: the password when it is kept out of the URL
+// (read from a file or the environment, so it stays out of the process list) and the CA that
+// signs a rediss:// server's certificate.
+struct RedisSecrets {
+    std::string password;
+    std::string caFile;
+};
+
+// redis[s]://[[USER]:PASSWORD@]HOST:PORT[/DB]
 struct RedisAddress {
     std::string host = "127.0.0.1";
     int port = 6379;
     int db = 0;
+    std::string user;      // empty: Redis's default user
+    std::string password;  // empty: no AUTH
+    TlsOptions tls;
 };
-bool ParseRedisUrl(const std::string& url, RedisAddress& out, std::string& error);
+// The URL's parts, then `secrets` where they are given (a password there wins over the URL's).
+// Errors never repeat the password.
+bool ParseRedisUrl(const std::string& url, RedisAddress& out, std::string& error,
+                   const RedisSecrets& secrets = {});
+// The URL as it may be logged or shown: any password replaced by "***".
+std::string RedactedRedisUrl(const std::string& url);
 
 struct ReplyFree {
     void operator()(redisReply* r) const;
@@ -34,7 +53,7 @@ class RedisLink {
 
     bool Open(const RedisAddress& address, std::chrono::milliseconds timeout, std::string& error);
     void Close();
-    bool ok() const { return context_ != nullptr; }
+    bool ok() const { return socket_.open(); }
     const std::string& error() const { return error_; }
 
     // A command; null when the connection failed (it is then closed, and error() says why).
@@ -44,7 +63,10 @@ class RedisLink {
                  const std::vector<std::string>& args);
 
   private:
-    redisContext* context_ = nullptr;
+    Reply Fail(std::string why);  // closes, keeps why, null
+
+    RedisSocket socket_;
+    redisReader* reader_ = nullptr;
     std::string error_;
 };
 

@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 
 #include <chrono>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
 #include "query.h"
@@ -46,14 +47,38 @@ std::optional<SecretHash> HashSecret(const json& body) {
     return hash;
 }
 
-// A display name: 1 to 64 bytes of text without control characters, trimmed.
+// Characters a name may not hold: C0 and C1 controls, DEL, and the bidirectional marks,
+// embeddings, overrides and isolates, which could turn the rest of a board's line around.
+bool Forbidden(uint32_t cp) {
+    return cp < 0x20 || (cp >= 0x7f && cp <= 0x9f) || cp == 0x061c || cp == 0x200e ||
+           cp == 0x200f || (cp >= 0x202a && cp <= 0x202e) || (cp >= 0x2066 && cp <= 0x2069);
+}
+
+// Well-formed UTF-8 with no forbidden character.
+bool AllAllowed(const std::string& text) {
+    for (std::size_t i = 0; i < text.size();) {
+        auto c = static_cast<unsigned char>(text[i]);
+        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+        if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size()) return false;
+        uint32_t cp = extra == 0 ? c : c & (0x3fu >> extra);
+        for (int k = 1; k <= extra; ++k) {
+            auto n = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+            if ((n & 0xc0) != 0x80) return false;
+            cp = (cp << 6) | (n & 0x3f);
+        }
+        if (Forbidden(cp)) return false;
+        i += 1 + static_cast<std::size_t>(extra);
+    }
+    return true;
+}
+
+// A display name: 1 to 64 bytes of text without control or bidirectional characters, trimmed.
 std::optional<std::string> CleanName(const std::string& name) {
     auto first = name.find_first_not_of(' ');
     if (first == std::string::npos) return std::nullopt;
     std::string trimmed = name.substr(first, name.find_last_not_of(' ') - first + 1);
     if (trimmed.size() > kMaxNameBytes) return std::nullopt;
-    for (unsigned char c : trimmed)
-        if (c < 0x20 || c == 0x7f) return std::nullopt;
+    if (!AllAllowed(trimmed)) return std::nullopt;
     return trimmed;
 }
 

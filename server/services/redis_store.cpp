@@ -46,11 +46,16 @@ std::string At(const redisReply* r, std::size_t i) {
 
 }  // namespace
 
-RedisStore::RedisStore(std::string url, ScoreRule rule, std::chrono::milliseconds timeout)
-    : url_(std::move(url)), rule_(rule), timeout_(timeout) {}
+RedisStore::RedisStore(std::string url, ScoreRule rule, std::chrono::milliseconds timeout,
+                       roomserver::cluster::RedisSecrets secrets)
+    : url_(std::move(url)),
+      shownUrl_(link::RedactedRedisUrl(url_)),
+      secrets_(std::move(secrets)),
+      rule_(rule),
+      timeout_(timeout) {}
 
 bool RedisStore::Configure(std::string& error) {
-    return link::ParseRedisUrl(url_, address_, error);
+    return link::ParseRedisUrl(url_, address_, error, secrets_);
 }
 
 std::string RedisStore::PlayerKey(const SecretHash& hash) {
@@ -77,7 +82,7 @@ bool RedisStore::EnsureLink() {
             std::fprintf(stderr,
                          "tarabel515-server: the boards' Redis at %s is out of reach (%s); their "
                          "pages answer 503 until it is back\n",
-                         url_.c_str(), error.c_str());
+                         shownUrl_.c_str(), error.c_str());
         down_ = true;
         Pause();
         return false;
@@ -86,7 +91,7 @@ bool RedisStore::EnsureLink() {
     if (!link_.ok()) return false;
     if (down_ || !everUp_)
         std::fprintf(stderr, "tarabel515-server: the boards %s Redis at %s\n",
-                     everUp_ ? "are back in" : "live in", url_.c_str());
+                     everUp_ ? "are back in" : "live in", shownUrl_.c_str());
     everUp_ = true;
     down_ = false;
     return true;
@@ -116,13 +121,13 @@ void RedisStore::CheckServer() {
         std::fprintf(stderr,
                      "tarabel515-server: Redis at %s runs with appendonly no: the boards are "
                      "lost when it restarts\n",
-                     url_.c_str());
+                     shownUrl_.c_str());
     std::string policy = eviction ? At(eviction.get(), 1) : "";
     if (!policy.empty() && policy != "noeviction")
         std::fprintf(stderr,
                      "tarabel515-server: Redis at %s runs with maxmemory-policy %s: when full it "
                      "drops players from the boards\n",
-                     url_.c_str(), policy.c_str());
+                     shownUrl_.c_str(), policy.c_str());
     toldSettings_ = true;
 }
 
@@ -143,14 +148,14 @@ RedisStore::Reply RedisStore::Run(const char* script, const std::vector<std::str
     // its time is not repeated: that Redis is there but not answering.
     if (!reply && std::chrono::steady_clock::now() - start < timeout_ / 2) {
         std::fprintf(stderr, "tarabel515-server: the boards' Redis at %s was lost: %s\n",
-                     url_.c_str(), link_.error().c_str());
+                     shownUrl_.c_str(), link_.error().c_str());
         down_ = true;
         if (EnsureLink()) reply = link_.Script(script, keys, args);
     }
     if (!reply) {
         if (!down_)
             std::fprintf(stderr, "tarabel515-server: the boards' Redis at %s does not answer: %s\n",
-                         url_.c_str(), link_.error().c_str());
+                         shownUrl_.c_str(), link_.error().c_str());
         down_ = true;
         Pause();
         failure = StoreStatus::Unreachable;

@@ -20,7 +20,8 @@ namespace services {
 
 class RedisStore final : public BoardStore {
   public:
-    RedisStore(std::string url, ScoreRule rule, std::chrono::milliseconds timeout);
+    RedisStore(std::string url, ScoreRule rule, std::chrono::milliseconds timeout,
+               roomserver::cluster::RedisSecrets secrets = {});
     // False with a reason when the address cannot be used; an unreachable Redis is no error.
     bool Configure(std::string& error);
 
@@ -46,6 +47,8 @@ class RedisStore final : public BoardStore {
               const std::vector<std::string>& args, StoreStatus& failure);
 
     std::string url_;
+    std::string shownUrl_;  // without its password, for the log
+    roomserver::cluster::RedisSecrets secrets_;
     ScoreRule rule_;
     std::chrono::milliseconds timeout_;
     roomserver::cluster::RedisAddress address_;

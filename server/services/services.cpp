@@ -57,8 +57,8 @@ bool Services::Open(std::string& error, Post post) {
             error = "the boards in Redis need a loop to answer on";
             return false;
         }
-        auto redis =
-            std::make_unique<RedisStore>(config_.redisUrl, config_.scoreRule, config_.redisTimeout);
+        auto redis = std::make_unique<RedisStore>(config_.redisUrl, config_.scoreRule,
+                                                  config_.redisTimeout, config_.redisSecrets);
         if (!redis->Configure(error)) return false;
         worker_ = std::make_unique<Worker>();
         // Reached at once on the worker, so the first request does not wait for the connection.

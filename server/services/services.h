@@ -15,6 +15,7 @@
 #include <unordered_map>
 
 #include "board_store.h"
+#include "cluster/redis_link.h"
 #include "country.h"
 #include "score_rule.h"
 
@@ -22,10 +23,15 @@ namespace services {
 
 class Worker;
 
+// The event log's pass key when none is set: known to anyone with the source, so the server
+// warns while it is in force.
+inline constexpr const char* kDefaultLogPassKey = "tarabel515local0";
+
 struct ServicesConfig {
     std::string dataDir;   // empty: boards in memory only
-    std::string redisUrl;  // redis://HOST:PORT[/DB]: the boards shared by a cluster's nodes
-    std::chrono::milliseconds redisTimeout{1000};  // one Redis call, at most
+    std::string redisUrl;  // redis[s]://...: the boards shared by a cluster's nodes
+    roomserver::cluster::RedisSecrets redisSecrets;  // its password and CA, never logged
+    std::chrono::milliseconds redisTimeout{1000};    // one Redis call, at most
     ScoreRule scoreRule;
     double requestsPerSecond = 5;  // per address, over every service page
     double requestBurst = 30;
@@ -36,7 +42,7 @@ struct ServicesConfig {
     bool storeButton = false;
     std::string storeCountries;  // comma-separated codes, "MX,US"
     std::string latestVersion;   // empty: none published
-    std::string logPassKey = "tarabel515local0";
+    std::string logPassKey = kDefaultLogPassKey;
 };
 
 struct Request {

@@ -1,6 +1,7 @@
 #include "services_options.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 
 namespace services {
 
@@ -33,8 +34,9 @@ void AddServicesOptions(CLI::App& app, ServicesConfig& c) {
                    "Newest published version of the game (empty: none)")
         ->capture_default_str();
     app.add_option("--log-passkey", c.logPassKey,
-                   "Pass key of the event-log page (16 letters "
-                   "and digits)");
+                   "Pass key of the event-log page (16 letters and digits); set it: the "
+                   "default is built in")
+        ->capture_default_str();
 }
 
 bool CheckServicesOptions(const ServicesConfig& c, std::string& error) {
@@ -47,6 +49,13 @@ bool CheckServicesOptions(const ServicesConfig& c, std::string& error) {
     if (c.defaultCountry.size() != 2 || !isAlpha(c.defaultCountry[0]) ||
         !isAlpha(c.defaultCountry[1])) {
         error = "--default-country takes a two-letter code";
+        return false;
+    }
+    // An empty key would let anyone write notes.
+    auto isAlnum = [&](char ch) { return isAlpha(ch) || (ch >= '0' && ch <= '9'); };
+    if (c.logPassKey.size() != 16 ||
+        !std::all_of(c.logPassKey.begin(), c.logPassKey.end(), isAlnum)) {
+        error = "--log-passkey takes 16 letters and digits";
         return false;
     }
     for (char ch : c.storeCountries + c.latestVersion) {

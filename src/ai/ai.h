@@ -14,14 +14,18 @@
 // the take-over animation), ai_meld_search.cpp (the choices), ai_links.cpp (the buttons and
 // widgets around the table it presses).
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "ai/ai_state.h"
+#include "ai/expert_moves.h"
+#include "ai/expert_search.h"
 #include "platform/ease.h"
 #include "platform/math.h"
 #include "platform/routine.h"
+#include "settings/settings_vocabulary.h"
 #include "table/side.h"
 #include "table/table_events.h"
 
@@ -33,6 +37,9 @@ class TableContext;
 class Card;
 class AiControls;
 class CardSlot;
+namespace expert {
+class Mind;
+}
 
 class Ai {
   public:
@@ -136,6 +143,15 @@ class Ai {
     // Told of every state set, before its step runs (tests follow the machine with it).
     std::function<void(AiState)> stateWatcher;
 
+    // --- the level (ai_level.cpp) ---
+    // Fixed at each deal: the settings' level for the opponent in a local game, Easy online
+    // (both devices must agree on what the computer that takes a side over would do) and for
+    // the player's side, unless a level is set here for every game (self-play).
+    ComputerLevel Level() const { return level_; }
+    void SetLevelOverride(std::optional<ComputerLevel> level) { levelOverride_ = level; }
+    // The expert's seat; null until it first plays.
+    expert::Mind* mind() { return mind_.get(); }
+
   protected:
     // The player's-side machine plays online games too; this one stays idle in them.
     bool idleWhenOnline_ = true;
@@ -151,6 +167,25 @@ class Ai {
   private:
     // Starts the swap and the turns it plays when the table announces them.
     void WatchTable();
+    // The level: chosen at each deal, and the record of each local game's result.
+    void WatchLevel();
+    bool Expert() const { return level_ == ComputerLevel::Expert && mind_; }
+    // The expert's choices where the easy computer takes its first possibility: the swap
+    // card, what becomes of the card on offer, the card given away and where.
+    void ExpertSwap();
+    void ExpertOffered();
+    void ExpertPay();
+    void PrepareOffered();
+    void PlayOffered(const expert::Move& move);
+    void PlayPay(const expert::Move& move);
+    platform::Routine AwaitAnswer(expert::Decision decision,
+                                  std::function<void(const expert::Move&)> then);
+    Card* OwnCard(int id) const;
+    // The table's own move check says the card may go there now.
+    bool TableTakes(const Card* card, const CardSlot* to) const;
+    ComputerLevel level_ = ComputerLevel::Easy;
+    std::optional<ComputerLevel> levelOverride_;
+    std::unique_ptr<expert::Mind> mind_;
     AiControls* controls_ = nullptr;
     Subscriptions watch_;
     AiState _aiState = AiState::Idle;

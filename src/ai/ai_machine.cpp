@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ai/ai.h"
+#include "ai/expert_mind.h"
 #include "platform/engine.h"
 #include "table/card.h"
 #include "table/card_slot.h"
@@ -31,6 +32,7 @@ Ai::Ai(TableContext& game, AiSide side, const std::string& name)
       engine_(game.engine()),
       node_(game.engine().root().AddChild(name)) {
     WatchTable();
+    WatchLevel();
     platform::Node& root = engine_.root();
     Pivot = &root.AddChild(name + "Pivot");
     Cursor = &root.AddChild(name + "Cursor");
@@ -193,6 +195,7 @@ void Ai::Update() {
 }
 
 platform::Routine Ai::OnIsAiTurn() {
+    if (Expert()) PrepareOffered();
     co_await platform::Seconds{1.333f};
     if (engine_.tweens.PlayingCount() > 0) {
         int inMelds = 0;
@@ -283,6 +286,7 @@ void Ai::PressSortButton(int pressesLeft) {
 }
 
 void Ai::OnAddCardToSwap() {
+    if (Expert()) return ExpertSwap();
     engine_.tweens.DelayedCall(node_, 1, [this] {
         MoveCardTo(getWorstCardAiHand(), game_.dealer().Swap, true, false, true);
     });
@@ -311,6 +315,7 @@ void Ai::OnCardInPile() {
     const Vec3 over = CursorOverPosition_Position(pile, offset, s);
     engine_.tweens.Move(*Cursor, over, CursorToPosition_Time(over)).OnComplete([this, pile, s] {
         PressStockButton();
+        if (Expert()) PrepareOffered();
         const Vec3 aside{pile.x + 0.8f, pile.y + s * 1.25f, Cursor->WorldPosition().z};
         engine_.tweens.Move(*Cursor, aside, 0.125f).SetEase(Ease::OutSine);
         engine_.tweens.DelayedCall(node_, 1, [this] {

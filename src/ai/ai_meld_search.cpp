@@ -151,6 +151,7 @@ void Ai::Meld4or3CardsInHandToEmptyMeld(std::vector<Card*> sortedCards) {
 // --- the steps ---
 
 void Ai::OnMakeMeld() {
+    if (Expert()) return ExpertOffered();
     std::vector<Card*> partners;
     if (PlayingCard) partners = FindPartners(*PlayingCard, CandidatesForOfferedCard());
     if (!partners.empty()) {
@@ -226,6 +227,8 @@ void Ai::OnHand4or3Cards() {
 }
 
 void Ai::OnPayCard() {
+    // A turned-up stock card the expert passes on has its place chosen already.
+    if (Expert() && !PlayingCard) return ExpertPay();
     if (!PlayingCard) PlayingCard = getWorstCardAiHand();
     SetAiState(AiState::ForceCard);
 }

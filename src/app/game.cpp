@@ -74,6 +74,7 @@ Game::Game(platform::Engine& engine, GameOptions options)
     settings_->onDeckStyleChanged = [this](float startDelay) {
         deck_->ChangeDeckStyleBaseOnSettings(startDelay, true);
     };
+    settings_->onFullScreenChanged = [this](bool on) { engine_.desktop().SetFullScreen(on); };
     playControls_ = std::make_unique<PlayControls>(*this);
     ai_->SetControls(playControls_.get());
     aiPlayer_->SetControls(playControls_.get());
@@ -141,5 +142,13 @@ Game::~Game() {
 }
 
 void Game::Start() {
+    // Full screen as the player left it; F11 and Alt+Enter toggle it on every screen.
+    if (settings_->FullScreen()) engine_.desktop().SetFullScreen(true);
+    platform::Node& keys = engine_.root().AddChild("FullScreenKeys");
+    engine_.keys.Listen(keys, [this](platform::GameKey key) {
+        if (key != platform::GameKey::FullScreen) return false;
+        settings_->ToggleFullScreen();
+        return true;
+    });
     scenes_->LoadScene(GameScene::_01_Splash_);
 }

@@ -15,6 +15,7 @@
 #include "app/selfplay.h"
 #include "online/network_manager.h"
 #include "online/online_play.h"
+#include "platform/asset_dir.h"
 #include "platform/engine.h"
 #include "platform/headless/headless_desktop.h"
 #include "platform/headless/headless_frontend.h"
@@ -23,7 +24,10 @@
 #include "platform/sdl/pref_path.h"
 #include "platform/sdl/sdl_desktop.h"
 #include "platform/sdl/window_frontend.h"
+#include "settings/game_config.h"
+#include "settings/game_settings.h"
 #include "settings/scene_manager.h"
+#include "settings/versions.h"
 
 namespace {
 
@@ -37,9 +41,11 @@ struct Options {
     double at = 0;
     std::string prefs;
     std::string log;
-    std::string assets = TARABEL_ASSET_DIR;
+    std::string assets;  // empty: found from the binary's place
     GameOptions game;
     int selfplay = 0;      // --selfplay N
+    std::string levels;    // --levels A,B
+    std::string pace;      // --pace normal|fast: the table pace setting, set for this run on
     OnlineCommand online;  // --online MODE
     // Later options are added here and in AddOptions.
 };
@@ -58,9 +64,22 @@ std::string ParseSize(const std::string& text, int& w, int& h) {
     return {};
 }
 
+// The version and build labels the About panel shows.
+std::string VersionText(const std::string& assets) {
+    platform::Log log;
+    const std::string build =
+        GameConfig::Load(assets + "/config/tarabel515.json", log).buildVersion;
+    return std::string("tarabel515 ") + kThisVersion + (build.empty() ? "" : ", build " + build);
+}
+
 void AddOptions(CLI::App& app, Options& o) {
+    app.set_version_flag("--version", [&o] {
+        return VersionText(o.assets.empty() ? platform::DefaultAssetDir() : o.assets);
+    });
     app.add_flag("--headless", o.headless, "No window and no sound device; fixed 1/60 s steps");
     app.add_option("--seed", o.seed, "Seed of the game's random source (default: from the system)");
+    app.add_option("--pace", o.pace, "Sets the table pace of local games (stored as the setting)")
+        ->check(CLI::IsMember({"normal", "fast"}));
     app.add_option_function<std::string>(
            "--size",
            [&o](const std::string& s) {
@@ -88,6 +107,16 @@ void AddOptions(CLI::App& app, Options& o) {
     app.add_option("--selfplay", o.selfplay,
                    "Play N games with the computer on both sides, headless, and report them")
         ->check(CLI::PositiveNumber);
+    app.add_option_function<std::string>(
+           "--levels",
+           [&o](const std::string& text) {
+               if (!ParseLevels(text)) {
+                   throw CLI::ValidationError("--levels", "expected two of Easy, Expert: A,B");
+               }
+               o.levels = text;
+           },
+           "Self-play: level A on the player's side, B on the opponent's, such as Expert,Easy")
+        ->type_name("A,B");
     app.add_option_function<std::string>(
            "--online",
            [&o](const std::string& m) {
@@ -127,6 +156,13 @@ int main(int argc, char** argv) {
     Options o;
     AddOptions(app, o);
     CLI11_PARSE(app, argc, argv);
+    if (o.assets.empty()) o.assets = platform::DefaultAssetDir();
+    if (o.assets.empty()) {
+        std::fprintf(stderr,
+                     "tarabel515: no share/tarabel515 beside the program or above it; "
+                     "give the assets' folder with --assets DIR\n");
+        return 2;
+    }
     if (o.selfplay > 0 || !o.online.mode.empty()) {
         o.headless = true;
         o.game.autoplay = true;
@@ -138,6 +174,10 @@ int main(int argc, char** argv) {
     std::unique_ptr<platform::WindowFrontend> window;
     if (!o.headless) {
         window = platform::WindowFrontend::Open(o.width, o.height, "Tarabel 515", &noWindow);
+        std::string noIcon;
+        if (window && !window->SetIcon(o.assets + "/Icons/tarabel515.svg", 128, &noIcon)) {
+            std::fprintf(stderr, "tarabel515: no window icon (%s)\n", noIcon.c_str());
+        }
     }
     std::unique_ptr<platform::Frontend> frontend;
     std::unique_ptr<platform::Audio> audio;
@@ -148,11 +188,13 @@ int main(int argc, char** argv) {
     if (window) {
         auto d = std::make_unique<platform::SdlDesktop>();
         sdlDesktop = d.get();
+        sdlDesktop->BindWindow(window->sdlWindow());
         desktop = std::move(d);
         auto m = std::make_unique<platform::MixerAudio>();
         mixer = m.get();
         audio = std::move(m);
         frontend = std::move(window);
+        o.game.thinkingPolls = true;
     } else {
         audio = std::make_unique<platform::RecordingAudio>();
         frontend = std::make_unique<platform::HeadlessFrontend>();
@@ -184,8 +226,11 @@ int main(int argc, char** argv) {
     engine.camera.screenHeight = o.height;
 
     Game game(engine, o.game);
+    if (!o.pace.empty()) {
+        game.settings().SetTablePace(o.pace == "fast" ? TablePace::Fast : TablePace::Normal);
+    }
     if (!o.online.server.empty()) game.online().networkManager().serverUrl = o.online.server;
-    if (o.selfplay > 0) return SelfPlayMain(game, o.selfplay);
+    if (o.selfplay > 0) return SelfPlayMain(game, o.selfplay, ParseLevels(o.levels));
     if (!o.online.mode.empty()) {
         o.online.screenshot = o.screenshot;
         o.online.at = o.at;

@@ -10,9 +10,12 @@
 #include "platform/engine.h"
 #include "playscreen/buttons_manager_playing.h"
 #include "playscreen/flip_top_pile_card.h"
+#include "playscreen/keyboard_play.h"
 #include "playscreen/pile_counter.h"
+#include "playscreen/place_glow.h"
 #include "playscreen/play_scene.h"
 #include "playscreen/reject_card.h"
+#include "playscreen/table_keys.h"
 #include "playscreen/undo_meld.h"
 #include "playscreen/winderr.h"
 #include "settings/scene_manager.h"
@@ -43,16 +46,18 @@ Scene_Manager::Builder Walls(Game& game) {
     };
 }
 
-// In a game, Escape is the exit button: the first press arms it, the second leaves.
-Scene_Manager::Builder EscapeLeavesTheGame(Game& game) {
+// In a game the table's buttons answer their keys (Escape is the exit button), the arrows,
+// Tab and Enter play the cards, and the places that would take a held card glow.
+Scene_Manager::Builder TableKeys(Game& game) {
+    struct Keyboard {
+        Keyboard(Game& game, platform::Node& owner) : play(game, owner), glow(game, owner, play) {}
+        KeyboardPlay play;
+        PlaceGlow glow;
+    };
     return [&game] {
-        platform::Node& keys = game.engine().sceneRoot().AddChild("EscapeToExit");
-        game.engine().keys.Listen(keys, [&game](platform::GameKey key) {
-            if (key != platform::GameKey::Escape) return false;
-            game.buttonsManagerPlaying().OnExitGame();
-            return true;
-        });
-        return std::shared_ptr<void>();
+        platform::Node& owner = game.engine().sceneRoot().AddChild("TableKeys");
+        ListenForTableKeys(game, owner);
+        return std::shared_ptr<void>(std::make_shared<Keyboard>(game, owner));
     };
 }
 
@@ -96,7 +101,7 @@ void RegisterScenes(Game& game) {
     });
 
     scenes.AddBuilder(GameScene::_08_Playing_, ResetTableWidgets(game));
-    scenes.AddBuilder(GameScene::_08_Playing_, EscapeLeavesTheGame(game));
+    scenes.AddBuilder(GameScene::_08_Playing_, TableKeys(game));
     scenes.AddBuilder(GameScene::_08_Playing_, [&game] {
         auto play = std::make_shared<PlayScene>(game, game.sceneData().play);
         play->Start();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <iostream>
 #include <ostream>
@@ -33,23 +34,35 @@ constexpr double kResultViewing = 8;
 
 class SelfPlay {
   public:
-    SelfPlay(Game& game, std::ostream& out)
-        : game_(game), engine_(game.engine()), gm_(game.gameManager()), out_(out) {}
+    SelfPlay(Game& game, std::ostream& out, std::optional<SelfPlayLevels> levels)
+        : game_(game),
+          engine_(game.engine()),
+          gm_(game.gameManager()),
+          out_(out),
+          levels_(levels) {}
 
     SelfPlayReport Run(int games) {
-        const double start = engine_.clock.Now();
+        if (levels_) {
+            game_.aiPlayer().SetLevelOverride(levels_->player);
+            game_.ai().SetLevelOverride(levels_->enemy);
+        }
+        const double start = engine_.clock.FrameTime();
         if (!StepUntil([this] { return OnMainMenu(); }, kLongestWait)) {
             out_ << "self-play: the main menu never opened\n";
             report_.broken = games;
             return report_;
         }
         for (int i = 1; i <= games; ++i) PlayOne(i);
-        report_.simulatedSeconds = engine_.clock.Now() - start;
+        report_.simulatedSeconds = engine_.clock.FrameTime() - start;
         out_ << fmt::format(
             "{} games: {} player wins, {} enemy wins, {} ties, {} broken; {} turns; {:.1f} "
             "simulated s\n",
             report_.games, report_.playerWins, report_.enemyWins, report_.ties, report_.broken,
             report_.turns, report_.simulatedSeconds);
+        if (levels_) {
+            out_ << LevelsSummary(*levels_, report_.playerWins, report_.enemyWins, report_.ties)
+                 << "\n";
+        }
         return report_;
     }
 
@@ -61,9 +74,9 @@ class SelfPlay {
 
     // Steps frames until `done` holds or `seconds` of simulated time have passed.
     bool StepUntil(const std::function<bool()>& done, double seconds) {
-        const double until = engine_.clock.Now() + seconds;
+        const double until = engine_.clock.FrameTime() + seconds;
         while (!done()) {
-            if (engine_.clock.Now() >= until) return false;
+            if (engine_.clock.FrameTime() >= until) return false;
             Frame();
         }
         return true;
@@ -88,12 +101,12 @@ class SelfPlay {
             for (const CardSlot* place : places) holders += place->CardExist(*card) ? 1 : 0;
             if (holders != 1) {
                 return fmt::format("card {} in {} places at {:.2f} s", card->CardID, holders,
-                                   engine_.clock.Now() - gameStart_);
+                                   engine_.clock.FrameTime() - gameStart_);
             }
             const CardSlot* parent = card->parentSlot;
             if (!parent || !parent->CardExist(*card)) {
                 return fmt::format("card {} does not know its place at {:.2f} s", card->CardID,
-                                   engine_.clock.Now() - gameStart_);
+                                   engine_.clock.FrameTime() - gameStart_);
             }
         }
         return {};
@@ -119,18 +132,20 @@ class SelfPlay {
         turns_ = 0;
         lastTurn_ = GameState::Idle;
         problem_.clear();
-        gameStart_ = engine_.clock.Now();
+        gameStart_ = engine_.clock.FrameTime();
         Game_Settings& settings = game_.settings();
         const int32_t wins = settings.WinCount(), losses = settings.LoseCount(),
                       ties = settings.DrawCount();
 
         // What the local-game button does: a game against the computer on the play scene.
         gm_.gameLocation = GameLocation::Local;
+        if (levels_)
+            gm_.nextFirstTurn = number % 2 == 1 ? GameState::PlayersTurn : GameState::EnemysTurn;
         game_.scenes().GoToSceneWithDelay(GameScene::_08_Playing_, 0);
         const bool finished = StepUntil(
             [this] { return gm_.gameState() == GameState::GameFinished || !problem_.empty(); },
             kLongestGame);
-        const double seconds = engine_.clock.Now() - gameStart_;
+        const double seconds = engine_.clock.FrameTime() - gameStart_;
         if (!finished && problem_.empty()) {
             problem_ = fmt::format("not finished within 30 minutes, left in {} (computers: {}, {})",
                                    Name(gm_.gameState()), Name(game_.ai().aiState()),
@@ -198,6 +213,7 @@ class SelfPlay {
     GameState lastTurn_ = GameState::Idle;
     double gameStart_ = 0;
     std::string problem_;
+    std::optional<SelfPlayLevels> levels_;
 };
 
 }  // namespace
@@ -219,16 +235,43 @@ bool FollowsMeldRule(const std::vector<const Card*>& cards) {
     return true;
 }
 
-SelfPlayReport RunSelfPlay(Game& game, int games, std::ostream& out) {
-    return SelfPlay(game, out).Run(games);
+std::optional<SelfPlayLevels> ParseLevels(const std::string& text) {
+    const size_t comma = text.find(',');
+    if (comma == std::string::npos) return std::nullopt;
+    const auto player = ComputerLevelNamed(text.substr(0, comma));
+    const auto enemy = ComputerLevelNamed(text.substr(comma + 1));
+    if (!player || !enemy) return std::nullopt;
+    return SelfPlayLevels{*player, *enemy};
 }
 
-int SelfPlayMain(Game& game, int games) {
+std::string LevelsSummary(const SelfPlayLevels& levels, int wins, int losses, int ties) {
+    const double n = wins + losses;
+    const double p = n > 0 ? wins / n : 0;
+    double low = 0, high = 1;
+    if (n > 0) {
+        const double z = 1.96, z2 = z * z;
+        const double centre = (p + z2 / (2 * n)) / (1 + z2 / n);
+        const double half = z * std::sqrt(p * (1 - p) / n + z2 / (4 * n * n)) / (1 + z2 / n);
+        low = centre - half;
+        high = centre + half;
+    }
+    return fmt::format(
+        "levels {} vs {}: {} wins, {} losses, {} ties, win share {:.1f}% (95%: {:.1f}-{:.1f}%)",
+        Name(levels.player), Name(levels.enemy), wins, losses, ties, 100 * p, 100 * low,
+        100 * high);
+}
+
+SelfPlayReport RunSelfPlay(Game& game, int games, std::ostream& out,
+                           std::optional<SelfPlayLevels> levels) {
+    return SelfPlay(game, out, levels).Run(games);
+}
+
+int SelfPlayMain(Game& game, int games, std::optional<SelfPlayLevels> levels) {
     platform::Engine& engine = game.engine();
     engine.log.SetEchoToStderr(false);
     const auto wallStart = std::chrono::steady_clock::now();
     game.Start();
-    const SelfPlayReport report = RunSelfPlay(game, games, std::cout);
+    const SelfPlayReport report = RunSelfPlay(game, games, std::cout, levels);
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     std::cerr << fmt::format("self-play: {:.1f} simulated s in {:.2f} wall s ({:.0f} x)\n",

@@ -9,8 +9,11 @@
 // same seed the printed lines are the same.
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "settings/settings_vocabulary.h"
 
 class Game;
 class Card;
@@ -29,10 +32,25 @@ struct SelfPlayReport {
 // cards of one rank, or one suit's cards of consecutive ranks.
 bool FollowsMeldRule(const std::vector<const Card*>& cards);
 
-// Plays `games` games; writes one line per game and a summary line to `out`.
-SelfPlayReport RunSelfPlay(Game& game, int games, std::ostream& out);
+// The levels of a match between computers: the player's side, then the opponent's.
+struct SelfPlayLevels {
+    ComputerLevel player = ComputerLevel::Easy;
+    ComputerLevel enemy = ComputerLevel::Easy;
+};
+// "Expert,Easy" -> the two levels; nothing for any other text.
+std::optional<SelfPlayLevels> ParseLevels(const std::string& text);
 
-// The command `--selfplay N`: quiets the log's echo, starts the game, plays, prints the lines
-// on stdout and the speed on stderr. Returns the process's exit status: non-zero when a game
-// broke.
-int SelfPlayMain(Game& game, int games);
+// Plays `games` games; writes one line per game and a summary line to `out`. With levels, the
+// two sides play at them and take turns at starting (the player's side in odd games), and a
+// last line gives the player's side's record and win share.
+SelfPlayReport RunSelfPlay(Game& game, int games, std::ostream& out,
+                           std::optional<SelfPlayLevels> levels = std::nullopt);
+
+// "levels A vs B: W wins, L losses, T ties, win share P% (95%: LO-HI%)": the share is of the
+// decided games, with its Wilson score interval.
+std::string LevelsSummary(const SelfPlayLevels& levels, int wins, int losses, int ties);
+
+// The command `--selfplay N [--levels A,B]`: quiets the log's echo, starts the game, plays,
+// prints the lines on stdout and the speed on stderr. Returns the process's exit status:
+// non-zero when a game broke.
+int SelfPlayMain(Game& game, int games, std::optional<SelfPlayLevels> levels = std::nullopt);

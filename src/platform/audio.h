@@ -12,6 +12,8 @@ class Audio {
     // Plays a clip once by name; several may overlap. A clip that does not exist plays nothing.
     virtual void PlayClip(const std::string& name) = 0;
     virtual bool HasClip(const std::string& name) const = 0;
+    // Loudness of every clip, playing or to come: 1 is the usual level, 0 silent.
+    virtual void SetGain(float gain) = 0;
 };
 
 // Plays nothing; remembers the names asked for, in order.
@@ -20,7 +22,9 @@ class RecordingAudio : public Audio {
     explicit RecordingAudio(std::vector<std::string> known = {}) : known_(std::move(known)) {}
     void PlayClip(const std::string& name) override { played.push_back(name); }
     bool HasClip(const std::string& name) const override;
+    void SetGain(float g) override { gain = g; }
     std::vector<std::string> played;
+    float gain = 1;
 
   private:
     std::vector<std::string> known_;  // empty: every name counts as known

@@ -31,6 +31,9 @@ class Desktop {
     // when it cannot be read or written.
     virtual bool SavePictureAsPng(const std::string& pictureFile, const std::string& pngPath,
                                   int height) = 0;
+    // Full screen at the display's own size (the table keeps its aspect between bars), or back
+    // to the window.
+    virtual void SetFullScreen(bool on) = 0;
 };
 
 // Records every request. Text is measured by a rough rule (0.55 of the line height a
@@ -42,6 +45,7 @@ class RecordingDesktop : public Desktop {
     void SetCursor(Cursor c) override { cursor = c; }
     bool OpenURL(const std::string& url) override;
     void SetClipboardText(const std::string& text) override { clipboard = text; }
+    void SetFullScreen(bool on) override { fullScreen = on; }
     std::string TempFolder() override;
     bool HasNetwork() override;
     bool SavePictureAsPng(const std::string& pictureFile, const std::string& pngPath,
@@ -50,6 +54,7 @@ class RecordingDesktop : public Desktop {
     Cursor cursor = Cursor::Arrow;
     std::vector<std::string> openedURLs;
     std::string clipboard;
+    bool fullScreen = false;
     std::vector<std::string> savedPictures;  // the PNG paths asked for
     // Set by tests: the folder handed out (empty: the system's) and the network's presence
     // (unset: the machine's own answer).

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/asset_dir.h"
+
 namespace platform {
 
 Vec3 Camera::ScreenToWorld(float px, float py) const {
@@ -18,7 +20,7 @@ Engine::Engine(EngineConfig config, Audio& audio_, Desktop* desktop)
     : random(config.seed),
       log(config.logFile),
       camera{5, config.screenWidth, config.screenHeight},
-      resources(config.assetDir.empty() ? std::string(TARABEL_ASSET_DIR) : config.assetDir, log),
+      resources(config.assetDir.empty() ? DefaultAssetDir() : config.assetDir, log),
       prefs(config.prefsDir, log),
       tweens(random),
       routines(clock),
@@ -66,8 +68,9 @@ void Engine::Post(std::function<void()> fn) {
     queue_.push_back(std::move(fn));
 }
 
-void Engine::Step(float dt) {
-    clock.Advance(dt);
+void Engine::Step(float frameDt) {
+    clock.Advance(frameDt, pace);
+    const float dt = clock.DeltaTime();
 
     std::vector<std::function<void()>> work;
     {

@@ -40,7 +40,7 @@ struct EngineConfig {
     int screenWidth = 1280;  // virtual screen in pixels: its aspect decides the table's width
     int screenHeight = 720;
     uint64_t seed = 1;
-    std::string assetDir;  // empty: the build's asset folder
+    std::string assetDir;  // empty: the one found from the binary (DefaultAssetDir)
     std::string prefsDir;  // empty: memory-only preferences
     // Also log to this file. Opened before anything else starts, so the preference store's
     // notices about a damaged file reach it too.
@@ -96,8 +96,11 @@ class Engine {
     // Runs fn on the main thread at the start of the next frame. Safe from any thread.
     void Post(std::function<void()> fn);
 
-    // One frame of dt simulated seconds.
+    // One frame of dt simulated seconds; the game's time (clock, tweens, routines, drags,
+    // physics) advances by dt x pace.
     void Step(float dt);
+    // How much quicker than the frames the game's time runs: 1 except at a fast table.
+    float pace = 1;
 
     // Called by Node's destructor: cancels everything bound to the node.
     void Forget(const Node& node);

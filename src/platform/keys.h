@@ -1,6 +1,8 @@
 #pragma once
 // The keys the game answers on a desktop: Escape (close or go back) and Enter (press the OK
-// of a dialog). The front end reports a press; the game's listeners are bound to owner nodes
+// of a dialog); at the table the arrows, Tab and Shift+Tab, Space and the letters of the
+// table's buttons; F11 and Alt+Enter for full screen. The front end reports a press; the
+// game's listeners are bound to owner nodes
 // and asked newest first, so a dialog opened over a screen hears Escape before the screen.
 // A listener whose owner is inactive is skipped; one that is destroyed is gone.
 #include <functional>
@@ -12,7 +14,22 @@ namespace platform {
 
 class Node;
 
-enum class GameKey { Escape, Enter };
+enum class GameKey {
+    Escape,
+    Enter,
+    Space,
+    Left,
+    Right,
+    Tab,
+    BackTab,     // Shift+Tab
+    FullScreen,  // F11, Alt+Enter
+    // The table's buttons, by the letter a player would guess.
+    Draw,    // D: turn up the stock card
+    Undo,    // U
+    Reject,  // R
+    Sort,    // S
+    Hint,    // H
+};
 
 // What the keyboard types into a text field: some text (UTF-8), or one character taken back.
 struct TextEdit {

@@ -27,6 +27,10 @@ void GameStart::Start() {
 
 void GameStart::StartGameFlow() {
     if (DoNotStartGameFlow) return;
+    // A fast table runs all of the game's time quicker, so the same game is played move for
+    // move, only sooner. Online both devices must keep one time: always the usual pace.
+    game_.engine().pace =
+        game_.gameManager().IsOnline() ? 1 : PaceFactor(game_.settings().TablePaceInForce());
     // Setting the phase runs its entry action: the shuffle starts.
     game_.gameManager().SetGameState(GameState::ShuffleCards);
 }

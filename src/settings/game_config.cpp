@@ -6,10 +6,10 @@
 
 #include "platform/engine.h"
 
-GameConfig GameConfig::Load(const std::string& path, platform::Engine& engine) {
+GameConfig GameConfig::Load(const std::string& path, platform::Log& log) {
     GameConfig config;
     auto complain = [&](const std::string& what) {
-        engine.log.Line("TARABEL515: Game config " + path + ": " + what);
+        log.Line("TARABEL515: Game config " + path + ": " + what);
     };
     std::ifstream in(path);
     if (!in) {
@@ -42,5 +42,5 @@ GameConfig GameConfig::Load(const std::string& path, platform::Engine& engine) {
 }
 
 GameConfig GameConfig::LoadShipped(platform::Engine& engine) {
-    return Load(engine.resources.AssetDir() + "/config/tarabel515.json", engine);
+    return Load(engine.resources.AssetDir() + "/config/tarabel515.json", engine.log);
 }

@@ -7,7 +7,8 @@
 
 namespace platform {
 class Engine;
-}
+class Log;
+}  // namespace platform
 
 // X(field): the field is read from the file's key of the same name.
 #define TARABEL_CONFIG_KEYS(X)                                                      \
@@ -33,7 +34,7 @@ struct GameConfig {
 
     // Reads `path`. A missing or damaged file, or a key that is missing or not text, is one
     // log line naming the file; those values stay empty and the game goes on.
-    static GameConfig Load(const std::string& path, platform::Engine& engine);
+    static GameConfig Load(const std::string& path, platform::Log& log);
     // The shipped file under the engine's asset folder.
     static GameConfig LoadShipped(platform::Engine& engine);
 };

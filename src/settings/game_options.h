@@ -6,4 +6,7 @@ struct GameOptions {
     bool play = false;           // the main menu opens the play scene at once
     bool resetSettings = false;  // RESET_SETTINGS: wipe the stored preferences at start
     bool printSettings = false;  // PRINT_SETTINGS: log every setting at start
+    // With a window the expert computer's answer is looked for once a frame, so no frame
+    // waits for its search; headless games wait for it, so a seed replays the same game.
+    bool thinkingPolls = false;
 };

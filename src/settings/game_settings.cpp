@@ -20,6 +20,10 @@ constexpr const char* kDeal8Cards = "Deal8Cards";
 constexpr const char* kWinCount = "WinCount";
 constexpr const char* kLoseCount = "LoseCount";
 constexpr const char* kDrawCount = "DrawCount";
+constexpr const char* kSoundLevel = "SoundLevel";
+constexpr const char* kFullScreen = "FullScreen";
+constexpr const char* kTablePace = "TablePace";
+constexpr const char* kShowLegalPlaces = "ShowLegalPlaces";
 
 std::string BoolText(bool b) {
     return b ? "True" : "False";
@@ -150,6 +154,7 @@ bool Game_Settings::PlaySounds() {
 }
 void Game_Settings::SetPlaySounds(bool on) {
     Write(kPlaySounds, BoolText(on));
+    Write(kSoundLevel, Name(on ? SoundLevel::Normal : SoundLevel::Off));
 }
 bool Game_Settings::Deal8Cards() {
     return ReadBool(kDeal8Cards, _deal8Cards);
@@ -214,7 +219,55 @@ void Game_Settings::DebugPrintSettings() {
     game_.engine().log.Line(fmt::format(
         "TARABEL515: Settings UserName: {}, SelectedLanguage: {}, SelectedDeckStyle: {}, "
         "SelectedTableColor: {}, PlaySounds: {}, Deal8Cards: {}, WinCount: {}, LoseCount: {}, "
-        "DrawCount: {}",
+        "DrawCount: {}, SoundLevel: {}, FullScreen: {}, TablePace: {}, ShowLegalPlaces: {}",
         UserName(), SelectedLanguage(), SelectedDeckStyle(), SelectedTableColor(),
-        BoolText(PlaySounds()), BoolText(Deal8Cards()), WinCount(), LoseCount(), DrawCount()));
+        BoolText(PlaySounds()), BoolText(Deal8Cards()), WinCount(), LoseCount(), DrawCount(),
+        Name(SoundLevelInForce()), BoolText(FullScreen()), Name(TablePaceInForce()),
+        BoolText(ShowLegalPlaces())));
+}
+
+// --- the desktop's comforts ---
+
+SoundLevel Game_Settings::SoundLevelInForce() {
+    // A store from before levels has only PlaySounds: that decides the first level.
+    const SoundLevel fromSwitch = PlaySounds() ? SoundLevel::Normal : SoundLevel::Off;
+    return SoundLevelNamed(Read(kSoundLevel, Name(fromSwitch))).value_or(fromSwitch);
+}
+void Game_Settings::SetSoundLevel(SoundLevel level) {
+    Write(kSoundLevel, Name(level));
+    Write(kPlaySounds, BoolText(level != SoundLevel::Off));
+}
+void Game_Settings::NextSoundLevel() {
+    SetSoundLevel(static_cast<SoundLevel>((static_cast<int>(SoundLevelInForce()) + 1) % 4));
+}
+
+bool Game_Settings::FullScreen() {
+    return ReadBool(kFullScreen, _fullScreen);
+}
+void Game_Settings::SetFullScreen(bool on) {
+    Write(kFullScreen, BoolText(on));
+    if (onFullScreenChanged) onFullScreenChanged(on);
+}
+void Game_Settings::ToggleFullScreen() {
+    SetFullScreen(!FullScreen());
+}
+
+TablePace Game_Settings::TablePaceInForce() {
+    return TablePaceNamed(Read(kTablePace, Name(_tablePace))).value_or(TablePace::Normal);
+}
+void Game_Settings::SetTablePace(TablePace pace) {
+    Write(kTablePace, Name(pace));
+}
+void Game_Settings::ToggleTablePace() {
+    SetTablePace(TablePaceInForce() == TablePace::Fast ? TablePace::Normal : TablePace::Fast);
+}
+
+bool Game_Settings::ShowLegalPlaces() {
+    return ReadBool(kShowLegalPlaces, _showLegalPlaces);
+}
+void Game_Settings::SetShowLegalPlaces(bool on) {
+    Write(kShowLegalPlaces, BoolText(on));
+}
+void Game_Settings::ToggleShowLegalPlaces() {
+    SetShowLegalPlaces(!ShowLegalPlaces());
 }

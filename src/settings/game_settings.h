@@ -26,6 +26,10 @@ class Game_Settings {
     int32_t _WinCount = 0;
     int32_t _LoseCount = 0;
     int32_t _DrawCount = 0;
+    ComputerLevel _computerLevel = ComputerLevel::Easy;
+    bool _fullScreen = false;
+    TablePace _tablePace = TablePace::Normal;
+    bool _showLegalPlaces = true;  // a learner sees where a card may go
 
     // --- developer switches, taken from the game's options at creation ---
     const bool RESET_SETTINGS;
@@ -55,7 +59,14 @@ class Game_Settings {
     TableColor TableColorInForce();
 
     bool PlaySounds();  // true exactly when the stored text is "True"
+    // Also sets the level: Normal when on, Off when off.
     void SetPlaySounds(bool on);
+    // The stored level; a store that has only PlaySounds (or an unknown level) reads as
+    // Normal for "True" and Off otherwise. Setting it keeps PlaySounds in step.
+    SoundLevel SoundLevelInForce();
+    void SetSoundLevel(SoundLevel level);
+    // Off -> Quiet -> Normal -> Loud -> Off.
+    void NextSoundLevel();
     bool Deal8Cards();
     void SetDeal8Cards(bool on);
 
@@ -65,6 +76,30 @@ class Game_Settings {
     void SetLoseCount(int32_t n);
     int32_t DrawCount();
     void SetDrawCount(int32_t n);
+
+    // The level of the computer opponent in local games ("Easy" or "Expert"); an unknown
+    // stored text plays Easy and is left as it is.
+    std::string ComputerLevelName();
+    ComputerLevel ComputerLevelInForce();
+    void SetComputerLevel(ComputerLevel level);
+    void ToggleComputerLevel();
+    // The local games against the computer at each level: wins, losses and ties of the player.
+    enum class Result { Win, Loss, Tie };
+    int32_t LevelCount(ComputerLevel level, Result result);
+    void CountLevelResult(ComputerLevel level, Result result);
+    // --- the desktop's comforts, each toggled by a tile of the settings panel ---
+    bool FullScreen();
+    void SetFullScreen(bool on);
+    void ToggleFullScreen();
+    TablePace TablePaceInForce();  // an unknown stored text reads as Normal
+    void SetTablePace(TablePace pace);
+    void ToggleTablePace();
+    // The places that would take a held or highlighted card glow.
+    bool ShowLegalPlaces();
+    void SetShowLegalPlaces(bool on);
+    void ToggleShowLegalPlaces();
+    // Told whenever the full-screen setting changes (the window follows it).
+    std::function<void(bool)> onFullScreenChanged;
 
     // Spanish -> Legacy -> English -> Spanish, then onDeckStyleChanged(_startDelay) (the deck
     // re-skins itself with a shake). An unknown stored style is left as it is.

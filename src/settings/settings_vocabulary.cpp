@@ -32,6 +32,58 @@ std::optional<TableColor> TableColorNamed(const std::string& name) {
     return std::nullopt;
 }
 
+const char* Name(ComputerLevel level) {
+    return level == ComputerLevel::Expert ? "Expert" : "Easy";
+}
+
+std::optional<ComputerLevel> ComputerLevelNamed(const std::string& name) {
+    for (ComputerLevel l : {ComputerLevel::Easy, ComputerLevel::Expert}) {
+        if (name == Name(l)) return l;
+    }
+    return std::nullopt;
+}
+
+const char* Name(SoundLevel level) {
+    static constexpr std::array<const char*, 4> names{"Off", "Quiet", "Normal", "Loud"};
+    return names[static_cast<size_t>(level)];
+}
+
+std::optional<SoundLevel> SoundLevelNamed(const std::string& name) {
+    for (SoundLevel l :
+         {SoundLevel::Off, SoundLevel::Quiet, SoundLevel::Normal, SoundLevel::Loud}) {
+        if (name == Name(l)) return l;
+    }
+    return std::nullopt;
+}
+
+const char* Name(TablePace pace) {
+    return pace == TablePace::Fast ? "Fast" : "Normal";
+}
+
+std::optional<TablePace> TablePaceNamed(const std::string& name) {
+    for (TablePace p : {TablePace::Normal, TablePace::Fast}) {
+        if (name == Name(p)) return p;
+    }
+    return std::nullopt;
+}
+
+float SoundGain(SoundLevel level) {
+    switch (level) {
+        case SoundLevel::Off:
+            return 0;
+        case SoundLevel::Quiet:
+            return 0.35f;
+        case SoundLevel::Loud:
+            return 1.8f;  // the limiter keeps many loud sounds at once from clipping
+        default:
+            return 1;
+    }
+}
+
+float PaceFactor(TablePace pace) {
+    return pace == TablePace::Fast ? 2.0f : 1.0f;
+}
+
 const char* Name(DeckStyle s) {
     static constexpr std::array<const char*, 3> names{"SpanishDeck", "LegacyDeck", "EnglishDeck"};
     return Lookup(names, static_cast<int32_t>(s));

@@ -63,8 +63,17 @@ inline constexpr int kAudioCount = 38;
 
 enum class TableColor : int32_t { Green = 0, Blue = 1, Red = 2 };
 
+// How well the computer opponent plays: Easy is the greedy first opponent, Expert searches.
+enum class ComputerLevel : int32_t { Easy = 0, Expert = 1 };
+inline constexpr int kComputerLevelCount = 2;
+// How loud the game's sounds play; Off plays none.
+enum class SoundLevel : int32_t { Off = 0, Quiet = 1, Normal = 2, Loud = 3 };
+// How quickly a local game's table moves: Normal, or Fast at about twice the speed.
+enum class TablePace : int32_t { Normal = 0, Fast = 1 };
+
 const char* Name(LanguagesID id);
 const char* Name(TableColor color);
+const char* Name(ComputerLevel level);
 // The names are the persisted and shown forms (picture folders, clip names).
 const char* Name(DeckStyle s);
 const char* Name(Audio a);
@@ -74,3 +83,14 @@ std::optional<DeckStyle> DeckStyleNamed(const std::string& name);
 
 // The colour a stored name stands for; nothing for a name that is not one of the three.
 std::optional<TableColor> TableColorNamed(const std::string& name);
+
+// The level a stored name ("Easy", "Expert") stands for; nothing for any other text.
+std::optional<ComputerLevel> ComputerLevelNamed(const std::string& name);
+const char* Name(SoundLevel level);  // "Off", "Quiet", "Normal", "Loud"
+std::optional<SoundLevel> SoundLevelNamed(const std::string& name);
+const char* Name(TablePace pace);  // "Normal", "Fast"
+std::optional<TablePace> TablePaceNamed(const std::string& name);
+// The mixer's gain for a level, 1 at Normal.
+float SoundGain(SoundLevel level);
+// How much quicker than Normal the table's time runs.
+float PaceFactor(TablePace pace);

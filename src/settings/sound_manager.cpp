@@ -35,5 +35,11 @@ std::optional<std::string> Sound_Manager::GetAudioWithName(Audio id) const {
 }
 
 void Sound_Manager::Play(Audio id) {
-    if (auto clip = GetAudioWithName(id)) game_.engine().audio.PlayClip(*clip);
+    auto clip = GetAudioWithName(id);
+    if (!clip) return;
+    // The level as it stands when the sound plays. Turning sounds off cancels none already
+    // asked for: those keep the last level.
+    const SoundLevel level = game_.settings().SoundLevelInForce();
+    if (level != SoundLevel::Off) game_.engine().audio.SetGain(SoundGain(level));
+    game_.engine().audio.PlayClip(*clip);
 }

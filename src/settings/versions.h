@@ -3,7 +3,8 @@
 // its answer arrives; until then it is empty and nothing waits for it.
 #include <string>
 
-inline constexpr const char* kThisVersion = "1.0.0";
+// The project version, from the build (CMakeLists.txt).
+inline constexpr const char* kThisVersion = TARABEL_VERSION;
 
 struct Versions {
     std::string ThisVersion = kThisVersion;

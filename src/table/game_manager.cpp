@@ -99,6 +99,8 @@ void Game_Manager::ChangeTurns() {
 // Idle and rematch: the places go; the hints, the counter, the stock button and the result
 // board leave on the announcement.
 void Game_Manager::OnIdle() {
+    // The menus always run at the usual speed, whatever pace the last game had.
+    engine_.pace = 1;
     game_.dealer().MakeCardsFly();
     game_.dealer().HideAllSlots();
     Announce();
@@ -146,10 +148,11 @@ void Game_Manager::OnSwappingDone() {
 
 void Game_Manager::OnFlipTheCoin() {
     // Online the room's owner plays first, on both devices.
-    const GameState first =
-        IsOnline() && onlineLink
-            ? (onlineLink->RoomOwner() ? GameState::PlayersTurn : GameState::EnemysTurn)
-            : FirstTurnForDraw(engine_.random.Range(0, 1));
+    GameState first = IsOnline() && onlineLink ? (onlineLink->RoomOwner() ? GameState::PlayersTurn
+                                                                          : GameState::EnemysTurn)
+                                               : FirstTurnForDraw(engine_.random.Range(0, 1));
+    if (nextFirstTurn && !IsOnline()) first = *nextFirstTurn;
+    nextFirstTurn.reset();
     Announce();
     SetGameState(first);
     game_.events().Publish(FirstTurnBegun{});

@@ -5,6 +5,7 @@
 // Idle until a play scene starts a game (GameStart), and lives the whole run, so its phase
 // and location carry over from the menus into the play scene.
 #include <memory>
+#include <optional>
 
 #include "platform/owned_node.h"
 #include "platform/routine.h"
@@ -50,6 +51,9 @@ class Game_Manager {
     // Who plays first in a local game, from a uniform draw in [0, 1]: the player only for a
     // draw above one half.
     static GameState FirstTurnForDraw(float draw);
+    // Who plays first in the next local game whatever the draw says (the draw is still made,
+    // so the random source runs on as always); matches between computers take turns.
+    std::optional<GameState> nextFirstTurn;
 
     platform::Node& node() { return node_; }
 

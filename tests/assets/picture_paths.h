@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-inline constexpr std::array<std::string_view, 150> kNamedPictures = {
+inline constexpr std::array<std::string_view, 160> kNamedPictures = {
     // CardSprites
     "CardSprites/CardBackStyle/CardBack", "CardSprites/CardBackStyle/CardBackAmber",
     "CardSprites/CardBackStyle/CardBackTeal", "CardSprites/CardParts/Enabled",
@@ -26,8 +26,11 @@ inline constexpr std::array<std::string_view, 150> kNamedPictures = {
     "Menus/Language_en", "Menus/Language_es", "Menus/Language_fr", "Menus/Language_it",
     "Menus/Language_ja", "Menus/Language_pt", "Menus/Language_ru", "Menus/Language_zh",
     "Menus/SettingsPanel", "Menus/StopSign", "Menus/TileDeal8Off", "Menus/TileDeal8On",
-    "Menus/TileDeckEnglish", "Menus/TileDeckLegacy", "Menus/TileDeckSpanish", "Menus/TileSoundsOff",
-    "Menus/TileSoundsOn", "Menus/TileTableBlue", "Menus/TileTableGreen", "Menus/TileTableRed",
+    "Menus/TileDeckEnglish", "Menus/TileDeckLegacy", "Menus/TileDeckSpanish",
+    "Menus/TileFullScreenOff", "Menus/TileFullScreenOn", "Menus/TileGlowOff", "Menus/TileGlowOn",
+    "Menus/TilePaceFast", "Menus/TilePaceNormal", "Menus/TileSoundsLoud", "Menus/TileSoundsOff",
+    "Menus/TileSoundsOn", "Menus/TileSoundsQuiet", "Menus/TileTableBlue", "Menus/TileTableGreen",
+    "Menus/TileTableRed",
     // Online
     "Online/ButtonExit", "Online/ButtonKey", "Online/ButtonLock", "Online/ButtonPlayLocal",
     "Online/ButtonPlayOnline", "Online/ButtonRandom", "Online/CodeField", "Online/Key0",
@@ -56,7 +59,8 @@ inline constexpr std::array<std::string_view, 150> kNamedPictures = {
     "Splash/NewVersionNotice", "Splash/Ribbon", "Splash/TimeOutBar",
     // Table
     "Table/CoinCenter", "Table/IconHand", "Table/IconMeld", "Table/IconStock", "Table/IconSwap",
-    "Table/IconTrash", "Table/MeldFlash", "Table/SlotFrame", "Table/SlotFrameHand",
+    "Table/IconTrash", "Table/KeyHighlight", "Table/MeldFlash", "Table/PlaceGlow",
+    "Table/SlotFrame", "Table/SlotFrameHand",
     "Table/SlotFrameMeld", "Table/SpadeCenter", "Table/TableBlue", "Table/TableGreen",
     "Table/TableRed",
     // Share picture

@@ -37,7 +37,7 @@ TEST(GameConfig, AMissingOrDamagedFileIsOneLineAndLeavesTheValuesEmpty) {
         std::filesystem::remove(path);
         if (c.content) std::ofstream(path) << c.content;
         h.engine.log.ClearRecent();
-        const GameConfig config = GameConfig::Load(path, h.engine);
+        const GameConfig config = GameConfig::Load(path, h.engine.log);
         EXPECT_TRUE(config.storePage.empty());
         ASSERT_EQ(h.engine.log.Recent().size(), 1u) << c.said;
         EXPECT_NE(h.engine.log.Recent().front().find(path), std::string::npos);

@@ -24,6 +24,17 @@ TEST_F(AboutPanelTest, TheRecordComesFromTheStoredCountersWithoutASignIn) {
     EXPECT_EQ(panels->about.record.text->text, RecordText(h->game));
 }
 
+TEST_F(AboutPanelTest, TheRecordOfEachLevelComesFromItsOwnCounters) {
+    settings().SetSelectedLanguage(LanguagesID::en);
+    settings().CountLevelResult(ComputerLevel::Expert, Game_Settings::Result::Loss);
+    settings().CountLevelResult(ComputerLevel::Expert, Game_Settings::Result::Loss);
+    settings().CountLevelResult(ComputerLevel::Easy, Game_Settings::Result::Tie);
+    EXPECT_EQ(LevelRecordText(h->game),
+              "Easy: Wins 0, Losses 0, Ties 1\nExpert: Wins 0, Losses 2, Ties 0");
+    panels->about.ShowPanel(0);
+    EXPECT_EQ(panels->about.levelRecord.text->text, LevelRecordText(h->game));
+}
+
 TEST_F(AboutPanelTest, ThePagesFanOutWithTheirTextsAndLabels) {
     settings().SetSelectedLanguage(LanguagesID::es);
     settings().SetSelectedTableColor(TableColor::Red);
@@ -63,23 +74,26 @@ TEST_F(HowToPlay, NextAndBackTurnThePagesAndTheVideoLinkStaysOnThePanel) {
         Tap(how.buttonNext);
         Run(0.3f);
         EXPECT_EQ(how.page, i);
-        EXPECT_EQ(how.pageCounter.text->text, std::to_string(i + 1) + " / 6");
+        EXPECT_EQ(how.pageCounter.text->text,
+                  std::to_string(i + 1) + " / " + std::to_string(HowToPlayPanel::kPages));
     }
     EXPECT_FALSE(how.buttonNext.Shown());
     Tap(how.buttonBack);
     Run(0.3f);
-    EXPECT_EQ(how.page, 4);
+    EXPECT_EQ(how.page, HowToPlayPanel::kPages - 2);
     Tap(how.buttonVideo);
     Run(0.3f);
     EXPECT_EQ(calls.back(), "video");
 }
 
 // Each page's picture is the game's own cards in the chosen deck style; the winning page
-// holds one card more than a hand of nine, in three melds.
+// holds one card more than a hand of nine, in three melds. The last page, the keys, is words
+// only.
 TEST_F(HowToPlay, ThePicturesAreDrawnWithTheChosenDeck) {
     settings().SetSelectedDeckStyle(DeckStyle::EnglishDeck);
     HowToPlayPanel& how = panels->howToPlay;
     how.ShowPanel(0);
+    const int keysPage = HowToPlayPanel::kPages - 1;
     for (int page = 0; page < HowToPlayPanel::kPages; ++page) {
         how.ShowPage(page);
         int cards = 0;
@@ -91,8 +105,12 @@ TEST_F(HowToPlay, ThePicturesAreDrawnWithTheChosenDeck) {
                         p.find("CardBack") != std::string::npos)
                 << p;
         }
+        if (page == keysPage) {
+            EXPECT_EQ(cards, 0);
+            continue;
+        }
         EXPECT_GE(cards, 3) << page;
-        if (page == HowToPlayPanel::kPages - 1) {
+        if (page == keysPage - 1) {
             EXPECT_EQ(cards, 10);
         }
     }

@@ -1,4 +1,6 @@
 // The settings panel: its flip tiles, the language bar and showing and hiding it.
+#include <algorithm>
+
 #include "panels_fixture.h"
 #include "table/deck.h"
 
@@ -29,9 +31,17 @@ TEST_F(SettingsPanelTest, ATapOnATileChangesItsOptionOnceAndShowsTheNewFace) {
          "Menus/TileDeal8On", "8 cards"},
         {"TableColor", [](Game_Settings& s) { return s.SelectedTableColor(); },
          "Menus/TileTableBlue", "Blue"},
-        {"PlaySounds", [](Game_Settings& s) { return std::string(s.PlaySounds() ? "on" : "off"); },
-         "Menus/TileSoundsOff", "Off"},
+        {"SoundLevel", [](Game_Settings& s) { return std::string(Name(s.SoundLevelInForce())); },
+         "Menus/TileSoundsLoud", "Loud"},
+        {"TablePace", [](Game_Settings& s) { return std::string(Name(s.TablePaceInForce())); },
+         "Menus/TilePaceFast", "Fast"},
+        {"LegalPlaces",
+         [](Game_Settings& s) { return std::string(s.ShowLegalPlaces() ? "on" : "off"); },
+         "Menus/TileGlowOff", "Off"},
+        {"FullScreen", [](Game_Settings& s) { return std::string(s.FullScreen() ? "on" : "off"); },
+         "Menus/TileFullScreenOn", "On"},
     };
+    const std::string twoFaces[] = {"Deal8Cards", "TablePace", "LegalPlaces", "FullScreen"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.option);
         SettingsFlipOption& t = tile(c.option);
@@ -49,11 +59,30 @@ TEST_F(SettingsPanelTest, ATapOnATileChangesItsOptionOnceAndShowsTheNewFace) {
         EXPECT_FLOAT_EQ(t.tile.localScale.x, 1);
         Tap(t.tile);  // once it rests, a tap changes it again
         Run(0.6f);
-        if (std::string(c.option) == "Deal8Cards" || std::string(c.option) == "PlaySounds") {
+        if (std::find(std::begin(twoFaces), std::end(twoFaces), c.option) != std::end(twoFaces)) {
             EXPECT_EQ(c.value(settings()), before);
         } else {
             EXPECT_NE(c.value(settings()), before);
         }
+    }
+}
+
+TEST_F(SettingsPanelTest, TheFullScreenTileTakesTheWindowFullScreenAndBack) {
+    Tap(tile("FullScreen").tile);
+    EXPECT_TRUE(h->desktop.fullScreen);
+    Run(0.6f);
+    Tap(tile("FullScreen").tile);
+    EXPECT_FALSE(h->desktop.fullScreen);
+}
+
+TEST_F(SettingsPanelTest, TheSoundTileGoesRoundTheFourLevels) {
+    settings().SetSoundLevel(SoundLevel::Off);
+    const char* faces[] = {"Menus/TileSoundsQuiet", "Menus/TileSoundsOn", "Menus/TileSoundsLoud",
+                           "Menus/TileSoundsOff"};
+    for (const char* face : faces) {
+        Tap(tile("SoundLevel").tile);
+        Run(0.6f);
+        EXPECT_EQ(tile("SoundLevel").tile.sprite->picture, face);
     }
 }
 

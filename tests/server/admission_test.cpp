@@ -63,8 +63,35 @@ TEST(Admission, OneAddressMayHoldOnlySoManyPendingConnections) {
     EXPECT_EQ(a.Admit(Addr(2), now).verdict(), Verdict::Admit);
 }
 
+TEST(Admission, OneAddressGetsItsShareAndNearTheLimitNewAddressesComeFirst) {
+    roomserver::Limits limits;
+    limits.maxPendingPerAddress = 1000;
+    limits.maxConnectionsPerAddress = 10;
+    roomserver::Metrics metrics;
+    Admission a(100, limits, metrics);
+    auto now = roomserver::Clock::now();
+    std::vector<Admission::Ticket> held;
+    for (int i = 0; i < 10; ++i) held.push_back(a.Admit(Addr(5), now));
+    EXPECT_EQ(held.back().verdict(), Verdict::Admit);
+    EXPECT_EQ(a.Admit(Addr(5), now).verdict(), Verdict::AddressShare);
+    held.front().Connected();  // connected or pending, it is one of the address's connections
+    EXPECT_EQ(a.Admit(Addr(5), now).verdict(), Verdict::AddressShare);
+    held.erase(held.begin());
+    held.push_back(a.Admit(Addr(5), now));
+    EXPECT_EQ(held.back().verdict(), Verdict::Admit);
+
+    // Loopback is trusted: it fills the server to 90%, where a crowded address stops.
+    while (a.sockets() < 85) held.push_back(a.Admit(Addr(1), now));
+    for (int i = 0; i < 8; ++i) held.push_back(a.Admit(Addr(6), now));
+    EXPECT_EQ(held.back().verdict(), Verdict::Admit);
+    EXPECT_EQ(a.Admit(Addr(6), now).verdict(), Verdict::AddressShare);
+    EXPECT_EQ(a.Admit(Addr(7), now).verdict(), Verdict::Admit);  // a newcomer from elsewhere
+    EXPECT_EQ(a.SocketsOf(Addr(6)), 8u);
+}
+
 TEST(Admission, TheDeadlineShrinksAsTheServerFills) {
     roomserver::Limits limits;
+    limits.trusted = roomserver::TrustedAddresses({Addr(4)});  // one address fills the server
     limits.connectTimeout = 30s;
     limits.connectTimeoutFull = 2s;
     limits.maxPendingPerAddress = 1000;

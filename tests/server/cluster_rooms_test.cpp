@@ -15,11 +15,14 @@ namespace {
 using platform::room::Lobby;
 using platform::room::RoomOptions;
 
+// The directory as a served cluster keeps it: Redis speaks TLS only and asks for a password.
+constexpr char kRedisPassword[] = "cluster-rooms-7d41";
+
 class ClusterRooms : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(redis_.ok()) << "redis-server did not start (scripts/setup installs it)";
-        nodes_ = StartNodes(redis_.Url(), 3);
+        nodes_ = StartNodes(redis_.Url(), 3, {kRedisPassword, redis_.CaFile()});
     }
 
     std::unique_ptr<TestClient> Connected(int node, const std::string& version = kVersion) {
@@ -38,7 +41,7 @@ class ClusterRooms : public ::testing::Test {
         return o;
     }
 
-    support::RedisProcess redis_;
+    support::RedisProcess redis_{{}, {}, {kRedisPassword, true}};
     std::vector<std::unique_ptr<TestServer>> nodes_;
 };
 

@@ -7,18 +7,21 @@ std::vector<std::string> NodeArgs(const std::string& redisUrl) {
             "--heartbeat", "1",      "--rejoin-grace",        "0"};
 }
 
-roomserver::ServerConfig NodeConfig(const std::string& redisUrl) {
+roomserver::ServerConfig NodeConfig(const std::string& redisUrl,
+                                    const roomserver::cluster::RedisSecrets& secrets) {
     roomserver::ServerConfig c = TestConfig();
     c.cluster.redisUrl = redisUrl;
+    c.cluster.redisSecrets = secrets;
     // Every test client comes from 127.0.0.1, hundreds at once.
     c.limits.maxPendingPerAddress = 100000;
     return c;
 }
 
-std::vector<std::unique_ptr<TestServer>> StartNodes(const std::string& redisUrl, int count) {
+std::vector<std::unique_ptr<TestServer>> StartNodes(
+    const std::string& redisUrl, int count, const roomserver::cluster::RedisSecrets& secrets) {
     std::vector<std::unique_ptr<TestServer>> nodes;
     for (int i = 0; i < count; ++i)
-        nodes.push_back(std::make_unique<TestServer>(NodeConfig(redisUrl)));
+        nodes.push_back(std::make_unique<TestServer>(NodeConfig(redisUrl, secrets)));
     return nodes;
 }
 

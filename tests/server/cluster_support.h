@@ -16,9 +16,12 @@ namespace roomtest {
 // generous rates, a short heartbeat, no seat hold.
 std::vector<std::string> NodeArgs(const std::string& redisUrl);
 
-// Nodes in this process sharing the directory at `redisUrl`.
-roomserver::ServerConfig NodeConfig(const std::string& redisUrl);
-std::vector<std::unique_ptr<TestServer>> StartNodes(const std::string& redisUrl, int count);
+// Nodes in this process sharing the directory at `redisUrl`, with its password and CA when
+// it asks for them.
+roomserver::ServerConfig NodeConfig(const std::string& redisUrl,
+                                    const roomserver::cluster::RedisSecrets& secrets = {});
+std::vector<std::unique_ptr<TestServer>> StartNodes(
+    const std::string& redisUrl, int count, const roomserver::cluster::RedisSecrets& secrets = {});
 
 // GET of a path on a loopback port: the status and body (0 and "" on failure).
 support::HttpAnswer HttpGet(uint16_t port, const std::string& path);

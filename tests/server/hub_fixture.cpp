@@ -34,10 +34,10 @@ void HubTest::Make(const roomserver::Limits& limits) {
         std::make_unique<roomserver::Hub>(limits, std::vector<std::string>{"tarabel515"}, metrics_);
 }
 
-FakePeer& HubTest::Peer(const std::string& version) {
+FakePeer& HubTest::Peer(const std::string& version, const roomserver::Address& from) {
     peers_.push_back(std::make_unique<FakePeer>());
     FakePeer& p = *peers_.back();
-    hub_->Attach(p, now_);
+    hub_->Attach(p, now_, from);
     if (!version.empty()) {
         Send(p, {{"type", "connect"}, {"appId", "tarabel515"}, {"appVersion", version}});
         EXPECT_EQ(p.Last("connected").value("type", ""), "connected");

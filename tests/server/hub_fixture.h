@@ -37,8 +37,9 @@ class HubTest : public ::testing::Test {
     static roomserver::Limits Defaults();
     void Make(const roomserver::Limits& limits);
 
-    // A new connection; `version` empty: not yet "connect"ed.
-    FakePeer& Peer(const std::string& version = "1.0.0");
+    // A new connection from `from` (loopback: trusted); `version` empty: not yet "connect"ed.
+    FakePeer& Peer(const std::string& version = "1.0.0",
+                   const roomserver::Address& from = roomserver::LoopbackAddress());
     void Send(FakePeer& p, const Json& message);
     void SendText(FakePeer& p, const std::string& text);
     FakePeer& Creator(const std::string& room, const Json& extra = Json::object());

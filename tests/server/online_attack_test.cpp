@@ -25,134 +25,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-const char* kConnect = R"({"type":"connect","appId":"tarabel515","appVersion":"1.0.0"})";
-
-// Near its quiet figure: five times it, or 50 ms, whichever is more.
-double Allowed(double quiet) {
-    return std::max(5 * quiet, 50.0);
-}
-
-// A raw TCP socket from `from` to the server that sends whatever it is told.
-struct RawSocket {
-    int fd = -1;
-    RawSocket(uint16_t port, const char* from) {
-        fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in local{};
-        local.sin_family = AF_INET;
-        inet_pton(AF_INET, from, &local.sin_addr);
-        bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local);
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_port = htons(port);
-        inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
-        if (connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
-            close(fd);
-            fd = -1;
-        }
-    }
-    ~RawSocket() {
-        if (fd >= 0) close(fd);
-    }
-    void Send(const std::string& bytes) const {
-        if (fd >= 0) (void)!send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    }
-};
-
-std::string Upgrade(uint16_t port) {
-    return "GET /rooms HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
-           "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: "
-           "dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n";
-}
-
-// A newcomer speaking the protocol over a bare socket (so a plain HTTP 503 can be seen too):
-// how long until it is connected or told server_full.
-struct Answer {
-    bool answered = false;
-    std::string how;
-    double ms = 0;
-};
-
-// Reads until `done` holds for what arrived, for at most two seconds.
-std::string ReadUntil(int fd, const std::function<bool(const std::string&)>& done) {
-    std::string in;
-    auto deadline = Clock::now() + 2s;
-    while (!done(in) && Clock::now() < deadline) {
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, 10) <= 0) continue;
-        char buf[4096];
-        ssize_t n = recv(fd, buf, sizeof buf, 0);
-        if (n <= 0) break;
-        in.append(buf, static_cast<std::size_t>(n));
-    }
-    return in;
-}
-
-Answer Newcomer(uint16_t port) {
-    Answer a;
-    auto start = Clock::now();
-    RawSocket s(port, "127.0.0.1");
-    s.Send(Upgrade(port));
-    std::string head = ReadUntil(
-        s.fd, [](const std::string& in) { return in.find("\r\n\r\n") != std::string::npos; });
-    if (head.rfind("HTTP/1.1 503", 0) == 0) {
-        a.how = "server_full";  // the fixed answer when even the overflow sessions are busy
-    } else if (head.rfind("HTTP/1.1 101", 0) == 0) {
-        // One masked text frame (mask 0: the payload goes as it is), then the first frame back.
-        std::string frame = {'\x81', static_cast<char>(0x80 | std::strlen(kConnect)), 0, 0, 0, 0};
-        s.Send(frame + kConnect);
-        std::string rest = head.substr(head.find("\r\n\r\n") + 4);
-        // An unmasked frame: 2 header bytes, or 4 when the length is 126 (a 16-bit length).
-        auto frameOf = [](const std::string& in) -> std::pair<std::size_t, std::size_t> {
-            if (in.size() < 2) return {0, std::string::npos};
-            std::size_t length = static_cast<unsigned char>(in[1]) & 0x7F;
-            if (length < 126) return {2, length};
-            if (in.size() < 4) return {0, std::string::npos};
-            return {4,
-                    (static_cast<unsigned char>(in[2]) << 8) | static_cast<unsigned char>(in[3])};
-        };
-        rest += ReadUntil(s.fd, [&](const std::string& in) {
-            auto [at, length] = frameOf(rest + in);
-            return length != std::string::npos && rest.size() + in.size() >= at + length;
-        });
-        auto [at, length] = frameOf(rest);
-        if (length == std::string::npos) length = 0;
-        auto j =
-            nlohmann::json::parse(rest.substr(std::min(at, rest.size()), length), nullptr, false);
-        if (j.is_object() && j.value("type", "") == "connected") a.how = "connected";
-        if (j.is_object() && j.value("code", 0) == static_cast<int>(ErrorCode::ServerFull))
-            a.how = "server_full";
-    }
-    a.ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    a.answered = !a.how.empty() && a.ms < 1000;
-    return a;
-}
-
-class Attack : public ::testing::Test {
-  protected:
-    // Starts the server and the control room, and measures its quiet latency.
-    void Start(std::vector<std::string> args, int openFiles = 0) {
-        server_ = std::make_unique<support::ServerProcess>(std::move(args), "", support::ChildOptions{.openFiles = openFiles});
-        ASSERT_TRUE(server_->ok());
-        ASSERT_TRUE(control_.Open(server_->RoomsUrl(), 5));
-        quiet_ = control_.MeasureP99(1.0);
-        ASSERT_LT(quiet_, 1e8) << "changes were lost in a quiet room";
-    }
-    // Runs `attack` on its own thread while the control room is measured for `seconds`.
-    double UnderAttack(double seconds, const std::function<void(std::atomic<bool>&)>& attack) {
-        std::atomic<bool> stop{false};
-        std::thread attacker([&] { attack(stop); });
-        std::this_thread::sleep_for(200ms);  // let it get going
-        double p99 = control_.MeasureP99(seconds);
-        stop = true;
-        attacker.join();
-        return p99;
-    }
-
-    std::unique_ptr<support::ServerProcess> server_;
-    ControlRoom control_;
-    double quiet_ = 0;
-};
-
 TEST_F(Attack, ExpensiveFiltersDoNotSlowTheRoomNextDoor) {
     Start({});
     const std::string lobby = R"("lobby":{"name":"L","type":"sql"})";
@@ -186,7 +58,8 @@ TEST_F(Attack, ExpensiveFiltersDoNotSlowTheRoomNextDoor) {
             std::this_thread::sleep_for(50ms);
         }
     });
-    EXPECT_GT(lists, 10);
+    // At the price of what it walks such a list takes several messages' worth: a few a second.
+    EXPECT_GT(lists, 3);
     EXPECT_LT(p99, Allowed(quiet_)) << "quiet p99 " << quiet_ << " ms";
     EXPECT_GT(MetricValue(Metrics(*server_), "tarabel_filter_work_total"), 0);
 }

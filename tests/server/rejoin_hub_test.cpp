@@ -80,8 +80,9 @@ TEST_F(RejoinHubTest, TheMasterKeepsItsRoleWhileHeldAndPassesItOnWhenItEnds) {
 }
 
 TEST_F(RejoinHubTest, ANewcomerSeesAHeldPlayerAsInactive) {
-    FakePeer& owner = Creator("r");
-    Drop(owner);
+    Meet();
+    Send(*guest_, {{"type", "leave_room"}});
+    Drop(*owner_);
     FakePeer& guest = Peer();
     Send(guest, {{"type", "join_room"}, {"name", "r"}});
     Json players = guest.Last("joined_room")["players"];
@@ -89,6 +90,7 @@ TEST_F(RejoinHubTest, ANewcomerSeesAHeldPlayerAsInactive) {
     EXPECT_EQ(players[0].value("inactive", false), true);
     EXPECT_EQ(players[1].value("inactive", false), false);
     EXPECT_EQ(guest.Last("joined_room")["master"], 1);
+    EXPECT_EQ(players[1]["actor"], 3);
 }
 
 TEST_F(RejoinHubTest, ARoomWhoseEveryPlayerDroppedLivesUntilTheLastHoldEnds) {

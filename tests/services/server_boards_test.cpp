@@ -136,3 +136,38 @@ TEST_F(Boards, AKillDuringAThousandPostsLosesAtMostThePostInFlight) {
 
 }  // namespace
 }  // namespace servicestest
+
+namespace servicestest {
+namespace {
+
+// A board line is shown to every player: no control character (C0, DEL, C1) and no
+// bidirectional mark or override that could turn the rest of the line around.
+TEST_F(Boards, NamesWithControlOrBidiCharactersAreRefused) {
+    auto server = Start();
+    struct Case {
+        const char* name;
+        long status;
+    };
+    for (const Case& c :
+         {Case{"Ana María", 200}, Case{"李小龙", 200}, Case{"a\x01z", 400}, Case{"a\x7fz", 400},
+          Case{"a\xc2\x85z", 400}, Case{"a\xc2\x9fz", 400}, Case{"a\xe2\x80\xaez", 400},
+          Case{"a\xe2\x81\xa6z", 400}, Case{"a\xe2\x80\x8fz", 400}, Case{"a\xc2\xa0z", 200}}) {
+        support::HttpAnswer a =
+            PostJson(*server, "/services/signin", {{"secret", kAna}, {"name", c.name}});
+        EXPECT_EQ(a.status, c.status) << c.name;
+        if (c.status == 400) {
+            EXPECT_NE(a.body.find("bad_name"), std::string::npos);
+        }
+    }
+}
+
+TEST_F(Boards, TheBuiltInLogPassKeyIsWarnedAboutAtStart) {
+    auto fallback = Start();
+    EXPECT_NE(fallback->Output().find("default pass key"), std::string::npos);
+    fallback->Stop();
+    auto own = Start({"--log-passkey", "Zq8rT2mWv5Lk9Xp3"});
+    EXPECT_EQ(own->Output().find("default pass key"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace servicestest

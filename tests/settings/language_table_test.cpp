@@ -30,11 +30,12 @@ const char* const kRequiredKeys[] = {
     "_SHARE_CODE_",   "_ENTER_CODE_",      "_CHAT_NO_CHAT_",   "_TAGLINE_",       "_PLAY_",
     "_PLAY_ONLINE_",  "_PLAY_LOCAL_",      "_WIFI_IS_BETTER_", "_YOU_WIN_",       "_YOU_LOSE_",
     "_TIE_",          "_PLAY_AGAIN_",      "_GOOD_GAME_BYE_",  "_RECORD_WINS_",   "_RECORD_LOSSES_",
-    "_RECORD_TIES_",  "_RECORD_WIN_RATE_", "_HOWTO_TITLE_",    "_HOWTO_1_TEXT_",
+    "_RECORD_TIES_",  "_RECORD_WIN_RATE_", "_HOWTO_TITLE_",    "_HOWTO_1_TEXT_",  "_CONF_LEVEL_",
+    "_LEVEL_EASY_",   "_LEVEL_EXPERT_",
 };
 
 // Words that are the same in English and in that language.
-const std::set<std::string> kSameAsEnglish{"OK", "No", "Version"};
+const std::set<std::string> kSameAsEnglish{"OK", "No", "Version", "Normal", "Expert"};
 
 // language -> key -> how many times the file gives it; and the words, as the game reads them.
 struct Table {

@@ -205,9 +205,12 @@ std::string ServerProcess::Output() const {
 
 // --- RedisProcess ---
 
-RedisProcess::RedisProcess(std::string folder, std::vector<std::string> extra)
-    : folder_(std::move(folder)), extra_(std::move(extra)) {
+RedisProcess::RedisProcess(std::string folder, std::vector<std::string> extra,
+                           RedisSecurity security)
+    : folder_(std::move(folder)), extra_(std::move(extra)), security_(std::move(security)) {
     if (!folder_.empty()) std::filesystem::create_directories(folder_);
+    files_ = folder_.empty() ? own_.path() : folder_;
+    if (security_.tls && !MakeCertificates()) return;
     // A port found free may be taken by a parallel test before Redis binds it: take another.
     for (int attempt = 0; attempt < 3 && !ok_; ++attempt) {
         port_ = FreeLoopbackPort();
@@ -215,9 +218,40 @@ RedisProcess::RedisProcess(std::string folder, std::vector<std::string> extra)
     }
 }
 
+bool RedisProcess::MakeCertificates() {
+    const std::string tls = files_ + "/tls";
+    std::filesystem::create_directories(tls);
+    const std::string quiet = " >/dev/null 2>&1";
+    const std::string commands[] = {
+        "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=test-ca -keyout " + tls +
+            "/ca.key -out " + tls + "/ca.crt" + quiet,
+        "openssl req -newkey rsa:2048 -nodes -subj /CN=127.0.0.1 -keyout " + tls +
+            "/redis.key -out " + tls + "/redis.csr" + quiet,
+        "echo subjectAltName=IP:127.0.0.1 > " + tls + "/san.ext",
+        "openssl x509 -req -in " + tls + "/redis.csr -CA " + tls + "/ca.crt -CAkey " + tls +
+            "/ca.key -CAcreateserial -days 2 -extfile " + tls + "/san.ext -out " + tls +
+            "/redis.crt" + quiet,
+    };
+    for (const std::string& command : commands) {
+        if (std::system(command.c_str()) != 0) return false;
+    }
+    return true;
+}
+
 bool RedisProcess::Launch() {
-    std::vector<std::string> args{
-        "redis-server", "--port", std::to_string(port_), "--bind", "127.0.0.1", "--save", ""};
+    const std::string conf = files_ + "/redis.conf";
+    std::ofstream(conf) << (security_.password.empty()
+                                ? ""
+                                : "requirepass " + security_.password + "\n");
+    const std::string port = std::to_string(port_), tls = files_ + "/tls";
+    std::vector<std::string> args{"redis-server", conf,        "--port", port,
+                                  "--bind",       "127.0.0.1", "--save", ""};
+    if (security_.tls) {
+        args.insert(args.end(),
+                    {"--port", "0", "--tls-port", port, "--tls-cert-file", tls + "/redis.crt",
+                     "--tls-key-file", tls + "/redis.key", "--tls-ca-cert-file", tls + "/ca.crt",
+                     "--tls-auth-clients", "no"});
+    }
     if (folder_.empty()) {
         args.insert(args.end(), {"--appendonly", "no", "--logfile", "/dev/null"});
     } else {
@@ -228,7 +262,8 @@ bool RedisProcess::Launch() {
     if (!child_.Start(std::move(args))) return false;
     const auto deadline = Clock::now() + std::chrono::seconds(5);
     while (Clock::now() < deadline) {
-        if (RedisAnswers(port_)) return true;
+        // Over TLS a plain PING gets nothing back: accepting connections counts as ready.
+        if (security_.tls ? WaitListening(port_, 0.05) : RedisAnswers(port_)) return true;
         if (child_.Exited()) return false;  // no redis-server, or the port was taken
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

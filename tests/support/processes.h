@@ -69,36 +69,6 @@ class ServerProcess {
     uint16_t port_ = 0;
 };
 
-// redis-server on a free loopback port. With a folder it logs every write to an append-only
-// file there (as a served cluster runs it), so a restart on the same folder finds the data
-// again; without one it keeps nothing. `extra` goes on its command line (e.g. a password).
-class RedisProcess {
-  public:
-    explicit RedisProcess(std::string folder = {}, std::vector<std::string> extra = {});
-    ~RedisProcess() = default;
-    RedisProcess(const RedisProcess&) = delete;
-    RedisProcess& operator=(const RedisProcess&) = delete;
-
-    bool ok() const { return ok_; }
-    uint16_t port() const { return port_; }
-    pid_t pid() const { return child_.pid(); }
-    std::string Url() const { return "redis://127.0.0.1:" + std::to_string(port_); }
-    void Kill() { child_.Kill(); }
-    // Stopped and continued: connections stay open but nothing is answered meanwhile.
-    void Pause();
-    void Resume();
-    bool Restart();  // on the same port (and folder), after a Kill or not; true once it answers
-
-  private:
-    bool Launch();
-
-    std::string folder_;
-    std::vector<std::string> extra_;
-    uint16_t port_ = 0;
-    bool ok_ = false;
-    ChildProcess child_;
-};
-
 // A fresh folder under the system's temporary folder, removed by the destructor.
 class TempDir {
   public:
@@ -110,6 +80,54 @@ class TempDir {
 
   private:
     std::string path_;
+};
+
+// How Redis lets clients in, for the tests of a node's password and TLS. The password goes into
+// a config file in Redis's folder, never on its command line; with TLS Redis listens for
+// rediss:// only, with a certificate for 127.0.0.1 from a CA made in its folder (CaFile()).
+struct RedisSecurity {
+    std::string password;  // empty: none asked
+    bool tls = false;
+};
+
+// redis-server on a free loopback port. With a folder it logs every write to an append-only
+// file there (as a served cluster runs it), so a restart on the same folder finds the data
+// again; without one it keeps nothing. `extra` goes on its command line.
+class RedisProcess {
+  public:
+    explicit RedisProcess(std::string folder = {}, std::vector<std::string> extra = {},
+                          RedisSecurity security = {});
+    ~RedisProcess() = default;
+    RedisProcess(const RedisProcess&) = delete;
+    RedisProcess& operator=(const RedisProcess&) = delete;
+
+    bool ok() const { return ok_; }
+    uint16_t port() const { return port_; }
+    pid_t pid() const { return child_.pid(); }
+    // redis:// or rediss://, with no password in it.
+    std::string Url() const {
+        return (security_.tls ? "rediss://127.0.0.1:" : "redis://127.0.0.1:") +
+               std::to_string(port_);
+    }
+    std::string CaFile() const { return files_ + "/tls/ca.crt"; }  // with tls
+    void Kill() { child_.Kill(); }
+    // Stopped and continued: connections stay open but nothing is answered meanwhile.
+    void Pause();
+    void Resume();
+    bool Restart();  // on the same port (and folder), after a Kill or not; true once it answers
+
+  private:
+    bool Launch();
+    bool MakeCertificates();
+
+    std::string folder_;
+    std::vector<std::string> extra_;
+    RedisSecurity security_;
+    TempDir own_;        // the config file and certificates when there is no folder
+    std::string files_;  // where they are
+    uint16_t port_ = 0;
+    bool ok_ = false;
+    ChildProcess child_;
 };
 
 }  // namespace support

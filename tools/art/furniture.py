@@ -178,6 +178,27 @@ def meld_flash(w, h):
     return doc
 
 
+def place_glow(w, h):
+    # A soft gold light round a place that would take the held card: bright at the rim,
+    # fading inwards so the place's own frame and cards still show.
+    doc = Svg(w, h)
+    for inset, width, opacity in ((10, 20, 0.12), (14, 12, 0.22), (18, 6, 0.45)):
+        doc.add(path(Path().rrect(inset, inset, w - 2 * inset, h - 2 * inset, 26), stroke=HIGHLIGHT,
+                     width=width, opacity=opacity))
+    doc.add(path(Path().rrect(24, 24, w - 48, h - 48, 20), fill=HIGHLIGHT, opacity=0.07))
+    return doc
+
+
+def key_highlight(w, h):
+    # The keyboard's choice: a gold rim standing just outside a card, drawn behind it so it
+    # never covers the card's index.
+    doc = Svg(w, h)
+    doc.add(path(Path().rrect(4, 4, w - 8, h - 8, 30), stroke=HIGHLIGHT, width=16, opacity=0.35))
+    doc.add(path(Path().rrect(10, 10, w - 20, h - 20, 26), fill=HIGHLIGHT, stroke=GOLD_LINE,
+                 width=3))
+    return doc
+
+
 def slot_icon(draw):
     doc = Svg(200, 200)
     doc.add(group(draw(WHITE), "scale(2)", 0.28))
@@ -478,6 +499,8 @@ def write_all(out):
     pics["Table/SlotFrameMeld"] = slot_frame(560, 440)
     pics["Table/SlotFrameHand"] = slot_frame(1400, 440)
     pics["Table/MeldFlash"] = meld_flash(560, 440)
+    pics["Table/PlaceGlow"] = place_glow(560, 440)
+    pics["Table/KeyHighlight"] = key_highlight(300, 440)
     for name, draw in (("IconStock", ic_stock), ("IconSwap", ic_swap), ("CoinCenter", ic_coin), ("SpadeCenter", ic_spade),
                        ("IconTrash", ic_trash), ("IconHand", ic_hand), ("IconMeld", ic_meld)):
         pics[f"Table/{name}"] = slot_icon(draw)

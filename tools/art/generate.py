@@ -10,6 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import app_icon  # noqa: E402
 import cards  # noqa: E402
 import emojis  # noqa: E402
 import flags  # noqa: E402
@@ -25,6 +26,7 @@ GROUPS = {
     "screens": screens.write_all,
     "emojis": emojis.write_all,
     "flags": flags.write_flags,
+    "icon": app_icon.write_all,
 }
 
 

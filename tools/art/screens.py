@@ -187,9 +187,76 @@ def tile_table(colour):
     return settings_tile(face)
 
 
+def _star(cx, cy, outer, inner):
+    pts = []
+    for i in range(10):
+        a = -math.pi / 2 + i * math.pi / 5
+        r = outer if i % 2 == 0 else inner
+        pts.append((round(cx + r * math.cos(a), 2), round(cy + r * math.sin(a), 2)))
+    return Path().poly(pts)
+
+
+# The computer's level: one star for the easy opponent, three for the expert.
+def tile_level(expert):
+    def face(doc):
+        stars = [(72, 142, 34, 14), (168, 142, 34, 14), (120, 92, 44, 18)] if expert else [(120, 124, 58, 24)]
+        for cx, cy, outer, inner in stars:
+            doc.add(path(_star(cx, cy, outer, inner), fill=INK, stroke=INK, width=6))
+    return settings_tile(face)
+
+
 def tile_sound(on):
     def face(doc):
         doc.add(group(icons.g_speaker(INK if on else "#8A7F6E", on), "translate(40,40) scale(1.6)"))
+    return settings_tile(face)
+
+
+def tile_sound_level(bars):
+    # The speaker with one to three waves for quiet, normal and loud.
+    def face(doc):
+        body = Path().M(52, 96).L(78, 96).L(110, 66).L(110, 174).L(78, 144).L(52, 144).Z()
+        doc.add(path(body, fill=INK, stroke=INK, width=8))
+        for i in range(bars):
+            r = 26 + 22 * i
+            doc.add(path(Path().arc(112, 120, r, -45, 45), stroke=INK, width=11))
+    return settings_tile(face)
+
+
+def tile_pace(fast):
+    # One chevron at the usual pace, two when fast.
+    def face(doc):
+        colour = INK if fast else "#5A5046"
+        shifts = (-26, 26) if fast else (0,)
+        for dx in shifts:
+            doc.add(path(Path().M(98 + dx, 76).L(142 + dx, 120).L(98 + dx, 164), stroke=colour, width=20))
+    return settings_tile(face)
+
+
+def tile_glow(on):
+    # A card over a softly glowing slot frame; the frame is bare when the glow is off.
+    def face(doc):
+        if on:
+            for g, op in ((22, 0.12), (14, 0.2), (7, 0.3)):
+                doc.add(path(Path().rrect(54 - g, 62 - g, 132 + 2 * g, 116 + 2 * g, 16 + g), fill=HIGHLIGHT, opacity=op))
+        doc.add(path(Path().rrect(54, 62, 132, 116, 16), stroke=HIGHLIGHT if on else "#8A7F6E", width=7))
+        mini_back(doc, 120, 120, 0.2, -8)
+    return settings_tile(face)
+
+
+def tile_full_screen(on):
+    # Four corners pointing out round a window (full screen), or folded in (a window).
+    def face(doc):
+        colour = INK if on else "#8A7F6E"
+        for sx, sy in ((1, 1), (-1, 1), (1, -1), (-1, -1)):
+            if on:
+                cx, cy = 120 + sx * 62, 120 + sy * 62
+                p = Path().M(cx - sx * 30, cy).L(cx, cy).L(cx, cy - sy * 30)
+            else:
+                cx, cy = 120 + sx * 34, 120 + sy * 34
+                p = Path().M(cx + sx * 28, cy).L(cx, cy).L(cx, cy + sy * 28)
+            doc.add(path(p, stroke=colour, width=14))
+        if on:
+            doc.add(path(Path().rrect(88, 96, 64, 48, 8), stroke=colour, width=6))
     return settings_tile(face)
 
 
@@ -403,6 +470,16 @@ def write_all(out):
         pics[f"Menus/TileTable{colour}"] = tile_table(colour)
     pics["Menus/TileSoundsOn"] = tile_sound(True)
     pics["Menus/TileSoundsOff"] = tile_sound(False)
+    pics["Menus/TileLevelEasy"] = tile_level(False)
+    pics["Menus/TileLevelExpert"] = tile_level(True)
+    pics["Menus/TileSoundsQuiet"] = tile_sound_level(1)
+    pics["Menus/TileSoundsLoud"] = tile_sound_level(3)
+    pics["Menus/TilePaceNormal"] = tile_pace(False)
+    pics["Menus/TilePaceFast"] = tile_pace(True)
+    pics["Menus/TileGlowOn"] = tile_glow(True)
+    pics["Menus/TileGlowOff"] = tile_glow(False)
+    pics["Menus/TileFullScreenOn"] = tile_full_screen(True)
+    pics["Menus/TileFullScreenOff"] = tile_full_screen(False)
     pics["Menus/LanguageBar"] = language_bar()
     for code in ("es", "en", "pt", "fr", "it", "de", "ru", "zh", "ja"):
         pics[f"Menus/Language_{code}"] = language_marker(code)

@@ -34,6 +34,11 @@ void Journey::Run(float seconds) {
     for (int i = 0, n = int(seconds * 60 + 0.5f); i < n; ++i) engine_.Step(1 / 60.f);
 }
 
+bool Journey::RunUntil(const std::function<bool()>& done, float limit) {
+    for (int i = 0; i < int(limit * 60) && !done(); ++i) Run(1 / 60.f);
+    return done();
+}
+
 bool Journey::Tap(const platform::Node* node, const char* what) {
     if (!node) {
         std::fprintf(stderr, "%s: no %s to tap\n", prefix_.c_str(), what);
@@ -136,6 +141,7 @@ void Journey::Walk() {
     Shot("offline-notice");
     Run(4);
     Shot("main-menu-after-notice");
+    WalkTable();
 }
 
 }  // namespace shots

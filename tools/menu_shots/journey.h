@@ -2,6 +2,7 @@
 // One walk through the menus on a headless game, as a player makes it: taps through the
 // touch layer where the buttons are drawn, Escape and Enter through the key listeners, the
 // clock advanced between them, and a screenshot at each stop.
+#include <functional>
 #include <string>
 
 #include "app/game.h"
@@ -37,9 +38,14 @@ class Journey {
     void Walk();
     // On the secondary menu: the settings, about and how-to-play panels, each shown and closed.
     void WalkPanels();
+    // From the main menu into a local game played by keyboard: the highlight and the glowing
+    // places in the swap and in the first turn, then Escape twice back to the menu.
+    void WalkTable();
 
   private:
     static platform::EngineConfig Config(int width, int height);
+    // Steps until `done` holds, at most `limit` seconds.
+    bool RunUntil(const std::function<bool()>& done, float limit);
     std::string prefix_;
     platform::RecordingAudio audio_;
     platform::HeadlessDesktop desktop_;

@@ -1,6 +1,7 @@
-// The secondary menu's panels on the walk: the settings panel, the about panel and the six
+// The secondary menu's panels on the walk: the settings panel, the about panel and the
 // pages of how to play.
 #include "journey.h"
+#include "menus/panels/how_to_play_panel.h"
 
 namespace shots {
 
@@ -18,9 +19,10 @@ void Journey::WalkPanels() {
     Run(3.2f);
     Tap(Find(menu + "buttonHelp"), "help button");
     Run(1.5f);
-    for (int page = 1; page <= 6; ++page) {
+    for (int page = 1; page <= HowToPlayPanel::kPages; ++page) {
         Shot("how-to-play-" + std::to_string(page));
-        if (page < 6) Tap(Find("HowToPlayPanel/Panel/buttonNext"), "next page button");
+        if (page < HowToPlayPanel::kPages)
+            Tap(Find("HowToPlayPanel/Panel/buttonNext"), "next page button");
         Run(0.4f);
     }
     Tap(Find("HowToPlayPanel/buttonExitHowToPlay"), "how-to-play close button");

@@ -1,8 +1,8 @@
-// Renders the menus as a player walks through them, in Spanish, Russian, Chinese and
-// Japanese, on a phone (1280x720) and a tablet (1024x768) screen, into PNG files for a
+// Renders the menus as a player walks through them, and a local game played by keyboard, in
+// the nine languages, on a phone (1280x720) and a tablet (1024x768) screen, into PNG files for a
 // contact sheet (scripts/menu-sheet lays them out):
 //
-//   tarabel515-menu-shots --out DIR [--languages es,ru,zh,ja] [--sizes 1280x720,1024x768]
+//   tarabel515-menu-shots --out DIR [--languages es,en,...] [--sizes 1280x720,1024x768]
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -25,7 +25,7 @@ std::vector<std::string> Split(const std::string& list) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string out = "contact-sheets/menus", languages = "es,ru,zh,ja",
+    std::string out = "contact-sheets/menus", languages = "es,en,pt,fr,it,de,ru,zh,ja",
                 sizes = "1280x720,1024x768";
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string arg = argv[i];

@@ -58,6 +58,23 @@ std::string RecordText(TableContext& game) {
                        ties, words.GetWord("_RECORD_WIN_RATE_"), rate);
 }
 
+std::string LevelRecordText(TableContext& game) {
+    Game_Settings& s = game.settings();
+    Language_Manager& words = game.languageManager();
+    std::string text;
+    for (ComputerLevel level : {ComputerLevel::Easy, ComputerLevel::Expert}) {
+        using R = Game_Settings::Result;
+        if (!text.empty()) text += "\n";
+        text += fmt::format(
+            "{}: {} {}, {} {}, {} {}",
+            words.GetWord(level == ComputerLevel::Easy ? "_LEVEL_EASY_" : "_LEVEL_EXPERT_"),
+            words.GetWord("_RECORD_WINS_"), s.LevelCount(level, R::Win),
+            words.GetWord("_RECORD_LOSSES_"), s.LevelCount(level, R::Loss),
+            words.GetWord("_RECORD_TIES_"), s.LevelCount(level, R::Tie));
+    }
+    return text;
+}
+
 AboutPanel::AboutPanel(TableContext& game, Node& parent)
     : root(parent.AddChild("AboutPanel")),
       blocker(game, root, panels::kPanelDepth + 1),
@@ -71,6 +88,7 @@ AboutPanel::AboutPanel(TableContext& game, Node& parent)
       buildLabel(panels::Label(page2, "BuildLabel", {0, -2.2f, -0.01f})),
       recordTitle(panels::Label(page1, "RecordTitle", {0, -0.9f, -0.01f}, panels::kGold, true)),
       record(panels::Label(page1, "Record", {0, -1.85f, -0.01f})),
+      levelRecord(panels::Label(page2, "LevelRecord", {0, -1.05f, -0.01f})),
       game_(game) {
     closeButton.node().localPosition = {game.engine().camera.HalfWidth() - 0.9f,
                                         game.engine().camera.HalfHeight() - 0.9f,
@@ -101,6 +119,7 @@ void AboutPanel::Relabel() {
     fitted.Set(buildLabel, "Build " + build, panels::Line(kTextWidth, 0.24f));
     fitted.Set(recordTitle, words.GetWord("_RECORD_TITLE_"), panels::Line(kTextWidth, 0.3f));
     fitted.Set(record, RecordText(game_), {kTextWidth, 4 * 0.3f, 0.27f, false});
+    fitted.Set(levelRecord, LevelRecordText(game_), panels::Lines(kTextWidth, 0.22f, 2));
 }
 
 void AboutPanel::ShowPanel(float delay) {

@@ -17,6 +17,9 @@ class TableContext;
 
 // The record as shown: one line a counter, then the win rate ("-" before the first game).
 std::string RecordText(TableContext& game);
+// The record of the local games at each level of the computer, a line a level: its name, then
+// wins, losses and ties.
+std::string LevelRecordText(TableContext& game);
 
 class AboutPanel : public ui::MenuPanel {
   public:
@@ -36,6 +39,7 @@ class AboutPanel : public ui::MenuPanel {
     platform::Node& buildLabel;
     platform::Node& recordTitle;
     platform::Node& record;
+    platform::Node& levelRecord;
 
     void Relabel();
 

@@ -22,6 +22,11 @@ constexpr float kCardScale = 0.4f;  // of a card's 2.6 x 4 on the table
 constexpr float kTextWidth = 9.0f;
 constexpr float kTextHeight = 0.32f;
 constexpr int kTextLines = 3;
+constexpr float kTextY = -1.15f;
+// The keys' page has no picture: its list takes the picture's room.
+constexpr int kKeysPage = HowToPlayPanel::kPages - 1;
+constexpr int kKeysLines = 8;
+constexpr float kKeysY = 0.3f;
 constexpr float kRowY = -2.65f;
 constexpr platform::Vec3 kPageButton{2.0f, 0.75f, 0};
 constexpr platform::Vec3 kVideoButton{2.7f, 0.75f, 0};
@@ -35,7 +40,7 @@ HowToPlayPanel::HowToPlayPanel(TableContext& game, const PanelHost& host, Node& 
                             {0, kPanelY, panels::kPanelDepth})),
       title(panels::Label(panel, "Title", {0, 2.6f, -0.02f}, panels::kGold, true)),
       picture(panel.AddChild("Picture")),
-      text(panels::Label(panel, "Text", {0, -1.15f, -0.02f})),
+      text(panels::Label(panel, "Text", {0, kTextY, -0.02f})),
       pageCounter(panels::Label(panel, "PageCounter", {-1.35f, kRowY, -0.02f})),
       buttonBack(game, panel, "buttonBack",
                  panels::Look("Menus/DialogButtonCancel", kPageButton, "_HOWTO_BACK_")),
@@ -70,8 +75,10 @@ void HowToPlayPanel::ShowPage(int index) {
     Language_Manager& words = game_.languageManager();
     fitted.Set(title, words.GetWord(fmt::format("_HOWTO_{}_TITLE_", page + 1)),
                panels::Line(kPanelSize.x - 2.2f, 0.42f));
+    const bool keys = page == kKeysPage;
+    text.localPosition.y = keys ? kKeysY : kTextY;
     fitted.Set(text, words.GetWord(fmt::format("_HOWTO_{}_TEXT_", page + 1)),
-               panels::Lines(kTextWidth, kTextHeight, kTextLines));
+               panels::Lines(kTextWidth, kTextHeight, keys ? kKeysLines : kTextLines));
     fitted.Set(pageCounter, fmt::format("{} / {}", page + 1, kPages), panels::Line(1.5f, 0.3f));
     buttonBack.SetLabel("_HOWTO_BACK_");
     buttonNext.SetLabel("_HOWTO_NEXT_");

@@ -20,7 +20,7 @@ struct PanelHost;
 
 class HowToPlayPanel : public ui::MenuPanel {
   public:
-    static constexpr int kPages = 6;
+    static constexpr int kPages = 7;  // the last one lists the keys
 
     HowToPlayPanel(TableContext& game, const PanelHost& host, platform::Node& parent);
 

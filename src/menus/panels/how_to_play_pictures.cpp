@@ -41,6 +41,8 @@ std::vector<HowToCard> HowToPicture(int page) {
         case 4:  // the offered card forced onto the opponent's meld
             return {Card(1, 6, -3.2f), Arrow(-1.7f), Card(1, 3, -0.2f), Card(1, 4, 0.5f),
                     Card(1, 5, 1.2f)};
+        case 6:  // the keys: words only
+            return {};
         default:  // ten cards in three complete melds: the win
             return {Card(3, 10, -3.9f), Card(2, 10, -3.25f), Card(1, 10, -2.6f), Card(0, 1, -1.0f),
                     Card(0, 2, -0.35f), Card(0, 3, 0.3f),    Card(2, 4, 1.9f),   Card(2, 5, 2.55f),

@@ -11,23 +11,22 @@ using platform::Ease;
 
 namespace {
 
-constexpr float kTileSize = 1.8f;
-constexpr float kFaceWordHeight = 0.34f;
+constexpr float kFaceWordHeight = 0.3f;
 constexpr float kFaceWordWidth = 2.1f;
 
 }  // namespace
 
 SettingsFlipOption::SettingsFlipOption(TableContext& game, panels::FittedTexts& fitted,
-                                       platform::Node& parent, std::string name, float x, float y)
+                                       platform::Node& parent, std::string name, float x, float y,
+                                       float size)
     : optionName(std::move(name)),
-      tile(panels::Picture(parent, "Tile" + optionName, "", {kTileSize, kTileSize, 0},
-                           {x, y, -0.02f})),
-      faceLabel(panels::Label(parent, "TileWord" + optionName, {x, y - 1.25f, -0.02f},
+      tile(panels::Picture(parent, "Tile" + optionName, "", {size, size, 0}, {x, y, -0.02f})),
+      faceLabel(panels::Label(parent, "TileWord" + optionName, {x, y - size / 2 - 0.22f, -0.02f},
                               panels::kGold, true)),
       game_(game),
       fitted_(fitted) {
     platform::TouchArea touch;
-    touch.halfExtents = {kTileSize / 2, kTileSize / 2, 0};
+    touch.halfExtents = {size / 2, size / 2, 0};
     touch.handCursor = true;
     touch.onClick = [this] { OnTap(); };
     tile.touch = touch;
@@ -56,8 +55,16 @@ void SettingsFlipOption::ChangeOption() {
         s.ToggleDeal8Cards();
     } else if (optionName == "TableColor") {
         s.ChangeTableColor();
-    } else if (optionName == "PlaySounds") {
-        s.TogglePlaySounds();
+    } else if (optionName == "SoundLevel") {
+        s.NextSoundLevel();
+    } else if (optionName == "TablePace") {
+        s.ToggleTablePace();
+    } else if (optionName == "LegalPlaces") {
+        s.ToggleShowLegalPlaces();
+    } else if (optionName == "FullScreen") {
+        s.ToggleFullScreen();
+    } else if (optionName == "ComputerLevel") {
+        s.ToggleComputerLevel();
     }
 }
 
@@ -91,7 +98,28 @@ std::string SettingsFlipOption::FacePicture() {
                 return "Menus/TileTableGreen";
         }
     }
-    return s.PlaySounds() ? "Menus/TileSoundsOn" : "Menus/TileSoundsOff";
+    if (optionName == "ComputerLevel") {
+        return s.ComputerLevelInForce() == ComputerLevel::Expert ? "Menus/TileLevelExpert"
+                                                                 : "Menus/TileLevelEasy";
+    }
+    if (optionName == "TablePace") {
+        return s.TablePaceInForce() == TablePace::Fast ? "Menus/TilePaceFast"
+                                                       : "Menus/TilePaceNormal";
+    }
+    if (optionName == "LegalPlaces")
+        return s.ShowLegalPlaces() ? "Menus/TileGlowOn" : "Menus/TileGlowOff";
+    if (optionName == "FullScreen")
+        return s.FullScreen() ? "Menus/TileFullScreenOn" : "Menus/TileFullScreenOff";
+    switch (s.SoundLevelInForce()) {
+        case SoundLevel::Off:
+            return "Menus/TileSoundsOff";
+        case SoundLevel::Quiet:
+            return "Menus/TileSoundsQuiet";
+        case SoundLevel::Loud:
+            return "Menus/TileSoundsLoud";
+        default:
+            return "Menus/TileSoundsOn";
+    }
 }
 
 std::string SettingsFlipOption::FaceWord() {
@@ -117,5 +145,22 @@ std::string SettingsFlipOption::FaceWord() {
                 return "_TABLE_GREEN_";
         }
     }
-    return s.PlaySounds() ? "_SOUNDS_ON_" : "_SOUNDS_OFF_";
+    if (optionName == "ComputerLevel") {
+        return s.ComputerLevelInForce() == ComputerLevel::Expert ? "_LEVEL_EXPERT_"
+                                                                 : "_LEVEL_EASY_";
+    }
+    if (optionName == "TablePace")
+        return s.TablePaceInForce() == TablePace::Fast ? "_PACE_FAST_" : "_PACE_NORMAL_";
+    if (optionName == "LegalPlaces") return s.ShowLegalPlaces() ? "_GLOW_ON_" : "_GLOW_OFF_";
+    if (optionName == "FullScreen") return s.FullScreen() ? "_FULLSCREEN_ON_" : "_FULLSCREEN_OFF_";
+    switch (s.SoundLevelInForce()) {
+        case SoundLevel::Off:
+            return "_SOUNDS_OFF_";
+        case SoundLevel::Quiet:
+            return "_SOUNDS_QUIET_";
+        case SoundLevel::Loud:
+            return "_SOUNDS_LOUD_";
+        default:
+            return "_SOUNDS_NORMAL_";
+    }
 }

@@ -1,5 +1,7 @@
 #include "menus/panels/settings_panel.h"
 
+#include <iterator>
+
 #include "menus/panels/panel_host.h"
 #include "menus/panels/panel_nodes.h"
 #include "platform/engine.h"
@@ -16,17 +18,34 @@ namespace {
 // The panel's picture is 1200 x 800; it stands a little below the middle, under the bar.
 constexpr platform::Vec3 kPanelSize{10.2f, 6.8f, 0};
 constexpr float kPanelY = -0.75f;
+// Two rows of four tiles, each under its label, over the name field.
+constexpr int kColumns = 4;
 constexpr float kColumn = 2.4f;  // between the tiles' centres
-constexpr float kLabelY = 2.3f;
-constexpr float kTileY = 0.95f;
-constexpr float kLabelHeight = 0.38f;
+constexpr float kRowLabelY[] = {2.25f, 0.0f};
+constexpr float kRowTileY[] = {1.3f, -0.95f};
+constexpr float kTileSize = 1.3f;
+constexpr float kLanguageLabelY = 3.02f;
+constexpr float kLabelHeight = 0.34f;
 constexpr float kLabelWidth = 2.25f;
-constexpr float kNameY = -1.75f;
-constexpr platform::Vec3 kFieldSize{4.2f, 0.8f, 0};
-constexpr platform::Vec3 kOKSize{1.5f, 0.8f, 0};
+constexpr float kNameY = -2.5f;
+constexpr platform::Vec3 kFieldSize{4.2f, 0.75f, 0};
+constexpr platform::Vec3 kOKSize{1.5f, 0.75f, 0};
 
-const char* const kOptions[] = {"DeckType", "Deal8Cards", "TableColor", "PlaySounds"};
-const char* const kOptionLabels[] = {"_CONF_TYPE_", "_CONF_DEAL_", "_CONF_TABLE_", "_CONF_SOUNDS_"};
+struct TilePlace {
+    const char* option;  // null: a place kept free
+    const char* label;
+};
+// Row by row.
+constexpr TilePlace kTiles[] = {
+    {"DeckType", "_CONF_TYPE_"},
+    {"Deal8Cards", "_CONF_DEAL_"},
+    {"TableColor", "_CONF_TABLE_"},
+    {"SoundLevel", "_CONF_SOUNDS_"},
+    {"ComputerLevel", "_CONF_LEVEL_"},
+    {"TablePace", "_CONF_PACE_"},
+    {"LegalPlaces", "_CONF_GLOW_"},
+    {"FullScreen", "_CONF_FULLSCREEN_"},
+};
 
 Node& Field(Node& panel) {
     Node& field = panels::Picture(panel, "inputFieldUserName", "Menus/Blocker", kFieldSize,
@@ -56,7 +75,7 @@ SettingsPanel::SettingsPanel(TableContext& game, const PanelHost& host, Node& pa
                   panels::Look("Menus/ButtonClose", {1.1f, 1.1f, 0})),
       languageBar(game, root),
       nameLabel(panels::Label(panel, "LabelName", {-3.35f, kNameY, -0.02f}, panels::kCream, true)),
-      nameHint(panels::Label(panel, "NameHint", {0.75f, kNameY - 0.75f, -0.02f})),
+      nameHint(panels::Label(panel, "NameHint", {0.75f, kNameY - 0.65f, -0.02f})),
       nameField(Field(panel)),
       nameOK(game, panel, "buttonOK", panels::Look("Menus/DialogButtonOk", kOKSize, "_OK_", 0.36f)),
       userNameInput(game, nameField, nameOK.node(), game.config().reservedNameDevice, MachineId()),
@@ -69,16 +88,18 @@ SettingsPanel::SettingsPanel(TableContext& game, const PanelHost& host, Node& pa
         userNameInput.SubmitUserName();
         game_.settings().DebugPrintSettings();
     });
-    for (int i = 0; i < 4; ++i) {
-        const float x = (i - 1.5f) * kColumn;
-        labels.push_back(&panels::Label(panel, std::string("Label") + kOptions[i],
-                                        {x, kLabelY, -0.02f}, panels::kCream, true));
-        tiles.push_back(
-            std::make_unique<SettingsFlipOption>(game, fitted, panel, kOptions[i], x, kTileY));
+    for (int i = 0; i < int(std::size(kTiles)); ++i) {
+        if (!kTiles[i].option) continue;
+        const float x = (i % kColumns - (kColumns - 1) / 2.0f) * kColumn;
+        const int row = i / kColumns;
+        labels.push_back(&panels::Label(panel, std::string("Label") + kTiles[i].option,
+                                        {x, kRowLabelY[row], -0.02f}, panels::kCream, true));
+        tiles.push_back(std::make_unique<SettingsFlipOption>(game, fitted, panel, kTiles[i].option,
+                                                             x, kRowTileY[row], kTileSize));
     }
     // The bar hangs over the flying cards; its label stands on the panel's top edge, under it.
     labels.push_back(
-        &panels::Label(panel, "LabelLanguage", {0, kLabelY + 0.72f, -0.02f}, panels::kGold, true));
+        &panels::Label(panel, "LabelLanguage", {0, kLanguageLabelY, -0.02f}, panels::kGold, true));
     for (auto& b : languageBar.buttons) b->onPressedAgain = [this] { OnLanguageChanged(); };
     root.SetActive(false);
 }
@@ -94,11 +115,13 @@ SettingsFlipOption* SettingsPanel::Tile(const std::string& optionName) {
 
 void SettingsPanel::Relabel() {
     Language_Manager& words = game_.languageManager();
-    for (int i = 0; i < 4; ++i) {
-        fitted.Set(*labels[i], words.GetWord(kOptionLabels[i]),
+    size_t label = 0;
+    for (const TilePlace& place : kTiles) {
+        if (!place.option) continue;
+        fitted.Set(*labels[label++], words.GetWord(place.label),
                    panels::Line(kLabelWidth, kLabelHeight));
     }
-    fitted.Set(*labels[4], words.GetWord("_CONF_LANG_"), panels::Line(4, 0.32f));
+    fitted.Set(*labels[label], words.GetWord("_CONF_LANG_"), panels::Line(4, 0.32f));
     fitted.Set(nameLabel, words.GetWord("_CONF_NAME_"), panels::Line(2.6f, kLabelHeight));
     fitted.Set(nameHint, words.GetWord("_CONF_NAME_HINT_"), panels::Line(kFieldSize.x + 1, 0.27f));
     nameOK.SetLabel("_OK_");

@@ -1,8 +1,8 @@
 #pragma once
-// The settings panel of the secondary menu: four flip tiles (deck style, hand size, table
-// colour, sounds) with their labels, the user-name field, and the language bar hanging from
-// the top of the screen. It zooms in from twice its size and out again; while it moves a
-// blocker swallows every touch.
+// The settings panel of the secondary menu: two rows of flip tiles (deck style, hand size, table
+// colour, sound level; the computer's level, table pace, glowing places, full screen) with their
+// labels, the user-name field, and the language bar hanging from the top of the screen. It zooms
+// in from twice its size and out again; while it moves a blocker swallows every touch.
 #include <memory>
 #include <vector>
 
@@ -33,7 +33,7 @@ class SettingsPanel : public ui::MenuPanel {
     ui::Blocker blocker;
     platform::Node& panel;
     ui::Button closeButton;  // buttonExitSettings
-    // The five labels: deck, hand size, table, sounds, language.
+    // The tiles' labels in the tiles' order, then the language's.
     std::vector<platform::Node*> labels;
     std::vector<std::unique_ptr<SettingsFlipOption>> tiles;
     LanguageBar languageBar;

@@ -1,11 +1,25 @@
 #include "platform/sdl/band_workers.h"
 
+#include <sched.h>
+
 #include <algorithm>
 
 namespace platform {
 
+namespace {
+
+// The cores this process may run on: pinned to one, extra threads would only take turns.
+int UsableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) return CPU_COUNT(&set);
+    return int(std::thread::hardware_concurrency());
+}
+
+}  // namespace
+
 BandWorkers::BandWorkers(int threads) {
-    if (threads <= 0) threads = std::clamp(int(std::thread::hardware_concurrency()) - 1, 0, 7);
+    if (threads <= 0) threads = std::clamp(UsableCores() - 1, 0, 7);
     for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Work(); });
 }
 

@@ -13,7 +13,8 @@ namespace platform {
 
 class BandWorkers {
   public:
-    // `threads` 0: one fewer than the machine's cores, at most 7 (the caller's thread works too).
+    // `threads` 0: one fewer than the cores this process may use, at most 7 (the caller's thread
+    // works too).
     explicit BandWorkers(int threads = 0);
     ~BandWorkers();
     BandWorkers(const BandWorkers&) = delete;

@@ -42,6 +42,13 @@ class DrawBackend {
     // A texture of the surface's pixels (straight alpha, any format); null on failure. The
     // surface stays the caller's.
     virtual std::unique_ptr<BackendTexture> MakeTexture(SDL_Surface* surface) = 0;
+    // A texture of `over` laid on `under` (source-over) where the backend can make one and the
+    // two are the same size; null otherwise. A card's gloss so becomes part of its face, and
+    // the card one quad to draw instead of two.
+    virtual std::unique_ptr<BackendTexture> MakeOverlaid(const BackendTexture& /*under*/,
+                                                         const BackendTexture& /*over*/) {
+        return nullptr;
+    }
     // Starts a frame: clears the output to black and says its size in pixels.
     virtual void Begin(int& width, int& height) = 0;
     // A quad whose corners carry the texture's top-left, top-right, bottom-right and

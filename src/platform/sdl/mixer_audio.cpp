@@ -4,6 +4,8 @@
 #include <SDL_mixer.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "platform/log.h"
 #include "platform/resources.h"
 
@@ -83,6 +85,15 @@ void MixerAudio::PlayClip(const std::string& name) {
     Mix_Chunk* chunk = Chunk(name);
     // All channels busy: this sound is dropped rather than cutting one that plays.
     if (chunk) Mix_PlayChannel(-1, chunk, 0);
+}
+
+void MixerAudio::SetGain(float gain) {
+    if (gain == gain_) return;
+    gain_ = gain;
+    // Clips mix below full level so that a loud level has room above the usual one.
+    if (open_)
+        Mix_Volume(-1,
+                   std::clamp(int(MIX_MAX_VOLUME * Limiter::kMixLevel * gain), 0, MIX_MAX_VOLUME));
 }
 
 bool MixerAudio::HasClip(const std::string& name) const {

@@ -31,12 +31,14 @@ class MixerAudio : public Audio {
 
     void PlayClip(const std::string& name) override;
     bool HasClip(const std::string& name) const override;
+    void SetGain(float gain) override;
 
   private:
     Mix_Chunk* Chunk(const std::string& name);
 
     bool subsystem_ = false, open_ = false;
     std::string error_;
+    float gain_ = 1;
     const Resources* resources_ = nullptr;
     Log* log_ = nullptr;
     std::map<std::string, Mix_Chunk*> chunks_;  // null: the clip could not be loaded

@@ -165,6 +165,9 @@ PictureCache::Entry* PictureCache::Nearest(const std::string& file, int rasterHe
     for (auto it = entries_.lower_bound(prefix);
          it != entries_.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it) {
         const int h = std::atoi(it->first.c_str() + prefix.size());
+        // A picture with another laid on it counts as a size of it too: a card whose gloss
+        // has just been hidden shows it for the frames until its plain face is rasterised,
+        // rather than nothing at all.
         // Nearest in octaves; a larger picture wins a tie, as it scales down more kindly.
         const float d = std::abs(std::log2(float(std::max(h, 1)) / float(rasterHeight))) -
                         (h > rasterHeight ? 1e-3f : 0.0f);
@@ -211,6 +214,48 @@ const BackendTexture* PictureCache::Get(const Need& need, bool* pending) {
     return it->second.texture.get();
 }
 
+std::string PictureCache::OverlaidKey(const Need& under, const Need& over) {
+    std::string file;
+    int height = 0;
+    const std::string a = KeyFor(under, &file, &height), b = KeyFor(over, &file, &height);
+    if (a.empty() || b.empty()) return {};
+    return a + "+" + b;
+}
+
+bool PictureCache::HasOverlaid(const Need& under, const Need& over) {
+    const std::string key = OverlaidKey(under, over);
+    return !key.empty() && entries_.count(key) > 0;
+}
+
+const BackendTexture* PictureCache::GetOverlaid(const Need& under, const Need& over) {
+    // Made from the two loaded textures, cheap beside rasterising: a few a frame in a window.
+    constexpr int kOverlaidPerFrame = 3;
+    const std::string key = OverlaidKey(under, over);
+    if (key.empty() || cannotOverlay_.count(key)) return nullptr;
+    if (auto it = entries_.find(key); it != entries_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.texture.get();
+    }
+    if (loading_ == Loading::Background && overlaidThisFrame_ >= kOverlaidPerFrame) return nullptr;
+    std::string file;
+    int height = 0;
+    const std::string a = KeyFor(under, &file, &height), b = KeyFor(over, &file, &height);
+    auto ea = entries_.find(a), eb = entries_.find(b);
+    // Only the pictures at their own sizes, never a stand-in of another size.
+    if (ea == entries_.end() || eb == entries_.end()) return nullptr;
+    ++overlaidThisFrame_;
+    std::unique_ptr<BackendTexture> t =
+        backend_.MakeOverlaid(*ea->second.texture, *eb->second.texture);
+    if (!t) {
+        cannotOverlay_.insert(key);
+        return nullptr;
+    }
+    ++loads_;
+    Entry e{std::move(t), size_t(ea->second.bytes), frame_};
+    bytes_ += e.bytes;
+    return (entries_[key] = std::move(e)).texture.get();
+}
+
 const BackendTexture* PictureCache::Placeholder() {
     if (placeholder_) return placeholder_.get();
     constexpr int w = 130, h = 200, border = 2;
@@ -225,6 +270,7 @@ const BackendTexture* PictureCache::Placeholder() {
 }
 
 void PictureCache::EndFrame() {
+    overlaidThisFrame_ = 0;
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (frame_ - it->second.lastUsed > kUnusedFrames) {
             bytes_ -= it->second.bytes;

@@ -48,6 +48,13 @@ class PictureCache {
     // The texture for the need; null when the picture is missing or unreadable (logged once),
     // or, in the background, while no size of it is loaded yet (then *pending is set).
     const BackendTexture* Get(const Need& need, bool* pending = nullptr);
+    // The picture `under` with the picture `over` laid on it, made into one texture once both
+    // are loaded at their sizes; null when the backend cannot, or not yet (in the background
+    // a few are made a frame, so that forty new cards do not stall one frame). Until then
+    // the two are drawn as they are.
+    const BackendTexture* GetOverlaid(const Need& under, const Need& over);
+    // True when GetOverlaid has the texture made: the two pictures need not stay loaded.
+    bool HasOverlaid(const Need& under, const Need& over);
     // A cream card with a thin border, drawn in place of a missing picture.
     const BackendTexture* Placeholder();
 
@@ -79,6 +86,7 @@ class PictureCache {
         long lastUsed = 0;
     };
     std::string KeyFor(const Need& need, std::string* file, int* rasterHeight);
+    std::string OverlaidKey(const Need& under, const Need& over);
     void Store(const std::string& key, const std::string& file, SDL_Surface* surface,
                std::unique_ptr<BackendTexture> texture = nullptr);
     void LoadAll(std::vector<PictureJob>& jobs);
@@ -97,6 +105,8 @@ class PictureCache {
     std::map<std::string, Entry> entries_;
     std::map<std::string, float> aspect_;  // width / height of each loaded file
     std::map<std::string, bool> failed_;   // files that exist but would not load
+    std::set<std::string> cannotOverlay_;  // pairs the backend made no texture of
+    int overlaidThisFrame_ = 0;
     std::unique_ptr<BackendTexture> placeholder_;
     size_t bytes_ = 0;
     long frame_ = 0;

@@ -76,14 +76,40 @@ bool PointerInput::Handle(const SDL_Event& e, const WindowView& view, Touch& tou
 }
 
 std::optional<GameKey> PointerInput::ToGameKey(const SDL_Event& e) {
-    if (e.type != SDL_KEYDOWN || e.key.repeat) return std::nullopt;
-    switch (e.key.keysym.sym) {
+    if (e.type != SDL_KEYDOWN) return std::nullopt;
+    const SDL_Keycode key = e.key.keysym.sym;
+    const Uint16 mod = e.key.keysym.mod;
+    // Held arrows and Tab walk on, as they do in any list; other keys act once a press.
+    if (key == SDLK_LEFT) return GameKey::Left;
+    if (key == SDLK_RIGHT) return GameKey::Right;
+    if (key == SDLK_TAB) return (mod & KMOD_SHIFT) ? GameKey::BackTab : GameKey::Tab;
+    if (e.key.repeat) return std::nullopt;
+    // Letters with Ctrl or Alt belong to the system (and Ctrl+Z is undo anyway).
+    const bool plain = (mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0;
+    switch (key) {
         case SDLK_ESCAPE:
         case SDLK_AC_BACK:  // a phone's back key
             return GameKey::Escape;
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
-            return GameKey::Enter;
+            return (mod & KMOD_ALT) ? GameKey::FullScreen : GameKey::Enter;
+        case SDLK_F11:
+            return GameKey::FullScreen;
+        case SDLK_SPACE:
+            return GameKey::Space;
+        case SDLK_z:
+            if (mod & KMOD_CTRL) return GameKey::Undo;
+            return std::nullopt;
+        case SDLK_d:
+            return plain ? std::optional(GameKey::Draw) : std::nullopt;
+        case SDLK_u:
+            return plain ? std::optional(GameKey::Undo) : std::nullopt;
+        case SDLK_r:
+            return plain ? std::optional(GameKey::Reject) : std::nullopt;
+        case SDLK_s:
+            return plain ? std::optional(GameKey::Sort) : std::nullopt;
+        case SDLK_h:
+            return plain ? std::optional(GameKey::Hint) : std::nullopt;
         default:
             return std::nullopt;
     }

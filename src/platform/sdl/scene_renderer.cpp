@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <unordered_map>
 
 #include "platform/engine.h"
@@ -66,7 +68,10 @@ SceneRenderer::SceneRenderer(DrawBackend& backend, const Resources& resources, L
                              PictureCache::Loading loading)
     : backend_(backend),
       pictures_(backend, resources, log, loading),
-      texts_(backend, log, loading == PictureCache::Loading::Background) {}
+      texts_(backend, log, loading == PictureCache::Loading::Background) {
+    const char* overlays = std::getenv("TARABEL_COMPOSITE_OVERLAYS");
+    overlays_ = !overlays || std::string(overlays) != "0";
+}
 
 SceneRenderer::~SceneRenderer() = default;
 
@@ -88,6 +93,7 @@ bool SceneRenderer::Build(Engine& engine, int width, int height) {
     BuildDrawList(engine, items_);
     Place(view);
     HideCoveredSides();
+    FindOverlays();
     CollectNeeds(view);
     // A still frame asks for what it asked before: nothing to queue or load.
     if (pictures_.Generation() != preparedGeneration_ || needs_ != preparedNeeds_ ||
@@ -104,7 +110,12 @@ bool SceneRenderer::Build(Engine& engine, int width, int height) {
     pending_ = 0;
     for (size_t i = 0; i < items_.size(); ++i) {
         if (items_[i].kind == DrawItem::Kind::Sprite) {
-            if (!placed_[i].hidden) DrawSprite(i, items_[i], placed_[i], view);
+            if (placed_[i].hidden) continue;
+            if (placed_[i].underLaid && DrawOverlaid(i, view)) {
+                ++i;  // the sprite laid on it is in its texture
+                continue;
+            }
+            DrawSprite(i, items_[i], placed_[i], view);
         } else {
             DrawText(items_[i], view);
         }
@@ -137,6 +148,12 @@ void SceneRenderer::CollectNeeds(const View& view) {
     ahead_.clear();
     for (size_t i = 0; i < items_.size(); ++i) {
         const DrawItem& item = items_[i];
+        // A pair drawn as one texture needs neither of its pictures any more.
+        if (placed_[i].underLaid &&
+            pictures_.HasOverlaid(NeedOf(item, view), NeedOf(items_[i + 1], view))) {
+            ++i;
+            continue;
+        }
         if (item.kind == DrawItem::Kind::Sprite && !item.node->sprite->picture.empty()) {
             (placed_[i].hidden ? ahead_ : needs_).push_back(NeedOf(item, view));
         }
@@ -195,6 +212,37 @@ void SceneRenderer::HideCoveredSides() {
             ++hidden_;
         }
     }
+}
+
+// A sprite laid exactly on the one before it (a card's gloss on its face), both pictures drawn
+// untinted and opaque, is drawn as one texture of the two: one quad to rasterise, not two.
+void SceneRenderer::FindOverlays() {
+    if (!overlays_) return;
+    auto plain = [](const DrawItem& item) {
+        return item.kind == DrawItem::Kind::Sprite && !item.node->sprite->picture.empty() &&
+               item.node->sprite->tint == Color::White();
+    };
+    for (size_t i = 0; i + 1 < items_.size(); ++i) {
+        const size_t j = i + 1;
+        if (placed_[i].laid || placed_[i].hidden || placed_[j].hidden) continue;
+        if (!plain(items_[i]) || !plain(items_[j])) continue;
+        bool same = true;
+        for (int k = 0; k < 4 && same; ++k) {
+            same = std::abs(placed_[i].corners[k].x - placed_[j].corners[k].x) < 0.01f &&
+                   std::abs(placed_[i].corners[k].y - placed_[j].corners[k].y) < 0.01f;
+        }
+        if (!same) continue;
+        placed_[i].underLaid = true;
+        placed_[j].laid = true;
+    }
+}
+
+bool SceneRenderer::DrawOverlaid(size_t index, const View& view) {
+    const BackendTexture* t =
+        pictures_.GetOverlaid(NeedOf(items_[index], view), NeedOf(items_[index + 1], view));
+    if (!t) return false;
+    Emit(placed_[index].corners, t, Color::White());
+    return true;
 }
 
 void SceneRenderer::Emit(const PixelPoint corners[4], const BackendTexture* texture,

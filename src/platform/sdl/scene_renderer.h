@@ -60,9 +60,13 @@ class SceneRenderer {
         PixelPoint corners[4];
         bool front = true;
         bool hidden = false;
+        bool laid = false;       // laid exactly on the sprite before it, and drawn with it
+        bool underLaid = false;  // the sprite after it lies exactly on it
     };
     void Place(const View& view);
     void HideCoveredSides();
+    void FindOverlays();
+    bool DrawOverlaid(size_t index, const View& view);
     void CollectNeeds(const View& view);
     void DrawSprite(size_t index, const DrawItem& item, const Placed& placed, const View& view);
     const BackendTexture* Picture(size_t index, PictureCache::Need need, bool* pending);
@@ -90,6 +94,9 @@ class SceneRenderer {
     int width_ = 0, height_ = 0;
     std::vector<RowSpan> changedRows_;
     int drawn_ = 0, hidden_ = 0, pending_ = 0;
+    // Pictures laid exactly on others are drawn as one texture (TARABEL_COMPOSITE_OVERLAYS=0:
+    // as two quads, as before; tests measure the difference).
+    bool overlays_ = true;
 };
 
 }  // namespace platform

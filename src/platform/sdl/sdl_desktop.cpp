@@ -24,6 +24,16 @@ void SdlDesktop::SetCursor(Cursor c) {
     if (shape) SDL_SetCursor(shape);
 }
 
+void SdlDesktop::SetFullScreen(bool on) {
+    RecordingDesktop::SetFullScreen(on);
+    if (!window_) return;
+    // The desktop's own mode: no change of display mode, and the resize that follows fits the
+    // table between bars as any resized window does.
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0 && log_) {
+        log_->Line(std::string("TARABEL515: Cannot change full screen: ") + SDL_GetError());
+    }
+}
+
 bool SdlDesktop::OpenURL(const std::string& url) {
     FontDesktop::OpenURL(url);
     if (SDL_OpenURL(url.c_str()) == 0) return true;

@@ -8,6 +8,7 @@
 #include "platform/sdl/font_desktop.h"
 
 struct SDL_Cursor;
+struct SDL_Window;
 
 namespace platform {
 
@@ -19,11 +20,15 @@ class SdlDesktop : public FontDesktop {
     void SetCursor(Cursor cursor) override;
     bool OpenURL(const std::string& url) override;
     void SetClipboardText(const std::string& text) override;
+    void SetFullScreen(bool on) override;
     // Where refusals are logged (the engine's log, made after the desktop).
     void Bind(Log& log) { log_ = &log; }
+    // The window that goes full screen.
+    void BindWindow(SDL_Window* window) { window_ = window; }
 
   private:
     Log* log_ = nullptr;
+    SDL_Window* window_ = nullptr;
     SDL_Cursor* hand_ = nullptr;
     SDL_Cursor* arrow_ = nullptr;
 };

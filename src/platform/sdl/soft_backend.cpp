@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/sdl/texel_filter.h"
+
 namespace platform {
 namespace {
 constexpr int kOwnThreadPixels = 256 * 256;
 }  // namespace
 
-SoftBackend::SoftBackend(int threads) : workers_(threads) {}
+SoftBackend::SoftBackend(int threads, RasterKernel kernel) : kernel_(kernel), workers_(threads) {}
 
 void SoftBackend::SetTarget(uint32_t* pixels, int width, int height, int stridePixels) {
     target_ = {pixels, width, height, stridePixels};
@@ -33,6 +35,24 @@ std::unique_ptr<BackendTexture> SoftBackend::MakeTexture(SDL_Surface* surface) {
     return t;
 }
 
+std::unique_ptr<BackendTexture> SoftBackend::MakeOverlaid(const BackendTexture& under,
+                                                          const BackendTexture& over) {
+    const auto& u = static_cast<const RasterTexture&>(under);
+    const auto& o = static_cast<const RasterTexture&>(over);
+    if (u.Empty() || o.Empty() || u.width != o.width || u.height != o.height) return nullptr;
+    std::vector<uint32_t> texels(size_t(u.width) * size_t(u.height));
+    for (int y = 0; y < u.height; ++y) {
+        for (int x = 0; x < u.width; ++x) {
+            uint32_t t = u.Texel(x, y);
+            raster::Blend(t, o.Texel(x, y));
+            texels[size_t(y) * size_t(u.width) + size_t(x)] = t;
+        }
+    }
+    auto t = std::make_unique<RasterTexture>();
+    t->SetTexels(u.width, u.height, texels);
+    return t;
+}
+
 void SoftBackend::Begin(int& width, int& height) {
     quads_.clear();
     width = target_.width;
@@ -52,9 +72,14 @@ void SoftBackend::End() {
     if (!target_.pixels) return;
     // Bands of one tile row: small enough to balance the threads, large enough to skip most
     // quads quickly by their bounds.
-    occlusion_.Build(target_.width, target_.height, quads_);
-    const size_t under = background_.Update(quads_, target_.width, target_.height, workers_);
+    const bool grid = kernel_ == RasterKernel::Grid;
+    if (grid) occlusion_.Build(target_.width, target_.height, quads_);
+    const size_t under =
+        background_.Update(quads_, target_.width, target_.height, workers_, kernel_);
     stillQuads_ = under;
+    const raster::SpanPainter paint = SpanPainterOf(kernel_);
+    if (!grid) spans_.Prepare(quads_, under, target_.width, target_.height);
+    const SpanRaster::Under below = under > 0 ? background_.Under() : SpanRaster::Under{};
     if (rows_.empty()) rows_.push_back({0, target_.height, 0, target_.width});
     for (const RowSpan& span : rows_) {
         const int first = std::clamp(span.begin, 0, target_.height);
@@ -63,12 +88,16 @@ void SoftBackend::End() {
         const int right = std::clamp(span.right, left, target_.width);
         if (left == right) continue;
         // Outside the span's columns nothing is painted, and only its own columns cleared.
-        if (left > 0 || right < target_.width) {
+        if (grid && (left > 0 || right < target_.width)) {
             occlusion_.HideOutsideColumns(first, last, left, right);
         }
         const RasterTarget columns{target_.pixels + left, right - left, target_.height,
                                    target_.stride};
         auto band = [&](int r0, int r1) {
+            if (!grid) {
+                spans_.DrawRows(target_, first + r0, first + r1, left, right, below, paint);
+                return;
+            }
             if (under > 0) {
                 background_.Copy(columns, left, first + r0, first + r1);
             } else {

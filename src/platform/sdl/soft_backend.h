@@ -9,20 +9,25 @@
 #include "platform/sdl/draw_backend.h"
 #include "platform/sdl/frame_diff.h"
 #include "platform/sdl/occlusion.h"
+#include "platform/sdl/raster_kernel.h"
 #include "platform/sdl/soft_raster.h"
+#include "platform/sdl/span_raster.h"
 #include "platform/sdl/still_background.h"
 
 namespace platform {
 
 class SoftBackend : public DrawBackend {
   public:
-    // `threads` as for BandWorkers (0: by the machine's cores).
-    explicit SoftBackend(int threads = 0);
+    // `threads` as for BandWorkers (0: by the machine's cores); the kernel by the processor
+    // (or TARABEL_RASTER_KERNEL).
+    explicit SoftBackend(int threads = 0, RasterKernel kernel = ChooseRasterKernel());
 
     // Where the next frames go: RGBA32 pixels, top row first. The buffer stays the caller's.
     void SetTarget(uint32_t* pixels, int width, int height, int stridePixels);
 
     std::unique_ptr<BackendTexture> MakeTexture(SDL_Surface* surface) override;
+    std::unique_ptr<BackendTexture> MakeOverlaid(const BackendTexture& under,
+                                                 const BackendTexture& over) override;
     void Begin(int& width, int& height) override;
     void Quad(const PixelPoint corners[4], const BackendTexture* texture, Rgba8 color) override;
     void End() override;
@@ -32,8 +37,9 @@ class SoftBackend : public DrawBackend {
     // pixels from the frame before. Every pixel is computed the same way either way.
     void SetRows(std::vector<RowSpan> rows) { rows_ = std::move(rows); }
 
-    // Tiles skipped in the last frame because nearer opaque quads hid them (tests).
-    int HiddenTiles() const { return occlusion_.HiddenTiles(); }
+    RasterKernel Kernel() const { return kernel_; }
+    // Pixels the last frame painted with a quad (near-to-far kernels; benchmarks).
+    long PaintedPixels() const { return spans_.Painted(); }
     // Leading quads the last frame took from the still background instead of drawing (tests).
     size_t StillQuads() const { return stillQuads_; }
 
@@ -41,7 +47,10 @@ class SoftBackend : public DrawBackend {
     RasterTarget target_;
     std::vector<RasterQuad> quads_;
     std::vector<RowSpan> rows_;
-    OcclusionGrid occlusion_;
+    RasterKernel kernel_;
+    OcclusionGrid occlusion_;  // the grid kernel's
+    SpanRaster spans_;         // the others'
+
     StillBackground background_;
     size_t stillQuads_ = 0;
     BandWorkers workers_;

@@ -34,7 +34,7 @@ void StillBackground::Reset() {
 }
 
 size_t StillBackground::Update(const std::vector<RasterQuad>& quads, int width, int height,
-                               BandWorkers& workers) {
+                               BandWorkers& workers, RasterKernel kernel) {
     if (width != width_ || height != height_) {
         Reset();
         width_ = width;
@@ -71,33 +71,45 @@ size_t StillBackground::Update(const std::vector<RasterQuad>& quads, int width, 
             builtRows_ = 0;
             pixels_.resize(size_t(width_) * size_t(height_));
         }
-        if (!building_.empty() && Build(quads, workers)) {
+        if (!building_.empty() && Build(quads, workers, kernel)) {
             drawn_.swap(building_);
             building_.clear();
         }
     } else if (want > drawn_.size()) {
         // A few more quads fell still: added at once, each covers little.
-        Draw(quads, drawn_.size(), want, 0, height_, workers);
+        Draw(quads, drawn_.size(), want, 0, height_, workers, kernel);
         drawn_.assign(last_.begin(), last_.begin() + std::ptrdiff_t(want));
     }
     return drawn_.size();
 }
 
-bool StillBackground::Build(const std::vector<RasterQuad>& quads, BandWorkers& workers) {
+bool StillBackground::Build(const std::vector<RasterQuad>& quads, BandWorkers& workers,
+                            RasterKernel kernel) {
     const int step = OcclusionGrid::kTileHeight;
     const int band = (height_ / kBuildFrames + step - 1) / step * step;
     const int end = std::min(height_, builtRows_ + std::max(step, band));
-    Draw(quads, 0, building_.size(), builtRows_, end, workers);
+    Draw(quads, 0, building_.size(), builtRows_, end, workers, kernel);
     builtRows_ = end;
     return builtRows_ >= height_;
 }
 
 void StillBackground::Draw(const std::vector<RasterQuad>& quads, size_t from, size_t to,
-                           int rowBegin, int rowEnd, BandWorkers& workers) {
+                           int rowBegin, int rowEnd, BandWorkers& workers, RasterKernel kernel) {
     const RasterTarget target{pixels_.data(), width_, height_, width_};
     // Only the background's own quads may hide one another here: what lies over them now
     // may move away later.
     const std::vector<RasterQuad> under(quads.begin(), quads.begin() + std::ptrdiff_t(to));
+    if (kernel != RasterKernel::Grid) {
+        SpanRaster spans;
+        spans.Prepare(under, from, width_, height_);
+        // Quads added over a finished background keep what it holds.
+        const SpanRaster::Under below{nullptr, 0, from > 0};
+        const raster::SpanPainter paint = SpanPainterOf(kernel);
+        workers.Run(rowEnd - rowBegin, OcclusionGrid::kTileHeight, [&](int r0, int r1) {
+            spans.DrawRows(target, rowBegin + r0, rowBegin + r1, 0, width_, below, paint);
+        });
+        return;
+    }
     OcclusionGrid grid;
     grid.Build(width_, height_, under);
     workers.Run(rowEnd - rowBegin, OcclusionGrid::kTileHeight, [&](int r0, int r1) {

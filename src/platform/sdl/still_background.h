@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "platform/sdl/band_workers.h"
+#include "platform/sdl/raster_kernel.h"
 #include "platform/sdl/soft_raster.h"
+#include "platform/sdl/span_raster.h"
 
 namespace platform {
 
@@ -25,11 +27,13 @@ class StillBackground {
     // Takes in this frame's quads: counts how long each leading quad has been still, and
     // draws the background again or adds to it as that changes. Returns the number of
     // leading quads whose pixels Copy gives (0: none, clear instead).
-    size_t Update(const std::vector<RasterQuad>& quads, int width, int height,
-                  BandWorkers& workers);
+    size_t Update(const std::vector<RasterQuad>& quads, int width, int height, BandWorkers& workers,
+                  RasterKernel kernel);
     // Copies rows [rowBegin, rowEnd) of the background into the target's columns (the
     // target's pixels point at its first column).
     void Copy(const RasterTarget& columns, int left, int rowBegin, int rowEnd) const;
+    // The background as what lies under the quads drawn over it.
+    SpanRaster::Under Under() const { return {pixels_.data(), width_, false}; }
     // Forgets everything (a new target size).
     void Reset();
 
@@ -43,9 +47,9 @@ class StillBackground {
     static Seen SeenOf(const RasterQuad& q);
     // Draws quads [from, to) of the leading `to` in rows [rowBegin, rowEnd).
     void Draw(const std::vector<RasterQuad>& quads, size_t from, size_t to, int rowBegin,
-              int rowEnd, BandWorkers& workers);
+              int rowEnd, BandWorkers& workers, RasterKernel kernel);
     // Goes on drawing the background under construction; true once it is complete.
-    bool Build(const std::vector<RasterQuad>& quads, BandWorkers& workers);
+    bool Build(const std::vector<RasterQuad>& quads, BandWorkers& workers, RasterKernel kernel);
 
     std::vector<Seen> last_;      // last frame's quads
     std::vector<int> still_;      // frames each of them has stayed as it is

@@ -1,6 +1,7 @@
 #include "platform/sdl/window_frontend.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstring>
@@ -45,6 +46,19 @@ bool HasGraphicsDevice() {
 }
 
 }  // namespace
+
+bool WindowFrontend::SetIcon(const std::string& svgPath, int pixels, std::string* error) {
+    SDL_RWops* file = SDL_RWFromFile(svgPath.c_str(), "rb");
+    SDL_Surface* icon = file ? IMG_LoadSizedSVG_RW(file, pixels, pixels) : nullptr;
+    if (file) SDL_RWclose(file);
+    if (!icon) {
+        if (error) *error = SDL_GetError();
+        return false;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+    return true;
+}
 
 std::unique_ptr<WindowFrontend> WindowFrontend::Open(int width, int height,
                                                      const std::string& title, std::string* error) {

@@ -40,6 +40,9 @@ class WindowFrontend : public Frontend {
     // Renders at the virtual screen size (not the window's), offscreen, and writes a PNG.
     bool SaveScreenshot(Engine& engine, const std::string& path) override;
     bool RealTime() const override { return true; }
+    // The window's own icon (title bar, task bar) from an SVG drawn at `pixels` square;
+    // false, with SDL's reason in *error, when it cannot be read.
+    bool SetIcon(const std::string& svgPath, int pixels, std::string* error);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -51,6 +54,7 @@ class WindowFrontend : public Frontend {
     long FramesDrawn() const { return framesDrawn_; }
     // True while the window is minimised or hidden: nothing is drawn.
     bool Hidden() const;
+    SDL_Window* sdlWindow() const { return window_; }
 
   private:
     WindowFrontend() = default;
@@ -65,7 +69,7 @@ class WindowFrontend : public Frontend {
     int aspectW_ = 16, aspectH_ = 9;  // the virtual screen's, kept through resizes
     PixelRect picture_;
     double frameSeconds_ = 1.0 / 60;
-    bool vsync_ = false;     // the renderer waits for the display itself
+    bool vsync_ = false;      // the renderer waits for the display itself
     bool presented_ = false;  // this frame was shown (vsync has paced it)
     StepSchedule schedule_{1.0 / 60};
     long framesDrawn_ = 0;
