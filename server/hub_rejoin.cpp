@@ -155,7 +155,8 @@ void Hub::Handle(Peer& p, const protocol::Rejoin& m) {
     if (!seat)
         return RefuseRejoin(p, ErrorCode::SeatNotHeld, "no seat of that player in that room");
     // A wrong token changes nothing: the seat goes on waiting for its own player.
-    if (!SameToken(seat->token, m.token))
+    bool current = SameToken(seat->token, m.token);
+    if (!current && !SameToken(seat->spentToken, m.token))
         return RefuseRejoin(p, ErrorCode::RejoinRefused, "the token does not open that seat");
 
     // The old connection may not have been found dead yet (a network change): the token says
@@ -184,7 +185,10 @@ void Hub::Handle(Peer& p, const protocol::Rejoin& m) {
     double cost = static_cast<double>(replayed) / limits_.replayBytesPerMessage - 1;
     if (cost > 0) p.state.rate.Charge(cost);
     seat->peer = &p;
-    seat->token = NewRejoinToken();  // the one used is spent
+    // The one used is spent once its successor has been used; until then it is still the
+    // only one the client is sure to have.
+    if (current) seat->spentToken = std::move(seat->token);
+    seat->token = NewRejoinToken();
     Unhold(*room, *seat);
     realm.UpdateWaiting(*room);
     Publish(realm, *room);

@@ -27,7 +27,10 @@ struct Member {
     int32_t actor = 0;
     Peer* peer = nullptr;  // null while the seat is held for a dropped connection
     PropertyTable properties;
-    std::string token;    // takes the seat back once; never logged
+    std::string token;  // takes the seat back once; never logged
+    // The token a rejoin spent, still good until `token` has been used: the answer that
+    // carried `token` may have died with the connection before the client read it.
+    std::string spentToken;
     uint64_t holdId = 0;  // the seat's current hold, 0 when it is not held
     Address heldFrom{};   // the address the hold counts against
     bool heldCounted = false;

@@ -131,12 +131,14 @@ void AddOptions(CLI::App& app, Options& o) {
         ->check(CLI::PositiveNumber);
     app.add_option("--speed", o.online.speed, "Online: simulated seconds per wall second")
         ->check(CLI::PositiveNumber);
-    app.add_option("--drop-every", o.online.dropEvery,
-                   "Online, a developer switch: cut the connection every SECONDS of game time")
+    app.add_option(
+           "--drop-every", o.online.dropEvery,
+           "Online, a developer switch: cut the connection SECONDS of wall time after each return")
         ->check(CLI::PositiveNumber)
         ->type_name("SECONDS");
-    app.add_option("--drop-hold", o.online.dropHold,
-                   "Online, with --drop-every: the network stays down SECONDS after each cut")
+    app.add_option(
+           "--drop-hold", o.online.dropHold,
+           "Online, with --drop-every: the network stays down SECONDS of wall time after each cut")
         ->check(CLI::NonNegativeNumber)
         ->type_name("SECONDS");
 }

@@ -49,8 +49,7 @@ class OnlineRun {
           out_(out),
           err_(err),
           wallStart_(std::chrono::steady_clock::now()),
-          simStart_(engine_.clock.Now()),
-          lastDrop_(simStart_) {
+          simStart_(engine_.clock.Now()) {
         watch_.Add(game.events().SubscribePhases(
             {GameState::PlayerWins, GameState::EnemyWins, GameState::NoWinner},
             [this](GameState s) { result_ = s; }));
@@ -139,23 +138,34 @@ class OnlineRun {
         }
     }
 
-    // Cuts the connection under the client now and then, as a flaky network would.
+    // Cuts the connection under the client now and then, as a flaky network would. Both times
+    // are wall time: the hold is measured against the server's grace time, and the period runs
+    // from the moment the connection is back, so a period shorter than a way back still lets
+    // the client get some play done between cuts.
     void MaybeDrop() {
         if (command_.dropEvery <= 0) return;
         platform::room::RoomClient& room = net_.room();
-        const double now = Now();
-        if (held_ && now - lastDrop_ >= command_.dropHold) {
+        const auto now = std::chrono::steady_clock::now();
+        if (held_ && now - cutAt_ >= Wall(command_.dropHold)) {
             held_ = false;
             room.SetReconnectBlocked(false);
         }
-        if (now - lastDrop_ < command_.dropEvery) return;
-        if (!room.InRoom() || !room.IsConnected()) return;
-        lastDrop_ = now;
+        const bool up = room.InRoom() && room.IsConnected();
+        if (up && !up_) backAt_ = now;
+        up_ = up;
+        if (!up || now - backAt_ < Wall(command_.dropEvery)) return;
+        cutAt_ = now;
+        up_ = false;
         ++drops_;
         engine_.log.Line(fmt::format("TARABEL515: Developer drop {} of the connection", drops_));
         held_ = command_.dropHold > 0;
         room.SetReconnectBlocked(held_);
         room.CutConnection();
+    }
+
+    static std::chrono::steady_clock::duration Wall(double seconds) {
+        return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(seconds));
     }
 
     // The command's clock: the game's, and the frames it waited for its connection.
@@ -272,7 +282,8 @@ class OnlineRun {
     GameState lastTurn_ = GameState::Idle;
     int turns_ = 0;
     bool shot_ = false;
-    double lastDrop_ = 0;
+    std::chrono::steady_clock::time_point cutAt_{}, backAt_{};
+    bool up_ = false;  // in the room with the connection there, as of the last frame
     int drops_ = 0;
     bool held_ = false;  // the network is held down after a cut
     double waited_ = 0;  // simulated seconds the game waited for its connection

@@ -7,10 +7,11 @@
 // written from the room owner's point of view, so the two processes of one room print the same
 // lines. Lock mode first prints "room code: NNNN". The simulated clock is paced to the wall
 // clock times the speed, so two processes stay in step while messages travel in real time.
-// `--drop-every SECONDS` (a developer switch) cuts the connection under the client every
-// SECONDS of the game's clock while it is in the room; the client comes back by itself and the
-// lines must not change. `--drop-hold SECONDS` keeps the network down that long after each cut
-// (its notices stay up for a screenshot, or outlast the service's grace time).
+// `--drop-every SECONDS` (a developer switch) cuts the connection under the client SECONDS of
+// wall time after it was last there (in the room, connected); the client comes back by itself
+// and the lines must not change. `--drop-hold SECONDS` keeps the network down that many wall
+// seconds after each cut (its notices stay up for a screenshot, or outlast the service's grace
+// time).
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -23,8 +24,8 @@ struct OnlineCommand {
     std::string server;  // empty: the game config's room server
     int games = 1;
     double speed = 1;      // simulated seconds per wall second
-    double dropEvery = 0;  // simulated seconds between cut connections (0: none)
-    double dropHold = 0;   // simulated seconds the network stays down after a cut
+    double dropEvery = 0;  // wall seconds from a connection's return to the next cut (0: none)
+    double dropHold = 0;   // wall seconds the network stays down after a cut
     // A screenshot of the frame `at` simulated seconds after the start, written by `save`.
     std::string screenshot;
     double at = 0;

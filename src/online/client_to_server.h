@@ -4,8 +4,8 @@
 // on this device when the other player leaves. It is the table's and the play screen's
 // OnlineLink while an online game is on.
 #include <cstdint>
-#include <memory>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 

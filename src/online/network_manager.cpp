@@ -57,6 +57,7 @@ void Network_Manager::LiveLog(const std::string& note) {
 // --- connecting and the three ways to meet ---
 
 void Network_Manager::Connect(ConnectMode mode) {
+    if (!retryingMeeting_) meetingRetries_ = 0;
     connectMode = mode;
     failure.reset();
     client_to_server_.ForgetRemotePlayer();
@@ -109,7 +110,8 @@ void Network_Manager::OnRoomList(const Lobby&, const std::vector<RoomInfo>& room
     engine_.log.Line(fmt::format("Room List (x{})", rooms.size()));
     engine_.log.Line(fmt::format("Room Names = {}", fmt::join(names, ",")));
     if (connectMode == ConnectMode::Lock) {
-        std::string code = "0000";
+        // Back after a lost connection: the code already shown stays, unless taken meanwhile.
+        std::string code = meetingRetries_ > 0 && !roomNumber.empty() ? roomNumber : "0000";
         while (std::find(names.begin(), names.end(), code) != names.end()) {
             code = fmt::format("{:04d}", engine_.random.RangeInt(0, 10000));
         }
@@ -177,6 +179,7 @@ void Network_Manager::OnDisconnected(ErrorCode code, const std::string& message)
         client_to_server_.OnConnectionLost();
         return;
     }
+    if (RetryMeeting(code)) return;
     Fail(code == ErrorCode::ServerFull ? MeetingFailure::Full : MeetingFailure::Connection, why);
 }
 
@@ -317,6 +320,7 @@ void Network_Manager::ReportNoRematch() {
 
 void Network_Manager::DisConnect() {
     outbox_.clear();
+    ++meetingEpoch_;
     if (!client_->IsConnected() && !client_->IsConnecting() && !client_->IsReconnecting()) {
         engine_.log.Line("TARABEL515: Already disconnected.");
         return;

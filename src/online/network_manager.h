@@ -124,6 +124,10 @@ class Network_Manager : public platform::room::RoomListener {
 
   private:
     void HandleMode();
+    // A connection lost before the meeting (in the lobby, before or while joining): connect
+    // again and meet as chosen, a few times, rather than leave the other player waiting for
+    // good. False when this loss ends the meeting.
+    bool RetryMeeting(platform::room::ErrorCode code);
     void ShowRemotePlayer(const platform::room::PropertyTable& properties);
     void Fail(MeetingFailure kind, const std::string& why);
 
@@ -137,6 +141,9 @@ class Network_Manager : public platform::room::RoomListener {
         platform::room::PropertyTable changes;
     };
     std::deque<PendingSend> outbox_;
+    int meetingRetries_ = 0;        // since the player chose how to meet
+    bool retryingMeeting_ = false;  // inside the Connect of a retry
+    uint64_t meetingEpoch_ = 0;     // a retry waiting for its pause is void once this changes
     platform::OwnedNode owner_;
     platform::Node& node_;
 };

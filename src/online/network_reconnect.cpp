@@ -8,8 +8,35 @@
 #include "online/network_manager.h"
 #include "platform/engine.h"
 
+using platform::room::ErrorCode;
 using platform::room::Player;
 using platform::room::PropertyTable;
+
+namespace {
+constexpr int kMeetingRetries = 3;
+constexpr float kMeetingRetryPause = 1;  // seconds
+}  // namespace
+
+bool Network_Manager::RetryMeeting(ErrorCode code) {
+    const bool lost = code == ErrorCode::ConnectionLost || code == ErrorCode::HeartbeatTimeout ||
+                      code == ErrorCode::ConnectFailed;
+    if (!lost || connectMode == ConnectMode::None || meetingRetries_ >= kMeetingRetries)
+        return false;
+    ++meetingRetries_;
+    engine_.log.Line(fmt::format(
+        "TARABEL515: The connection dropped before the meeting; trying again ({} of {})",
+        meetingRetries_, kMeetingRetries));
+    engine_.tweens.DelayedCall(node_, kMeetingRetryPause,
+                               [this, mode = connectMode, epoch = meetingEpoch_] {
+                                   if (epoch != meetingEpoch_ || connectMode != mode ||
+                                       client_->IsConnected() || client_->IsConnecting())
+                                       return;
+                                   retryingMeeting_ = true;
+                                   Connect(mode);
+                                   retryingMeeting_ = false;
+                               });
+    return true;
+}
 
 bool Network_Manager::SendRoomProperties(const PropertyTable& changes) {
     if (client_->IsReconnecting()) {

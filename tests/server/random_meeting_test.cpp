@@ -50,8 +50,9 @@ void ExpectRandomJoinsPairUp(const std::vector<std::string>& urls) {
 TEST(RandomMeeting, TwentyJoinsAtOnceOnOneServerMakeTenRoomsOfTwo) {
     for (int round = 0; round < 5; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        TestServer server;
-        ExpectRandomJoinsPairUp({server.url()});
+        support::ServerProcess server({"--messages-per-second", "1000", "--message-burst", "1000"});
+        ASSERT_TRUE(server.ok());
+        ExpectRandomJoinsPairUp({server.RoomsUrl()});
     }
 }
 
@@ -60,8 +61,9 @@ TEST(RandomMeeting, TwentyJoinsAtOnceOnTwoNodesMakeTenRoomsOfTwo) {
     ASSERT_TRUE(redis.ok()) << "redis-server did not start (scripts/setup installs it)";
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        auto nodes = StartNodes(redis.Url(), 2);
-        ExpectRandomJoinsPairUp({nodes[0]->url(), nodes[1]->url()});
+        support::ServerProcess first(NodeArgs(redis.Url())), second(NodeArgs(redis.Url()));
+        ASSERT_TRUE(first.ok() && second.ok());
+        ExpectRandomJoinsPairUp({first.RoomsUrl(), second.RoomsUrl()});
     }
 }
 

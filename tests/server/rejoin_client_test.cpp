@@ -114,6 +114,27 @@ TEST(RejoinClient, TheOwnerCanDropTooAndStaysTheMaster) {
     ASSERT_TRUE(b.WaitFor([&] { return Numbers(b).size() == 1; }));
 }
 
+// The network comes back just before the grace time ends (4.9 s of 5): the seat is not lost.
+TEST(RejoinClient, ANetworkBackJustBeforeTheGraceTimeEndsStillGetsTheSeat) {
+    support::ServerProcess server(ServerArgs("5"));
+    ASSERT_TRUE(server.ok());
+    TestClient a, b;
+    Pair(server.RoomsUrl(), a, b, "edge");
+    b.client.SetReconnectBlocked(true);
+    b.client.CutConnection();
+    auto cutAt = Clock::now();
+    ASSERT_TRUE(WaitAll(
+        {&a, &b}, [&] { return Clock::now() - cutAt >= std::chrono::milliseconds(4900); },
+        std::chrono::seconds(6)));
+    b.client.SetReconnectBlocked(false);
+    ASSERT_TRUE(WaitAll(
+        {&a, &b}, [&] { return b.heard.Has("reconnected") || a.heard.Has("left 2"); },
+        std::chrono::seconds(5)));
+    EXPECT_TRUE(b.heard.Has("reconnected"));
+    EXPECT_FALSE(a.heard.Has("left 2"));
+    EXPECT_TRUE(b.client.InRoom());
+}
+
 struct PastGrace {
     const char* name;
     bool unblockAfterGrace;  // the network comes back, but too late

@@ -32,11 +32,30 @@ std::vector<double> Attempts(int64_t graceMs) {
     return at;
 }
 
-TEST(RejoinReconnect, AttemptsWaitTwiceAsLongEachTimeUpToFourSecondsAndOnceMoreAtTheEnd) {
-    EXPECT_EQ(Attempts(20000),
-              (std::vector<double>{0.25, 0.75, 1.75, 3.75, 7.75, 11.75, 15.75, 19.75}));
-    EXPECT_EQ(Attempts(3000), (std::vector<double>{0.25, 0.75, 1.75, 2.75}));
-    EXPECT_EQ(Attempts(200), (std::vector<double>{}));  // shorter than the first pause
+// `first` and then every quarter second from `from` up to (not including) `until`.
+std::vector<double> Then(std::vector<double> first, double from, double until) {
+    for (int i = 0; from + i * 0.25 < until - 1e-9; ++i) first.push_back(from + i * 0.25);
+    return first;
+}
+
+// The pauses double up to 4 s; around the end of the grace time they shrink to a quarter
+// second, and the attempts go on for two seconds past it (the server counts its grace time
+// from when it saw the drop): the last one is never a whole pause before the end.
+TEST(RejoinReconnect, AttemptsWaitTwiceAsLongUpToFourSecondsAndOftenAroundTheEnd) {
+    EXPECT_EQ(Attempts(20000), Then({0.25, 0.75, 1.75, 3.75, 7.75, 11.75, 15.75}, 19.75, 22.0));
+    EXPECT_EQ(Attempts(3000), Then({0.25, 0.75, 1.75}, 2.75, 5.0));
+    EXPECT_EQ(Attempts(200), Then({}, 0.25, 2.2));  // shorter than the first pause
+}
+
+TEST(RejoinReconnect, TheNetworkComingBackMakesTheNextAttemptAtOnce) {
+    Reconnector r;
+    r.Joined("ws://a/rooms", "r", 2, "tok", 5000, 5);
+    Clock::time_point t0{};
+    r.Dropped(t0);
+    r.Failed(t0 + 250ms);  // the next is due at 0.75 s
+    EXPECT_FALSE(r.Due(t0 + 600ms));
+    r.NetworkBack(t0 + 600ms);
+    EXPECT_TRUE(r.Due(t0 + 600ms));
 }
 
 TEST(RejoinReconnect, NoticesMustComeOneByOne) {

@@ -166,21 +166,36 @@ TEST_F(RejoinTokens, AWrongTokenIsRefusedAndTheSeatGoesOnWaiting) {
     EXPECT_FALSE(owner_.heard.Has("left 2"));
 }
 
-TEST_F(RejoinTokens, ATokenOpensTheSeatOnceAndTheNewOneNextTime) {
+// The answer that hands out the next token can die with the connection before the client reads
+// it: the token used stays good until its successor has been used once, then it is spent.
+TEST_F(RejoinTokens, ATokenStaysGoodUntilTheNextOneHasBeenUsed) {
     Start("5");
     DropGuest();
+    uint64_t seq = guest_.seq;
+    int drops = 1;
+    // Takes the seat back with `token` and drops again; the token handed out, or "" if refused.
+    auto comeBackAndDrop = [&](const std::string& token) -> std::string {
+        RawGuest back;
+        Json answer = back.Rejoin(port(), "t", 2, token, seq);
+        if (answer.value("type", "") != "rejoined") return "";
+        seq = back.seq + 1;  // player_active came after the answer
+        back.Drop();
+        ++drops;
+        EXPECT_TRUE(owner_.WaitFor([&] { return owner_.heard.Count("inactive 2") == drops; }));
+        return back.token;
+    };
     std::string first = guest_.token;
-    RawGuest back;
-    ASSERT_EQ(back.Rejoin(port(), "t", 2, first, guest_.seq).value("type", ""), "rejoined");
-    ASSERT_TRUE(owner_.WaitForLine("active 2"));
-    std::string second = back.token;
-    uint64_t seq = back.seq + 1;  // player_active came after the answer
-    back.Drop();
-    ASSERT_TRUE(owner_.WaitFor([&] { return owner_.heard.Count("inactive 2") == 2; }));
-    RawGuest replayer;
-    EXPECT_EQ(Code(replayer.Rejoin(port(), "t", 2, first, seq)), CodeOf(ErrorCode::RejoinRefused));
-    RawGuest again;
-    EXPECT_EQ(again.Rejoin(port(), "t", 2, second, seq).value("type", ""), "rejoined");
+    std::string second = comeBackAndDrop(first);
+    ASSERT_FALSE(second.empty());
+    // The client never read `second`: `first` opens the seat again.
+    std::string third = comeBackAndDrop(first);
+    ASSERT_FALSE(third.empty());
+    EXPECT_EQ(comeBackAndDrop(second), "");  // replaced before it was ever used
+    std::string fourth = comeBackAndDrop(third);
+    ASSERT_FALSE(fourth.empty());
+    EXPECT_EQ(comeBackAndDrop(first), "");  // spent: its successor has been used
+    EXPECT_FALSE(comeBackAndDrop(fourth).empty());
+    EXPECT_FALSE(owner_.heard.Has("left 2"));
 }
 
 TEST_F(RejoinTokens, ATokenPastTheGraceTimeFindsNoSeat) {

@@ -48,11 +48,17 @@ void Reconnector::Dropped(Clock::time_point now) {
 void Reconnector::Failed(Clock::time_point now) {
     pause_ =
         std::min(pause_ * 2, std::chrono::duration_cast<std::chrono::milliseconds>(kLongestPause));
-    // One last try shortly before the seat is given up, rather than none after a long pause.
+    // No long pause across the end of the grace time: from shortly before it the attempts come
+    // every quarter second, and on past it, since the server counts from the moment it saw the
+    // drop, which may be later than this client did.
     Clock::time_point at = now + pause_;
     Clock::time_point last = deadline_ - kFirstPause;
-    if (at > last) at = now < last ? last : deadline_;
+    if (at > last) at = std::max(last, now + kFirstPause);
     next_ = at;
+}
+
+void Reconnector::NetworkBack(Clock::time_point now) {
+    if (reconnecting_ && next_ > now) next_ = now;
 }
 
 void PendingSends::Sent(Kind kind, const PropertyTable& changes) {

@@ -2,7 +2,7 @@
 // What a room client needs to take its seat back after a dropped connection: the seat (room,
 // actor, token, the node that holds it), the last room notice seen, and when to try next. The
 // server holds the seat for its grace time; the client tries again and again within it, waiting
-// 0.25 s, then twice as long each time up to 4 s.
+// 0.25 s, then twice as long each time up to 4 s, and every 0.25 s around the grace time's end.
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -34,10 +34,15 @@ class Reconnector {
     // The connection dropped at `now`: the first attempt is due a quarter second later.
     void Dropped(Clock::time_point now);
     bool Due(Clock::time_point now) const { return reconnecting_ && now >= next_; }
-    // The grace time is over: the server has given the seat up.
-    bool TimeUp(Clock::time_point now) const { return reconnecting_ && now >= deadline_; }
+    // Past the grace time, with a margin for a server that saw the drop later: the seat is
+    // surely given up. (Before that, the server's `seat_not_held` is what ends the attempts.)
+    bool TimeUp(Clock::time_point now) const {
+        return reconnecting_ && now >= deadline_ + kOverrun;
+    }
     // An attempt could not reach the server, or was not let in: the next is due after a pause.
     void Failed(Clock::time_point now);
+    // The network is there again: the next attempt is due at once.
+    void NetworkBack(Clock::time_point now);
     void Done() { reconnecting_ = false; }  // back, or given up
 
     protocol::Rejoin Request() const { return {room_, actor_, token_, lastSeq_}; }
@@ -46,6 +51,7 @@ class Reconnector {
   private:
     static constexpr std::chrono::milliseconds kFirstPause{250};
     static constexpr std::chrono::milliseconds kLongestPause{4000};
+    static constexpr std::chrono::milliseconds kOverrun{2000};
 
     std::string url_, room_, token_;
     int32_t actor_ = 0;

@@ -264,6 +264,7 @@ void RoomClient::CutConnection() {
 }
 
 void RoomClient::SetReconnectBlocked(bool blocked) {
+    if (impl_->reconnectBlocked && !blocked) impl_->back.NetworkBack(Impl::Clock::now());
     impl_->reconnectBlocked = blocked;
 }
 

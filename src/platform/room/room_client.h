@@ -142,7 +142,8 @@ class RoomClient {
     // Closes the socket under the client at once, with no goodbye, exactly as a network drop
     // would; the automatic reconnect then runs as for a real drop.
     void CutConnection();
-    // While true, reconnect attempts fail as if the network were down.
+    // While true, reconnect attempts fail as if the network were down; when it turns false the
+    // next attempt is made at once, as when a device's network comes back.
     void SetReconnectBlocked(bool blocked);
 
     // --- the local view, as of the last Poll ---
