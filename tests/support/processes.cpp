@@ -3,9 +3,8 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
-#include <sched.h>
 #include <signal.h>
-#include <sys/resource.h>
+#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -92,33 +91,41 @@ ChildProcess::~ChildProcess() {
 
 bool ChildProcess::Start(std::vector<std::string> args, const ChildOptions& options) {
     Stop();
-    pid_ = fork();
-    if (pid_ == 0) {
-        if (!options.outputFile.empty()) {
-            int fd = open(options.outputFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-            if (fd >= 0) {
-                dup2(fd, STDOUT_FILENO);
-                dup2(fd, STDERR_FILENO);
-                close(fd);
-            }
-        }
-        if (options.openFiles > 0) {
-            rlimit rl{static_cast<rlim_t>(options.openFiles),
-                      static_cast<rlim_t>(options.openFiles)};
-            setrlimit(RLIMIT_NOFILE, &rl);
-        }
-        if (options.pinCpu >= 0) {
-            cpu_set_t set;
-            CPU_ZERO(&set);
-            CPU_SET(options.pinCpu, &set);
-            sched_setaffinity(0, sizeof set, &set);
-        }
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
+    // The limits are set by util-linux's own wrappers, so they hold from the program's first
+    // instruction on.
+    if (options.pinCpu >= 0)
+        args.insert(args.begin(), {"taskset", "--cpu-list", std::to_string(options.pinCpu)});
+    if (options.openFiles > 0) {
+        const std::string n = std::to_string(options.openFiles);
+        args.insert(args.begin(), {"prlimit", "--nofile=" + n + ":" + n, "--"});
     }
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    // posix_spawn, not fork: a forked copy of a test process with many threads can find the
+    // allocator's lock held by a thread it does not have, and hang before it runs anything.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!options.outputFile.empty()) {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, options.outputFile.c_str(),
+                                         O_WRONLY | O_CREAT | O_APPEND, 0644);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    }
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none, usual;
+    sigemptyset(&none);
+    sigemptyset(&usual);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGPIPE, SIGCHLD}) sigaddset(&usual, signal);
+    posix_spawnattr_setsigmask(&attributes, &none);  // SIGTERM must reach it
+    posix_spawnattr_setsigdefault(&attributes, &usual);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    pid_t pid = -1;
+    const int failed = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    pid_ = failed ? -1 : pid;
     return pid_ > 0;
 }
 
@@ -126,8 +133,17 @@ void ChildProcess::Stop() {
     if (pid_ <= 0) return;
     kill(pid_, SIGTERM);
     kill(pid_, SIGCONT);  // a paused one would never see the first
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
+    // A program that does not end on its own within the limit is killed: a stuck child must
+    // fail its test, not hang it.
+    const auto end = Clock::now() + std::chrono::seconds(10);
+    while (Clock::now() < end) {
+        if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+            pid_ = -1;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    Kill();
 }
 
 void ChildProcess::Kill() {
