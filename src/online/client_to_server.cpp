@@ -45,7 +45,9 @@ ClientToServer::ClientToServer(PlayContext& game, HumanOnline& human)
     ParkHandDummy();
     // The order a game was dealt from is spent once its swap begins; a rematch needs a new one.
     watch_.Add(game.events().SubscribePhases({GameState::Swapping}, [this](GameState) {
-        if (game_.gameManager().IsOnline()) DeleteShuffledCardsToPlayOnline();
+        if (!game_.gameManager().IsOnline()) return;
+        firstDealDone = true;
+        DeleteShuffledCardsToPlayOnline();
     }));
     // The status light and the opponent's name come to the top of the table with each deal.
     watch_.Add(game.events().SubscribePhases({GameState::Dealing}, [this](GameState) {
@@ -117,7 +119,9 @@ void ClientToServer::ReportMeldUndo() {
 
 void ClientToServer::ReportGoodBye() {
     engine_.log.Line("TARABEL515: ECHO... Good Bye");
-    if (network_ && network_->room().IsConnected()) Send(online::keys::GoodBye, Value(true));
+    // While the connection comes back the goodbye waits for it, as every change does.
+    if (network_ && (network_->room().IsConnected() || network_->room().IsReconnecting()))
+        Send(online::keys::GoodBye, Value(true));
 }
 
 void ClientToServer::ReportKnockKnockKnock() {
@@ -377,7 +381,7 @@ void ClientToServer::OnGoodBye() {
 void ClientToServer::GoodByeCaughtUp() {
     const GameState s = game_.gameManager().gameState();
     const bool midGame = s >= GameState::ShuffleCards && s <= GameState::EnemysTurn;
-    if (game_.gameManager().IsOnline() && gameStarting && midGame) {
+    if (gameStarting && (!firstDealDone || (game_.gameManager().IsOnline() && midGame))) {
         engine_.log.Line(fmt::format("TARABEL515: The other player left the game in {}", Name(s)));
         OnlinePlayerLeftRoom();
         return;
@@ -457,6 +461,7 @@ void ClientToServer::CrossSwords() {
     // this device opens its play scene, and they wait in the replay for its deal.
     ClearReplay();
     gameStarting = true;
+    firstDealDone = false;
     if (network_ && network_->watch.bothIn) network_->watch.bothIn();
     engine_.tweens.DelayedCall(node_, kStartAfterSwords, [this] { StartOnlineGame(); });
 }

@@ -97,8 +97,10 @@ class ClientToServer : public OnlineLink {
     // --- leaving ---
     void DisconnectFromServer();
     // The room service says the other player is gone (left, or dropped for good): the game
-    // goes on locally and the computer takes the other side over.
+    // goes on locally and the computer takes the other side over; before the first deal this
+    // player goes back to the lobby with a notice.
     void OnlinePlayerLeftRoom();
+    void BackToTheLobby();
     // This device's own connection is gone for good in a game (the service stopped, or it came
     // back too late): the table stops and the notice offers a new meeting or the way back
     // (connection_lost.cpp).
@@ -126,6 +128,9 @@ class ClientToServer : public OnlineLink {
     // Turn ends of the other device's at which its table differed from this one's.
     int desyncs = 0;
     bool gameStarting = false;
+    // A game of this room has been dealt (its swap began); until then a leaving opponent
+    // sends this player back to the lobby.
+    bool firstDealDone = false;
 
   private:
     bool LocalIsMaster() const;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "online/client_to_server.h"
 #include "online/messages.h"
@@ -57,6 +58,11 @@ void Network_Manager::LiveLog(const std::string& note) {
 // --- connecting and the three ways to meet ---
 
 void Network_Manager::Connect(ConnectMode mode) {
+    // The goodbye of a game left while the connection was coming back waits no longer.
+    if (std::exchange(leaveWhenBack_, false)) {
+        outbox_.clear();
+        client_->Disconnect();
+    }
     if (!retryingMeeting_) meetingRetries_ = 0;
     connectMode = mode;
     failure.reset();
@@ -169,6 +175,10 @@ void Network_Manager::OnDisconnected(ErrorCode code, const std::string& message)
     ShowRoomNumberText(false);
     // What waited for the connection to come back will not go out now.
     outbox_.clear();
+    if (std::exchange(leaveWhenBack_, false)) {
+        engine_.log.Line("TARABEL515: The connection did not come back; the goodbye is not sent");
+        return;
+    }
     if (code == ErrorCode::ClientDisconnect) return;
     const std::string why =
         fmt::format("Lost the room service ({}: {})", ErrorCodeName(code), message);
@@ -234,6 +244,7 @@ void Network_Manager::ShowRemotePlayer(const PropertyTable& properties) {
 }
 
 void Network_Manager::OnPlayerEntered(const Player& player) {
+    if (leaveWhenBack_) return;
     engine_.log.Line(fmt::format("TARABEL515: Player {} entered the room", player.actorNumber));
     client_to_server_.CrossSwords();
 }
@@ -257,14 +268,18 @@ void Network_Manager::OnPlayerPropertiesChanged(const Player& player,
 }
 
 void Network_Manager::OnPlayerLeft(const Player& player) {
+    if (leaveWhenBack_) return;
     engine_.log.Line(fmt::format("TARABEL515: Player {} left the room", player.actorNumber));
     Reset_PlayersCountReadyToChat();
     if (client_to_server_.goodbyeHeard) return;
+    // Before the first deal the player goes back to the lobby: there is no table to tell.
+    const bool dealt = client_to_server_.firstDealDone;
     client_to_server_.OnlinePlayerLeftRoom();
-    game_.buttonsManagerPlaying().EnemyDoNotWantRematch();
+    if (dealt) game_.buttonsManagerPlaying().EnemyDoNotWantRematch();
 }
 
 void Network_Manager::OnRoomPropertiesChanged(const PropertyTable& changes, int32_t) {
+    if (leaveWhenBack_) return;
     client_to_server_.OnRoomPropertiesChanged(changes);
 }
 
@@ -319,8 +334,16 @@ void Network_Manager::ReportNoRematch() {
 }
 
 void Network_Manager::DisConnect() {
-    outbox_.clear();
     ++meetingEpoch_;
+    // A goodbye said while the connection comes back goes out first, so the other player is
+    // not left waiting out the time its seat is held.
+    if (client_->IsReconnecting() && !outbox_.empty() &&
+        outbox_.back().changes.Contains(online::keys::GoodBye)) {
+        leaveWhenBack_ = true;
+        engine_.log.Line("TARABEL515: Leaving once the connection is back and the goodbye sent");
+        return;
+    }
+    outbox_.clear();
     if (!client_->IsConnected() && !client_->IsConnecting() && !client_->IsReconnecting()) {
         engine_.log.Line("TARABEL515: Already disconnected.");
         return;

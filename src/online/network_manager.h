@@ -141,6 +141,9 @@ class Network_Manager : public platform::room::RoomListener {
         platform::room::PropertyTable changes;
     };
     std::deque<PendingSend> outbox_;
+    // Left while the connection was coming back, a goodbye waiting to be sent: the connection
+    // is closed once it is back and the goodbye is out, and the room's news is no longer heard.
+    bool leaveWhenBack_ = false;
     int meetingRetries_ = 0;        // since the player chose how to meet
     bool retryingMeeting_ = false;  // inside the Connect of a retry
     uint64_t meetingEpoch_ = 0;     // a retry waiting for its pause is void once this changes

@@ -4,6 +4,8 @@
 // OnDisconnected here, OnPlayerLeft for the other player.
 #include <fmt/format.h>
 
+#include <utility>
+
 #include "online/client_to_server.h"
 #include "online/network_manager.h"
 #include "platform/engine.h"
@@ -57,6 +59,7 @@ bool Network_Manager::SendLocalPlayerProperties(const PropertyTable& changes) {
 }
 
 void Network_Manager::OnReconnecting() {
+    if (leaveWhenBack_) return;
     engine_.log.Line("TARABEL515: The connection dropped; coming back to the room");
     if (client_to_server_.gameStarting) {
         client_to_server_.OnReconnecting();
@@ -78,6 +81,11 @@ void Network_Manager::OnReconnected() {
             client_->SetLocalPlayerProperties(send.changes);
         }
     }
+    if (std::exchange(leaveWhenBack_, false)) {
+        client_->Disconnect();
+        engine_.log.Line("TARABEL515: The goodbye is sent; disconnected from server.");
+        return;
+    }
     if (client_to_server_.gameStarting) {
         client_to_server_.OnReconnected();
     } else if (watch.reconnecting) {
@@ -86,12 +94,14 @@ void Network_Manager::OnReconnected() {
 }
 
 void Network_Manager::OnPlayerInactive(const Player& player) {
+    if (leaveWhenBack_) return;
     engine_.log.Line(
         fmt::format("TARABEL515: Player {} dropped; its seat is held", player.actorNumber));
     client_to_server_.OnlinePlayerInactive();
 }
 
 void Network_Manager::OnPlayerActive(const Player& player) {
+    if (leaveWhenBack_) return;
     engine_.log.Line(fmt::format("TARABEL515: Player {} is back", player.actorNumber));
     client_to_server_.OnlinePlayerActive();
 }

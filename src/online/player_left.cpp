@@ -1,5 +1,6 @@
 // What this device does when the other player is gone: it disconnects, the game goes on as a
-// local one, and, depending on the phase, the computer takes the other side over.
+// local one, and, depending on the phase, the computer takes the other side over. Before the
+// first deal there is no game to go on with: the player goes back to the lobby.
 #include <fmt/format.h>
 
 #include "ai/ai.h"
@@ -11,6 +12,7 @@
 #include "platform/engine.h"
 #include "playscreen/buttons_manager_playing.h"
 #include "playscreen/play_context.h"
+#include "settings/scene_manager.h"
 #include "table/card_slot.h"
 #include "table/dealer.h"
 #include "table/game_manager.h"
@@ -29,6 +31,7 @@ void ClientToServer::OnlinePlayerLeftRoom() {
         DisconnectFromServer();
         return;
     }
+    if (!firstDealDone) return BackToTheLobby();
     gameStarting = false;
     // The moves already queued are played out.
     human_.SetWaiting(false);
@@ -89,6 +92,23 @@ void ClientToServer::OnlinePlayerLeftRoom() {
     if (resume) {
         engine_.tweens.DelayedCall(node_, kResumeAfter,
                                    [this] { engine_.routines.Start(node_, ResumeLocally()); });
+    }
+}
+
+// The play scene about to open stays closed; one that is open is left as by the exit button.
+void ClientToServer::BackToTheLobby() {
+    engine_.log.Line(fmt::format("TARABEL515: The other player left before the first deal in {}",
+                                 Name(game_.gameManager().gameState())));
+    gameStarting = false;
+    engine_.tweens.Kill(node_);
+    human_.Abort();
+    DisconnectFromServer();
+    if (network_) network_->lobbyNotice = "_LEFT_BEFORE_DEAL_";
+    auto toLobby = [this] { game_.scenes().GoToSceneWithDelay(GameScene::_06_Lobby_, 0); };
+    if (game_.scenes().CurrentScene() == GameScene::_08_Playing_) {
+        game_.buttonsManagerPlaying().LeaveGame(toLobby);
+    } else {
+        toLobby();
     }
 }
 

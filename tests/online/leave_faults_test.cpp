@@ -1,7 +1,8 @@
 // The other player's goodbye, through two games and the real room service: said with the exit
 // button in the middle of a game it is a player gone for good (the computer plays its side and
 // the staying player finishes the game); said after the last game it waits for the moves still
-// being replayed, so the game ends as it ended on the other device.
+// being replayed, so the game ends as it ended on the other device; said while the leaving
+// device's connection was coming back it goes out once it is back.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -69,6 +70,46 @@ TEST_F(LeaveFaultsTest, AGoodbyeBehindTheLastMovesWaitsForThem) {
     EXPECT_TRUE(StepUntil([&] { return guest->Logged("TARABEL515: Good Bye"); }, 10));
     EXPECT_FALSE(guest->Logged("Online Player Left room")) << guest->Tail();
     EXPECT_FALSE(guest->Logged("The other player left the game")) << guest->Tail();
+}
+
+// The service holds a dropped seat for 30 s: a goodbye that comes sooner was said.
+class LeaveWhileReconnectingTest : public OnlineTest {
+  protected:
+    LeaveWhileReconnectingTest() : OnlineTest({"--rejoin-grace", "30"}) {}
+};
+
+TEST_F(LeaveWhileReconnectingTest, EscapeWhileTheConnectionComesBackSaysGoodbyeFirst) {
+    Meet();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            return owner->state() == GameState::PlayersTurn &&
+                   guest->state() == GameState::EnemysTurn && guest->human.Idle();
+        },
+        30 * 60));
+    platform::room::RoomClient& room = guest->net.room();
+    room.SetReconnectBlocked(true);
+    room.CutConnection();
+    ASSERT_TRUE(StepUntil([&] { return room.IsReconnecting(); }, 5));
+    // Escape twice, as a player leaves: the first arms the exit button.
+    EXPECT_TRUE(guest->h->engine.keys.Press(platform::GameKey::Escape));
+    StepUntil([] { return false; }, 0.8);
+    EXPECT_TRUE(guest->h->engine.keys.Press(platform::GameKey::Escape));
+    ASSERT_EQ(guest->state(), GameState::Idle);
+    StepUntil([] { return false; }, 2);
+    room.SetReconnectBlocked(false);
+
+    // Five wall seconds, well inside the 30 s the seat is held.
+    EXPECT_TRUE(
+        StepUntil([&] { return owner->Logged("The other player left the game"); }, 5 * speed))
+        << owner->Tail() << "----\n"
+        << guest->Tail();
+    EXPECT_TRUE(StepUntil([&] { return !room.IsConnected() && !room.IsReconnecting(); }, 5))
+        << guest->Tail();
+    EXPECT_TRUE(StepUntil([&] { return owner->state() == GameState::GameFinished; }, 30 * 60))
+        << "stuck in " << Name(owner->state()) << "\n"
+        << owner->Tail();
+    EXPECT_TRUE(StepUntil([&] { return OnMenu(*guest); }, 10));
 }
 
 }  // namespace
