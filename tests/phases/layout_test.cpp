@@ -130,4 +130,54 @@ INSTANTIATE_TEST_SUITE_P(Screens, TabletAdjustmentTest,
                                            FixedPlaces{kTablet, -4.25f, 2.5583f},
                                            FixedPlaces{kTablet14, -4.25f, 2.7986f}));
 
+// A hand card laid on a meld: the row is laid out again, and the hand's cards spread over the
+// hand's new place, as a fresh spread of the same hand would lay them.
+struct RespreadCase {
+    const char* name;
+    Screen screen;
+    std::vector<int> hand, meld1;
+    int melded;  // the hand card laid on meld 1
+};
+
+class HandRespreadTest : public PhasesTest, public ::testing::WithParamInterface<RespreadCase> {
+  public:
+    HandRespreadTest() : PhasesTest(GetParam().screen) {}
+};
+
+TEST_P(HandRespreadTest, TheHandFillsItsNewPlace) {
+    const RespreadCase& c = GetParam();
+    PlayToFirstTurn();
+    ClearSide(true);
+    Turn(GameState::PlayersTurn);
+    for (Card* card : std::vector<Card*>(dealer.Pile->CardsList)) {
+        if (card->Facing == CardFacing::Up) dealer.Trash->AddCard(card);
+    }
+    for (int id : c.meld1) Put(dealer.PlayerMeld1, {id});
+    for (int id : c.hand) Put(dealer.PlayerHand, {id});
+    Turn(GameState::PlayersTurn);
+    const float widthBefore = dealer.PlayerHand->FrameSize().x;
+
+    Drag(C(c.melded), dealer.PlayerMeld1);
+    ASSERT_EQ(C(c.melded).parentSlot.get(), dealer.PlayerMeld1);
+    ASSERT_NE(dealer.PlayerHand->FrameSize().x, widthBefore) << "the row did not change";
+    std::vector<float> laid;
+    for (Card* card : dealer.PlayerHand->SortCardsInX())
+        laid.push_back(card->node().WorldPosition().x);
+
+    dealer.PlayerHand->SpreadCardsInHand(SortBy::PositionX);
+    Run(1);
+    const std::vector<Card*> spread = dealer.PlayerHand->SortCardsInX();
+    ASSERT_EQ(spread.size(), laid.size());
+    for (size_t i = 0; i < spread.size(); ++i) {
+        EXPECT_NEAR(spread[i]->node().WorldPosition().x, laid[i], 1e-3) << "card " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hands, HandRespreadTest,
+    ::testing::Values(
+        RespreadCase{"tablet_run_grows", kTablet, {31, 32, 33, 35, 36, 37, 4}, {1, 2, 3}, 4},
+        RespreadCase{"tablet_second_card", kTablet, {31, 32, 33, 35, 36, 37, 38, 2}, {1}, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
