@@ -35,6 +35,10 @@ constexpr float kDialogX = 2.425f;  // the dialog's centre, in from the right ed
 constexpr float kQuestionY = 0.3f;
 constexpr float kRematchQuestionY = 0.95f;
 constexpr float kExitBelowDialogY = -3.3f;
+// The picture is 480 x 560, drawn 4.48 high; its red title band runs from 40 to 120 down from
+// the top: the title is centred on the band.
+constexpr float kDialogHeight = 4.48f;
+constexpr float kTitleBandY = (280.f - 80.f) / 560.f * kDialogHeight;
 
 const platform::Color kInk = platform::Color::FromHex(0x2B2420);
 
@@ -55,7 +59,7 @@ ui::TextBox Buttons_Manager_Playing::PlayAgainBox() {
 
 void Buttons_Manager_Playing::BuildRematchDialog() {
     RematchDialogBox.localPosition.x = worldScreenWidth + kAway;
-    RematchTitleText.localPosition = {0, 1.72f, -0.01f};
+    RematchTitleText.localPosition = {0, kTitleBandY, -0.01f};
     // Cream on the dialog's red title band.
     RematchTitleText.text = platform::Text{
         .text = "", .height = 0.42f, .color = platform::Color::FromHex(0xFBF6E9), .bold = true};

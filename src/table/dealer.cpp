@@ -16,6 +16,7 @@ Dealer::Dealer(TableContext& game)
              EnemyMeld3, PlayerHand, PlayerMeld1, PlayerMeld2, PlayerMeld3};
     BuildDirectionTable();
     AdjustSlots();
+    PlaceBadge();
 }
 
 Dealer::~Dealer() {

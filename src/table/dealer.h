@@ -196,6 +196,8 @@ class Dealer {
     // The trash keeps to the middle row's right side, clear of the centre and of the exit
     // button; the stock revealed at the end of a game spreads over the room left of it.
     void PlaceTrashAndRevealedStock();
+    // The opponent's badge, once the stock has its place.
+    void PlaceBadge();
 
     // The usefulness scores, recomputed on every addition of a card to a place; they come
     // with the computer opponent.

@@ -105,6 +105,8 @@ void Dealer::ResizeAndMoveSlots(bool tablet, CardSlot& HAND, CardSlot& MELD_1, C
     const int Max = HAND.MaxNumberOfCards;
     const int n = HAND.Count();
     const int c1 = MELD_1.Count(), c2 = MELD_2.Count(), c3 = MELD_3.Count();
+    const float handWidthBefore = HAND.FrameSize().x;
+    const float handXBefore = HAND.node().localPosition.x;
 
     RowConstants k = ConstantsFor(tablet, S, Max == 8);
     if (tablet && S > 15.5f && c1 <= 1) {
@@ -228,6 +230,11 @@ void Dealer::ResizeAndMoveSlots(bool tablet, CardSlot& HAND, CardSlot& MELD_1, C
             meld->SpreadCardsInMeld();
         }
     }
+    // A hand whose row changed under it (a card of it melded, a meld grown) spreads its cards
+    // over its new place; the spread lays the row out again and finds it unchanged.
+    const bool handMoved = std::abs(HAND.FrameSize().x - handWidthBefore) > 1e-4f ||
+                           std::abs(HAND.node().localPosition.x - handXBefore) > 1e-4f;
+    if (handMoved && n > 0 && IsDuringATurn(state)) HAND.SpreadCardsInHand(SortBy::PositionX);
 }
 
 void Dealer::AdjustSlots() {

@@ -5,7 +5,10 @@
 // Table/IconStock, Table/CoinCenter, Table/IconSwap, Table/IconTrash, Table/IconHand,
 // Table/IconMeld; the opponent's badge PlayScreen/PixelatedHandSprite or
 // PlayScreen/HumanHandSprite.
+#include <algorithm>
+
 #include "platform/engine.h"
+#include "table/card.h"
 #include "table/card_slot.h"
 #include "table/dealer.h"
 #include "table/room.h"
@@ -24,6 +27,9 @@ constexpr float kPlayerRowY = -3.45f;
 // the centre show them whole, as a card turned up settles at its rest scale.
 constexpr float kPlayScale = 0.75f;
 constexpr float kOfferScale = 1;
+// The opponent's badge, and the room it keeps from the opponent's row.
+constexpr float kBadgeSize = 0.9f;
+constexpr float kBadgeGap = 0.05f;
 // Thrown cards lie a little smaller, so their scatter stays within the middle row.
 constexpr float kTrashScale = 0.65f;
 // Face down: turned half a turn about y.
@@ -131,8 +137,18 @@ void Dealer::MakePlaces() {
     PlaceTrashAndRevealedStock();
 
     EnemyHandIcon = &node_.AddChild("EnemyHandIcon");
-    // In the top left corner, just clear of the opponent's first card.
-    EnemyHandIcon->sprite =
-        platform::Sprite{.picture = PixelatedHandSprite, .size = {0.9f, 0.9f, 0}, .visible = false};
-    EnemyHandIcon->localPosition = {-game_.room().WorldScreenWidth + 0.55f, 4.45f, -0.5f};
+    EnemyHandIcon->sprite = platform::Sprite{
+        .picture = PixelatedHandSprite, .size = {kBadgeSize, kBadgeSize, 0}, .visible = false};
+}
+
+// Under the opponent's row at the left edge, left of the stock: the row's first card reaches
+// the corner above. Narrow screens leave less room beside the stock, and the badge shrinks to it.
+void Dealer::PlaceBadge() {
+    const float W = game_.room().WorldScreenWidth;
+    const float stockLeft =
+        Pile->node().localPosition.x - Card::kWidth * Pile->node().localScale.x / 2;
+    const float size = std::min(kBadgeSize, stockLeft + W - 2 * kBadgeGap);
+    EnemyHandIcon->sprite->size = {size, size, 0};
+    const float underRow = kEnemyRowY - Card::kHeight * kPlayScale / 2 - kBadgeGap - size / 2;
+    EnemyHandIcon->localPosition = {-W + kBadgeGap + size / 2, underRow, -0.5f};
 }

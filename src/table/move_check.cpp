@@ -81,7 +81,10 @@ TableView TableView::Of(const Dealer& dealer) {
         t.meldKind[i] = place->cardInSlotMeldBy;
         t.capacity[i] = place->MaxNumberOfCards;
     }
-    t.stockTopFaceUp = dealer.TopcardPileIsFaceUp();
+    // A card on its way from the stock is on offer from the press that turns it up: it still
+    // shows its back while it slides aside.
+    t.stockTopFaceUp =
+        dealer.TopcardPileIsFaceUp() || dealer.TopPileCardAnimationRunningNotToFaceUp;
     if (dealer.Swap->Count() == 1) {
         const CardSlot* given = dealer.Swap->CardsList[0]->previousParentSlot;
         if (given) t.swapGivenFrom = given->SlotType;

@@ -2,6 +2,8 @@
 // size, cards in the hand and the three melds) cases with the positions and widths the row
 // takes. An empty meld whose left neighbour is incomplete is parked beside the screen (x 22 for
 // meld 2, 24 for meld 3).
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "phases_fixture.h"
@@ -129,5 +131,91 @@ INSTANTIATE_TEST_SUITE_P(Screens, TabletAdjustmentTest,
                          ::testing::Values(FixedPlaces{kTablet16, -5.25f, 3.6875f},
                                            FixedPlaces{kTablet, -4.25f, 2.5583f},
                                            FixedPlaces{kTablet14, -4.25f, 2.7986f}));
+
+// A hand card laid on a meld: the row is laid out again, and the hand's cards spread over the
+// hand's new place, as a fresh spread of the same hand would lay them.
+struct RespreadCase {
+    const char* name;
+    Screen screen;
+    std::vector<int> hand, meld1;
+    int melded;  // the hand card laid on meld 1
+};
+
+class HandRespreadTest : public PhasesTest, public ::testing::WithParamInterface<RespreadCase> {
+  public:
+    HandRespreadTest() : PhasesTest(GetParam().screen) {}
+};
+
+TEST_P(HandRespreadTest, TheHandFillsItsNewPlace) {
+    const RespreadCase& c = GetParam();
+    PlayToFirstTurn();
+    ClearSide(true);
+    Turn(GameState::PlayersTurn);
+    for (Card* card : std::vector<Card*>(dealer.Pile->CardsList)) {
+        if (card->Facing == CardFacing::Up) dealer.Trash->AddCard(card);
+    }
+    for (int id : c.meld1) Put(dealer.PlayerMeld1, {id});
+    for (int id : c.hand) Put(dealer.PlayerHand, {id});
+    Turn(GameState::PlayersTurn);
+    const float widthBefore = dealer.PlayerHand->FrameSize().x;
+
+    Drag(C(c.melded), dealer.PlayerMeld1);
+    ASSERT_EQ(C(c.melded).parentSlot.get(), dealer.PlayerMeld1);
+    ASSERT_NE(dealer.PlayerHand->FrameSize().x, widthBefore) << "the row did not change";
+    std::vector<float> laid;
+    for (Card* card : dealer.PlayerHand->SortCardsInX())
+        laid.push_back(card->node().WorldPosition().x);
+
+    dealer.PlayerHand->SpreadCardsInHand(SortBy::PositionX);
+    Run(1);
+    const std::vector<Card*> spread = dealer.PlayerHand->SortCardsInX();
+    ASSERT_EQ(spread.size(), laid.size());
+    for (size_t i = 0; i < spread.size(); ++i) {
+        EXPECT_NEAR(spread[i]->node().WorldPosition().x, laid[i], 1e-3) << "card " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hands, HandRespreadTest,
+    ::testing::Values(
+        RespreadCase{"tablet_run_grows", kTablet, {31, 32, 33, 35, 36, 37, 4}, {1, 2, 3}, 4},
+        RespreadCase{"tablet_second_card", kTablet, {31, 32, 33, 35, 36, 37, 38, 2}, {1}, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Once dealt, the opponent's badge lies clear of the opponent's cards and of the stock, on the
+// screen, on phones and tablets alike.
+class BadgeTest : public PhasesTest, public ::testing::WithParamInterface<Screen> {
+  public:
+    BadgeTest() : PhasesTest(GetParam()) {}
+};
+
+bool Overlap(platform::Vec3 a, float aw, float ah, platform::Vec3 b, float bw, float bh) {
+    return std::abs(a.x - b.x) < (aw + bw) / 2 && std::abs(a.y - b.y) < (ah + bh) / 2;
+}
+
+TEST_P(BadgeTest, TheBadgeIsClearOfTheOpponentsCardsAndTheStock) {
+    PlayToSwap();
+    const platform::Node& badge = *dealer.EnemyHandIcon;
+    ASSERT_TRUE(badge.sprite->visible);
+    const platform::Vec3 at = badge.WorldPosition();
+    const float size = badge.sprite->size.x * badge.localScale.x;
+    const float W = engine.camera.HalfWidth();
+    EXPECT_GE(at.x - size / 2, -W);
+    EXPECT_LE(at.y + size / 2, 5);
+    for (CardSlot* place : {dealer.EnemyHand, dealer.Pile}) {
+        for (Card* card : place->CardsList) {
+            const platform::Vec3 c = card->node().WorldPosition();
+            const float s = std::abs(card->node().LossyScale().x);
+            EXPECT_FALSE(Overlap(at, size, size, c, Card::kWidth * s, Card::kHeight * s))
+                << card->node().name() << " in " << place->node().name();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, BadgeTest, ::testing::Values(kPhone, kTablet, kTablet16),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
 
 }  // namespace

@@ -134,4 +134,49 @@ TEST_F(TurnsTest, NoCardIsTurnedUpWhileASideIsAtItsLimit) {
     EXPECT_FALSE(dealer.TopPileCardAnimationRunningNotToFaceUp);
 }
 
+// The card being turned up is on offer from the press on: while it slides aside with its back
+// showing, and after it has turned, a hand card may not open a meld. Before the press it may.
+struct TurnUpWindowCase {
+    const char* name;
+    int framesAfterTurnUp;  // -1: no card is being turned up
+    bool opens;
+};
+
+class TurnUpWindowTest : public TurnsTest,
+                         public ::testing::WithParamInterface<TurnUpWindowCase> {};
+
+TEST_P(TurnUpWindowTest, AHandCardOpensAMeldOnlyWithNothingOnOffer) {
+    const TurnUpWindowCase c = GetParam();
+    Turn(GameState::PlayersTurn);
+    for (Card* card : std::vector<Card*>(dealer.Pile->CardsList)) {
+        if (card->Facing == CardFacing::Up) dealer.Trash->AddCard(card);
+    }
+    Run(0.5f);
+    ASSERT_EQ(dealer.PlayerMeld1->Count(), 0);
+    ASSERT_FALSE(dealer.TopcardPileIsFaceUp());
+    ASSERT_FALSE(dealer.ThereIsACardInCenter());
+    if (c.framesAfterTurnUp >= 0) {
+        ASSERT_TRUE(dealer.FlipTopPileCard());
+        Run(c.framesAfterTurnUp / 60.f);
+    }
+    // Picked up and let go over the meld within the frame.
+    Card& held = *dealer.PlayerHand->CardsList.front();
+    const platform::Rect r = dealer.PlayerMeld1->GetRectangle();
+    held.OnCardPickup();
+    held.node().SetWorldPosition(
+        {r.x + r.width / 2, r.y + r.height / 2, held.node().WorldPosition().z});
+    held.OnCardDrag();
+    held.OnCardDrop();
+    Run(1.5f);
+    EXPECT_EQ(held.parentSlot.get(), c.opens ? dealer.PlayerMeld1 : dealer.PlayerHand);
+}
+
+INSTANTIATE_TEST_SUITE_P(Times, TurnUpWindowTest,
+                         ::testing::Values(TurnUpWindowCase{"NothingTurnedUp", -1, true},
+                                           TurnUpWindowCase{"AtThePress", 0, false},
+                                           TurnUpWindowCase{"WhileItSlides", 5, false},
+                                           TurnUpWindowCase{"JustTurned", 12, false},
+                                           TurnUpWindowCase{"Settled", 60, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

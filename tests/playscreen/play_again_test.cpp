@@ -52,6 +52,16 @@ TEST_F(PlayAgain, TheResultIsSaidInWordsBesideTheArmedExit) {
     EXPECT_FALSE(b().RematchDialogBox.Find("Swords")->active());
 }
 
+// The title sits in the middle of the dialog's red band (rows 40 to 120 of the 560 of its
+// picture), not high in it.
+TEST_F(PlayAgain, TheTitleIsCentredOnItsBand) {
+    t.Run(6);
+    const float height = b().RematchDialogBox.sprite->size.y;
+    const float bandCentre = (0.5f - 80.f / 560.f) * height;
+    EXPECT_NEAR(b().RematchTitleText.localPosition.y, bandCentre, 0.01f);
+    EXPECT_TRUE(b().RematchTitleText.text->visible);
+}
+
 TEST_F(PlayAgain, YesDealsANewGame) {
     t.Run(6);
     const int loads = t.game.scenes().LoadCount();
