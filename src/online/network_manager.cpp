@@ -264,8 +264,8 @@ void Network_Manager::OnPlayerLeft(const Player& player) {
     game_.buttonsManagerPlaying().EnemyDoNotWantRematch();
 }
 
-void Network_Manager::OnRoomPropertiesChanged(const PropertyTable& changes, int32_t) {
-    client_to_server_.OnRoomPropertiesChanged(changes);
+void Network_Manager::OnRoomPropertiesChanged(const PropertyTable& changes, int32_t senderActor) {
+    client_to_server_.OnRoomPropertiesChanged(changes, senderActor);
 }
 
 // --- the counters ---
