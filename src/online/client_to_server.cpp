@@ -55,7 +55,11 @@ ClientToServer::ClientToServer(PlayContext& game, HumanOnline& human)
             status.MoveConnectionStatusImageToXpos(remotePlayerUserName);
     }));
     watch_.Add(game.events().Subscribe<MoveApplied>([this](const MoveApplied& e) {
-        if (e.origin == MoveOrigin::Remote) OnRemoteMoveApplied(e);
+        if (e.origin == MoveOrigin::Remote) {
+            OnRemoteMoveApplied(e);
+        } else {
+            OnLocalMoveApplied(e);
+        }
     }));
     watch_.Add(game.events().Subscribe<PhaseEntered>(
         [this](const PhaseEntered&) { phaseEnteredSinceLeave_ = true; }));
@@ -78,26 +82,32 @@ void ClientToServer::Drop(const std::string& key, const std::string& why) {
 
 // --- senders ---
 
-// The report of the other device's own move, made as this device replays it, only confirms
-// what the other device already did. Made while this device is away, or for a move that came
-// while it was, it would arrive after that device has played on and read as a new move: it is
-// not sent.
-bool ClientToServer::SkipsEcho(const char* what) {
-    if (!network_) return false;
-    if (!network_->room().IsReconnecting() && !human_.LateReplay) return false;
-    engine_.log.Line(fmt::format("TARABEL515: Not sent, the echo of a late replay: {}", what));
-    return true;
+void ClientToServer::SendNumbered(const char* key, Value value) {
+    if (network_ && network_->SendRoomProperties({{key, std::move(value)}})) ++sent_;
 }
 
-void ClientToServer::ReportCardMove(int32_t cardID, CardSlotType slotType) {
-    if (!network_) return;
-    if (human_.Replaying && SkipsEcho("Card Move")) return;
-    engine_.log.Line(
-        fmt::format("TARABEL515: ECHO... Card Move cardID={} SlotType={}", cardID, Name(slotType)));
+void ClientToServer::StartNumbering() {
+    sent_ = 0;
+    order_.Start(network_ ? network_->room().LocalActorNumber() : 0);
+}
+
+void ClientToServer::OnLocalMoveApplied(const MoveApplied& move) {
+    if (!network_ || !game_.gameManager().IsOnline()) return;
+    const GameState state = game_.gameManager().gameState();
+    if (state == GameState::Idle || state == GameState::ShuffleCards ||
+        state == GameState::Dealing || IsHand(move.to)) {
+        return;
+    }
+    // While the stock lasts the other device trashes its own centre card when it replays the
+    // next centre move, so only the very last trashing is sent.
+    if (move.to == CardSlotType::Trash && game_.dealer().CardsInPile() > 0) return;
+    engine_.log.Line(fmt::format("TARABEL515: ECHO... Card Move cardID={} SlotType={}",
+                                 move.card->CardID, Name(move.to)));
     const std::string digest =
         fmt::format("{:016x}", online::TableDigest(game_.dealer(), RoomOwner_));
-    Send(online::keys::CardMoved,
-         online::WriteCardMove({network_->room().LocalActorNumber(), cardID, slotType, digest}));
+    SendNumbered(online::keys::CardMoved,
+                 online::WriteCardMove({network_->room().LocalActorNumber(), move.card->CardID,
+                                        move.to, digest, NextNumber()}));
 }
 
 void ClientToServer::ReportPlayerSortCardInHand(int32_t cardID, float dropX) {
@@ -107,14 +117,18 @@ void ClientToServer::ReportPlayerSortCardInHand(int32_t cardID, float dropX) {
 }
 
 void ClientToServer::ReportTopCardFlipped() {
-    if (flippingForOpponent_ && SkipsEcho("Top Pile Card Flipped")) return;
+    // The other device's own turn-up, laid here, is not this player's to send.
+    if (flippingForOpponent_ || !network_) return;
     engine_.log.Line("TARABEL515: ECHO... Top Pile Card Flipped");
-    Send(online::keys::TopPileCardFlipped, Value(true));
+    SendNumbered(online::keys::TopPileCardFlipped,
+                 online::WriteSignal({network_->room().LocalActorNumber(), NextNumber()}));
 }
 
 void ClientToServer::ReportMeldUndo() {
+    if (!network_) return;
     engine_.log.Line("TARABEL515: ECHO... Undo Meld");
-    Send(online::keys::UndoMeld, Value(true));
+    SendNumbered(online::keys::UndoMeld,
+                 online::WriteSignal({network_->room().LocalActorNumber(), NextNumber()}));
 }
 
 void ClientToServer::ReportGoodBye() {
@@ -125,8 +139,10 @@ void ClientToServer::ReportGoodBye() {
 }
 
 void ClientToServer::ReportKnockKnockKnock() {
+    if (!network_) return;
     engine_.log.Line("TARABEL515: ECHO... Knock Knock Knock");
-    Send(online::keys::KnockKnockKnock, Value(true));
+    SendNumbered(online::keys::KnockKnockKnock,
+                 online::WriteSignal({network_->room().LocalActorNumber(), NextNumber()}));
 }
 
 void ClientToServer::ReportSortCards() {
@@ -181,7 +197,7 @@ void ClientToServer::LeaveOnlineGame() {
 
 // --- the dispatcher ---
 
-void ClientToServer::OnRoomPropertiesChanged(const PropertyTable& changes) {
+void ClientToServer::OnRoomPropertiesChanged(const PropertyTable& changes, int32_t sender) {
     engine_.log.Line(
         fmt::format("TARABEL515: Something change in room ( propertiesThatChanged count : {} )",
                     changes.Size()));
@@ -191,7 +207,9 @@ void ClientToServer::OnRoomPropertiesChanged(const PropertyTable& changes) {
         lastMessages_.push_back(key + " | " + value.ToString());
         if (lastMessages_.size() > 8) lastMessages_.pop_front();
         std::string why;
-        if (key == online::keys::ShuffledCardsIDs) {
+        if (online::IsNumbered(key)) {
+            TakeNumbered(key, value, sender);
+        } else if (key == online::keys::ShuffledCardsIDs) {
             if (!online::ReadShuffledOrder(value, why)) {
                 Drop(key, why);
             } else if (shuffledOnlineCards_.empty()) {
@@ -199,8 +217,6 @@ void ClientToServer::OnRoomPropertiesChanged(const PropertyTable& changes) {
                 GetShuffledCardsToPlayOnlineFromRoom();
             }
         } else if (key == online::keys::PlayersReadyToChat) {
-        } else if (key == online::keys::CardMoved) {
-            OnCardMoved(value);
         } else if (key == online::keys::PlayerSortCardInHand) {
             const auto sort = online::ReadHandSort(value, why);
             if (!sort) {
@@ -208,14 +224,8 @@ void ClientToServer::OnRoomPropertiesChanged(const PropertyTable& changes) {
             } else if (sort->isMaster != master) {
                 OnPlayerSortCardInHand(sort->cardID, sort->dropX);
             }
-        } else if (key == online::keys::TopPileCardFlipped) {
-            human_.QueueAction([this] { OnTopCardFlipped(); });
-        } else if (key == online::keys::UndoMeld) {
-            human_.QueueAction([this] { OnUndoOnlineMeld(); });
         } else if (key == online::keys::GoodBye) {
             OnGoodBye();
-        } else if (key == online::keys::KnockKnockKnock) {
-            OnKnockKnockKnock();
         } else if (key == online::keys::SortCards) {
             OnSortCards();
         } else if (key == online::keys::DoNotWantToChat) {
@@ -240,17 +250,60 @@ void ClientToServer::OnRoomPropertiesChanged(const PropertyTable& changes) {
     }
 }
 
+// --- numbered messages ---
+
+void ClientToServer::TakeNumbered(const std::string& key, const Value& value, int32_t sender) {
+    std::string why;
+    std::optional<online::Signal> head;
+    if (key == online::keys::CardMoved) {
+        if (const auto move = online::ReadCardMove(value, why)) head = {move->actor, move->number};
+    } else {
+        head = online::ReadSignal(value, why);
+    }
+    if (!head) return Drop(key, why);
+    if (head->number == 0) return Drop(key, "it carries no number");
+    if (head->actor != sender) {
+        return Drop(key,
+                    fmt::format("it names actor {} but came from actor {}", head->actor, sender));
+    }
+    std::vector<online::NumberedMessage> ready;
+    const online::Arrival arrival = order_.Take({sender, head->number, key, value}, ready);
+    if (arrival == online::Arrival::TooFarAhead) {
+        return Drop(key, fmt::format("its number {} is too far ahead", head->number));
+    }
+    if (arrival != online::Arrival::Ready) {
+        engine_.log.Line(fmt::format("TARABEL515: {} #{} of actor {}: {}", key, head->number,
+                                     sender, online::ArrivalName(arrival)));
+    }
+    for (const online::NumberedMessage& m : ready) OnGameMessage(m.key, m.value);
+}
+
+// Each of the other device's game messages, once and in the order it sent them.
+void ClientToServer::OnGameMessage(const std::string& key, const Value& value) {
+    if (key == online::keys::CardMoved) {
+        OnCardMoved(value);
+    } else if (key == online::keys::TopPileCardFlipped) {
+        // A turn-up was made on a table whose swap was done and whose last turn-up had
+        // finished: it waits for this table to be there too.
+        human_.QueueAction([this] { OnTopCardFlipped(); },
+                           [this] {
+                               return game_.gameManager().gameState() != GameState::Swapping &&
+                                      !game_.dealer().TopPileCardAnimationRunningNotToFaceUp &&
+                                      !game_.deck().deckIsBusy;
+                           });
+    } else if (key == online::keys::UndoMeld) {
+        human_.QueueAction([this] { OnUndoOnlineMeld(); });
+    } else if (key == online::keys::KnockKnockKnock) {
+        OnKnockKnockKnock();
+    }
+}
+
 // --- receivers ---
 
 void ClientToServer::OnCardMoved(const Value& value) {
     std::string why;
     const auto move = online::ReadCardMove(value, why);
     if (!move) return Drop(online::keys::CardMoved, why);
-    const int32_t slotValue = static_cast<int32_t>(move->slot);
-    if (move->cardID == LastCardMoved && slotValue == LastSlotMovedTo) return;
-    LastCardMoved = move->cardID;
-    LastSlotMovedTo = slotValue;
-    if (!network_ || move->actor == network_->room().LocalActorNumber()) return;
 
     Card* card = game_.deck().GetCardWithID(move->cardID);
     if (!card) return Drop(online::keys::CardMoved, "no such card on this table");
@@ -336,8 +389,7 @@ void ClientToServer::OnPlayerSortCardInHand(int32_t cardID, float dropX) {
 }
 
 void ClientToServer::OnTopCardFlipped() {
-    Dealer& d = game_.dealer();
-    if (d.TopcardPileIsFaceUp() || d.TopPileCardAnimationRunningNotToFaceUp) return;
+    if (game_.dealer().TopcardPileIsFaceUp()) return;
     flippingForOpponent_ = true;
     game_.flipTopPileCard().OnFlipTopPileCard();
     flippingForOpponent_ = false;
@@ -442,12 +494,14 @@ void ClientToServer::DeleteShuffledCardsToPlayOnline() {
 
 void ClientToServer::OwnerJoinsTheRoom() {
     RoomOwner_ = true;
+    StartNumbering();
     shuffledOnlineCards_.clear();
     SetShuffleCardsToPlayOnline();
 }
 
 void ClientToServer::GuestJoinsTheRoom() {
     RoomOwner_ = false;
+    StartNumbering();
     shuffledOnlineCards_.clear();
     GetShuffledCardsToPlayOnlineFromRoom();
     if (shuffledOnlineCards_.empty()) {

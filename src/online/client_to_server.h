@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "online/message_order.h"
 #include "online/messages.h"
 #include "online/online_notice.h"
 #include "online/online_status.h"
@@ -38,7 +39,6 @@ class ClientToServer : public OnlineLink {
     void SetChat(ChatManager& chat) { chat_ = &chat; }
 
     // --- OnlineLink ---
-    void ReportCardMove(int32_t cardID, CardSlotType slotType) override;
     void ReportPlayerSortCardInHand(int32_t cardID, float dropX) override;
     std::vector<int32_t> shuffledOnlineCards() const override { return shuffledOnlineCards_; }
     bool RoomOwner() const override { return RoomOwner_; }
@@ -58,7 +58,8 @@ class ClientToServer : public OnlineLink {
     void ReportChatMessage(const std::string& message);
 
     // --- the dispatcher and its receivers ---
-    void OnRoomPropertiesChanged(const platform::room::PropertyTable& changes);
+    // `sender` is the actor the room service names for the change, never what a message says.
+    void OnRoomPropertiesChanged(const platform::room::PropertyTable& changes, int32_t sender);
     void OnCardMoved(const platform::room::Value& value);
     void OnPlayerSortCardInHand(int32_t cardID, float dropX);
     void OnTopCardFlipped();
@@ -120,8 +121,6 @@ class ClientToServer : public OnlineLink {
         brindelShown = false;
     }
 
-    int32_t LastCardMoved = 0;
-    int32_t LastSlotMovedTo = 0;
     bool RoomOwner_ = false;
     // Messages dropped because they could not be applied (logged with the reason).
     int droppedMessages = 0;
@@ -135,7 +134,16 @@ class ClientToServer : public OnlineLink {
   private:
     bool LocalIsMaster() const;
     void Send(const char* key, platform::room::Value value);
-    bool SkipsEcho(const char* what);
+    // A game message takes this device's next number; the number is spent only once the
+    // message is on its way (or waits for the connection in order).
+    int32_t NextNumber() const { return sent_ + 1; }
+    void SendNumbered(const char* key, platform::room::Value value);
+    void TakeNumbered(const std::string& key, const platform::room::Value& value, int32_t sender);
+    void OnGameMessage(const std::string& key, const platform::room::Value& value);
+    // A move of this table's own player (a finger, or the computer playing for it): the other
+    // device replays it.
+    void OnLocalMoveApplied(const MoveApplied& move);
+    void StartNumbering();
     void Drop(const std::string& key, const std::string& why);
     void ClearReplay();
     platform::Routine ResumeLocally();
@@ -169,7 +177,9 @@ class ClientToServer : public OnlineLink {
         std::string digest;
     };
     std::deque<Expected> expected_;
-    std::deque<std::string> lastMessages_;  // the last few received, for a desync's log
+    std::deque<std::string> lastMessages_;
+    online::MessageOrder order_;
+    int32_t sent_ = 0;  // the last few received, for a desync's log
 
   public:
     OnlineStatus status;

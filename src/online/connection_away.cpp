@@ -16,7 +16,6 @@ void ClientToServer::OnReconnecting() {
 }
 
 void ClientToServer::OnReconnected() {
-    human_.MarkQueuedAsLate();
     status.ShowReconnecting(false);
 }
 

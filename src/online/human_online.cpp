@@ -99,19 +99,12 @@ void HumanOnline::QueueCardMove(Card* card, CardSlot* slot) {
     engine_.routines.Start(node_, QueueLoop());
 }
 
-void HumanOnline::MarkQueuedAsLate() {
-    lateMoves_ = movesQueued_;
-    // A move under way when the connection went ends after the other device played on too.
-    if (HumanHandIsBusy || HoldingCard) LateReplay = true;
-    for (Action& a : actions_) a.late = true;
-}
-
-void HumanOnline::QueueAction(std::function<void()> action) {
-    if (Idle() && !Waiting && TableDealt()) {
+void HumanOnline::QueueAction(std::function<void()> action, std::function<bool()> ready) {
+    if (Idle() && !Waiting && TableDealt() && (!ready || ready())) {
         action();
         return;
     }
-    actions_.push_back({movesQueued_, false, std::move(action)});
+    actions_.push_back({movesQueued_, std::move(ready), std::move(action)});
     engine_.routines.Start(node_, QueueLoop());
 }
 
@@ -121,18 +114,16 @@ platform::Routine HumanOnline::QueueLoop() {
         if (HumanHandIsBusy || HoldingCard || Waiting || !TableDealt()) continue;
         // An action waits for the moves that came before it.
         if (!actions_.empty() && actions_.front().afterMoves <= movesStarted_) {
+            if (actions_.front().ready && !actions_.front().ready()) continue;
             Action next = std::move(actions_.front());
             actions_.pop_front();
-            LateReplay = next.late;
             next.action();
-            LateReplay = false;
             continue;
         }
         if (CardQueue.empty()) co_return;
         auto [card, slot] = CardQueue.front();
         CardQueue.pop_front();
         ++movesStarted_;
-        LateReplay = movesStarted_ <= lateMoves_;
         engine_.log.Line("TARABEL515: -------------------------------- CARD REMOVED FROM QUEUE " +
                          card->node().name());
         MoveCardTo(card, slot, true);
@@ -159,8 +150,7 @@ void HumanOnline::ResetForNewGame() {
     engine_.routines.Stop(node_);
     CardQueue.clear();
     actions_.clear();
-    movesQueued_ = movesStarted_ = lateMoves_ = 0;
-    LateReplay = false;
+    movesQueued_ = movesStarted_ = 0;
     HumanHandIsBusy = false;
 }
 
@@ -225,9 +215,7 @@ float HumanOnline::MoveCardTo(Card* card, CardSlot* slot, bool idle_when_done) {
                     Update();  // the card is dropped where the hand is now
                     CursorUp();
                     HoldingCard = nullptr;
-                    Replaying = true;
                     card->OnCardDrop(MoveOrigin::Remote);
-                    Replaying = false;
                     engine_.tweens.DelayedCall(node_, kForceAfter, [this, card, slot, throwBack] {
                         if (card->parentSlot == slot) return;
                         // A thrown-back card is no forcing move: the turn comes back once.
@@ -240,7 +228,6 @@ float HumanOnline::MoveCardTo(Card* card, CardSlot* slot, bool idle_when_done) {
                     engine_.tweens.DelayedCall(node_, kDropPause * WaitMultiplier, [=, this] {
                         if (idle_when_done) {
                             HumanHandIsBusy = false;
-                            LateReplay = false;
                             OnIdle();
                         }
                         if (!throwBack) return;
@@ -258,9 +245,7 @@ void HumanOnline::Ahuevo(Card& card, CardSlot& slot) {
     engine_.log.Line("TARABEL515: ************************  A HUEVO!");
     // The other device made this move: it is laid here through the one apply even where this
     // table would have refused it (logged), so both tables stay alike.
-    Replaying = true;
     game_.dealer().ForceMove(card, slot, MoveOrigin::Remote);
-    Replaying = false;
     engine_.log.Line(std::string("TARABEL515: ************************ ") +
                      MeldName(slot.cardInSlotMeldBy));
     if (slot.Count() == 2 && IsEnemyMeld(&slot)) {
@@ -323,7 +308,7 @@ void HumanOnline::Abort() {
         // A card let go mid-air falls back to its place.
         Card* card = HoldingCard;
         HoldingCard = nullptr;
-        if (card->parentSlot) card->parentSlot->AddCard(card, 0, true);
+        if (card->parentSlot) card->parentSlot->AddCard(card);
     }
     OnIdle();
 }

@@ -32,7 +32,8 @@ class HumanOnline {
     void QueueCardMove(Card* card, CardSlot* slot);
     // The other device's other doings (a stock card turned up, a meld undone) keep their
     // place among its moves: at once when no move waits, else after the moves before it.
-    void QueueAction(std::function<void()> action);
+    // `ready`, when given, holds the action (and all behind it) until this table can take it.
+    void QueueAction(std::function<void()> action, std::function<bool()> ready = {});
     // Returns the expected length of the whole move in seconds.
     float MoveCardTo(Card* card, CardSlot* slot, bool idle_when_done);
     // The forced drop of a move the local rules refused.
@@ -62,14 +63,6 @@ class HumanOnline {
     Card* HoldingCard = nullptr;
     bool HumanHandIsBusy = false;
     bool Waiting = false;
-    // A replayed move is being laid down: what the table reports now repeats the other
-    // device's own move back to it.
-    bool Replaying = false;
-    // The move or action replayed now came while this device was away: the other device has
-    // played on since, and a repeat of it would reach that device late.
-    bool LateReplay = false;
-    // This device is back: everything queued so far came in while it was away.
-    void MarkQueuedAsLate();
     std::deque<std::pair<Card*, CardSlot*>> CardQueue;
 
     bool Idle() const {
@@ -87,12 +80,11 @@ class HumanOnline {
 
     struct Action {
         uint64_t afterMoves;  // runs once this many moves have been taken from the queue
-        bool late;
+        std::function<bool()> ready;
         std::function<void()> action;
     };
     std::deque<Action> actions_;
     uint64_t movesQueued_ = 0, movesStarted_ = 0;
-    uint64_t lateMoves_ = 0;  // the moves up to this one came while this device was away
 
     PlayContext& game_;
     platform::Engine& engine_;

@@ -37,6 +37,18 @@ const PropertyTable* AsTable(const Value& value, std::string& why) {
     return &value.AsTable();
 }
 
+// The message's number, when it has one: 0 when absent, nothing when it is not a count.
+std::optional<int32_t> NumberOf(const PropertyTable& t, std::string& why) {
+    if (!t.Find("n")) return 0;
+    const Value* n = Field(t, "n", ValueType::Int, why);
+    if (!n) return std::nullopt;
+    if (n->AsInt() < 1) {
+        why = fmt::format("the number {} is not a count from 1", n->AsInt());
+        return std::nullopt;
+    }
+    return n->AsInt();
+}
+
 bool CardIdInRange(int32_t id, std::string& why) {
     if (id >= 1 && id <= kCards) return true;
     why = fmt::format("the card id {} is outside 1..40", id);
@@ -50,12 +62,17 @@ Value WriteCardMove(const CardMove& move) {
                     {"cardID", move.cardID},
                     {"SlotType", static_cast<int32_t>(move.slot)}};
     if (!move.digest.empty()) t.Set("digest", move.digest);
+    if (move.number > 0) t.Set("n", move.number);
     return t;
 }
 
 Value WriteHandSort(const HandSort& sort) {
     return PropertyTable{
         {"isMaster", sort.isMaster}, {"cardID", sort.cardID}, {"dropX", sort.dropX}};
+}
+
+Value WriteSignal(const Signal& signal) {
+    return PropertyTable{{"ActorNumber", signal.actor}, {"n", signal.number}};
 }
 
 Value WritePlayingFrom(const PlayingFrom& from) {
@@ -75,7 +92,9 @@ std::optional<CardMove> ReadCardMove(const Value& value, std::string& why) {
         why = fmt::format("the slot type {} names no place", s);
         return std::nullopt;
     }
-    CardMove move{actor->AsInt(), card->AsInt(), static_cast<CardSlotType>(s), {}};
+    const std::optional<int32_t> number = NumberOf(*t, why);
+    if (!number) return std::nullopt;
+    CardMove move{actor->AsInt(), card->AsInt(), static_cast<CardSlotType>(s), {}, *number};
     if (t->Find("digest")) {
         const Value* digest = Field(*t, "digest", ValueType::String, why);
         if (!digest) return std::nullopt;
@@ -121,6 +140,21 @@ std::optional<PlayingFrom> ReadPlayingFrom(const Value& value, std::string& why)
         from.hasUserName = true;
     }
     return from;
+}
+
+std::optional<Signal> ReadSignal(const Value& value, std::string& why) {
+    const PropertyTable* t = AsTable(value, why);
+    if (!t) return std::nullopt;
+    const Value* actor = Field(*t, "ActorNumber", ValueType::Int, why);
+    if (!actor) return std::nullopt;
+    const std::optional<int32_t> number = NumberOf(*t, why);
+    if (!number) return std::nullopt;
+    return Signal{actor->AsInt(), *number};
+}
+
+bool IsNumbered(const std::string& key) {
+    return key == keys::CardMoved || key == keys::TopPileCardFlipped || key == keys::UndoMeld ||
+           key == keys::KnockKnockKnock;
 }
 
 std::optional<std::vector<int32_t>> ReadShuffledOrder(const Value& value, std::string& why) {

@@ -37,6 +37,15 @@ struct CardMove {
     // The sender's table right after the move, as online::TableDigest gives it in 16 hex
     // digits; empty when the sender sent none.
     std::string digest;
+    // The sender's count of its game messages in the room, from 1 (0: none written).
+    int32_t number = 0;
+};
+
+// A numbered game message with nothing more to say: a stock card turned up, a meld taken back,
+// a knock.
+struct Signal {
+    int32_t actor = 0;
+    int32_t number = 0;
 };
 
 struct HandSort {
@@ -55,11 +64,15 @@ struct PlayingFrom {
 platform::room::Value WriteCardMove(const CardMove& move);
 platform::room::Value WriteHandSort(const HandSort& sort);
 platform::room::Value WritePlayingFrom(const PlayingFrom& from);
+platform::room::Value WriteSignal(const Signal& signal);
 
 // Each answers the message, or nothing with `why` saying what was wrong.
 std::optional<CardMove> ReadCardMove(const platform::room::Value& value, std::string& why);
 std::optional<HandSort> ReadHandSort(const platform::room::Value& value, std::string& why);
 std::optional<PlayingFrom> ReadPlayingFrom(const platform::room::Value& value, std::string& why);
+std::optional<Signal> ReadSignal(const platform::room::Value& value, std::string& why);
+// The keys whose messages are numbered and applied in their sender's order.
+bool IsNumbered(const std::string& key);
 // A stock order: the 40 values 0..39, each once.
 std::optional<std::vector<int32_t>> ReadShuffledOrder(const platform::room::Value& value,
                                                       std::string& why);

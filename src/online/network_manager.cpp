@@ -278,9 +278,9 @@ void Network_Manager::OnPlayerLeft(const Player& player) {
     if (dealt) game_.buttonsManagerPlaying().EnemyDoNotWantRematch();
 }
 
-void Network_Manager::OnRoomPropertiesChanged(const PropertyTable& changes, int32_t) {
+void Network_Manager::OnRoomPropertiesChanged(const PropertyTable& changes, int32_t senderActor) {
     if (leaveWhenBack_) return;
-    client_to_server_.OnRoomPropertiesChanged(changes);
+    client_to_server_.OnRoomPropertiesChanged(changes, senderActor);
 }
 
 // --- the counters ---

@@ -70,7 +70,7 @@ bool CardSlot::DuringATurn() const {
     return IsDuringATurn(game_.gameManager().gameState());
 }
 
-bool CardSlot::AddCard(Card* card, float CustomSpeed, bool OnlineUndoMeld) {
+bool CardSlot::AddCard(Card* card, float CustomSpeed) {
     if (CustomSpeed > 0) AddSpeed = CustomSpeed;
     if (card) {
         Dealer& dealer = game_.dealer();
@@ -97,14 +97,6 @@ bool CardSlot::AddCard(Card* card, float CustomSpeed, bool OnlineUndoMeld) {
         card->SetBoxColliderEnabled(false);
         PlaceCard(*card);
 
-        Game_Manager& gm = game_.gameManager();
-        if (gm.IsOnline()) {
-            if (OnlineUndoMeld) {
-                engine_.log.Line("TARABEL515: Online UndoMeld, do not report Online");
-            } else {
-                ReportCardMoveToNetworkManager(*card);
-            }
-        }
         game_.events().Publish(CardAdded{card, this});
     }
     AddSpeed = SavedAddSpeed;

@@ -93,7 +93,7 @@ class CardSlot {
 
     // --- the list ---
     // Moves a card here and animates it to its place; false only without a card.
-    bool AddCard(Card* card, float CustomSpeed = 0, bool OnlineUndoMeld = false);
+    bool AddCard(Card* card, float CustomSpeed = 0);
     void RemoveCard(Card& card);
     Card* TopCard() const;     // nearest the viewer, or null
     Card* BottomCard() const;  // farthest, or null
@@ -135,9 +135,6 @@ class CardSlot {
     void SpreadCardsInHand(SortBy sort);
     void SpreadCardsInMeld();
     void SpreadCardsInPileRevealed();
-
-    // The online report of an added card (nothing while the game is local).
-    void ReportCardMoveToNetworkManager(Card& card);
 
     platform::Node& node() { return node_; }
     const platform::Node& node() const { return node_; }

@@ -71,17 +71,3 @@ void CardSlot::UpdateCardsStatInMeld() {
         cards.back()->SetState(CardState::Enable);
     }
 }
-
-void CardSlot::ReportCardMoveToNetworkManager(Card& card) {
-    Game_Manager& gm = game_.gameManager();
-    const GameState state = gm.gameState();
-    if (state == GameState::Idle || state == GameState::ShuffleCards ||
-        state == GameState::Dealing) {
-        return;
-    }
-    if (IsHand(SlotType)) return;
-    // While the stock lasts the other device trashes its own centre card when it replays the
-    // next centre move, so only the very last trashing is sent.
-    if (SlotType == CardSlotType::Trash && game_.dealer().CardsInPile() > 0) return;
-    if (gm.onlineLink) gm.onlineLink->ReportCardMove(card.CardID, SlotType);
-}

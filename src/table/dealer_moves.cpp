@@ -106,7 +106,7 @@ void Dealer::ApplyMove(Card& card, CardSlot& to, const MoveVerdict& verdict, Mov
         gm.ChangeTurns();
     }
 
-    to.AddCard(&card, 0, false);
+    to.AddCard(&card);
     if (to.SlotType == CardSlotType::Center) {
         game_.sound().PlayAudioWithDelay(Audio::CardToCenter, 0.333f);
     } else if (IsMeld(to.SlotType)) {

@@ -24,6 +24,7 @@ constexpr float kTurnedUpDepth = -5;
 }  // namespace
 
 void Dealer::UndoMeld(CardSlot* Meld, bool online) {
+    (void)online;
     if (!Meld || Meld->Count() == 0) return;
     game_.sound().PlayAudioWithDelay(Audio::Break, 0);
 
@@ -36,16 +37,16 @@ void Dealer::UndoMeld(CardSlot* Meld, bool online) {
         if (type == CardSlotType::Pile) {
             ReturnToTurnedUpPlace(*card);
         } else if (type == CardSlotType::Center) {
-            Center->AddCard(card, 0.533f, online);
+            Center->AddCard(card, 0.533f);
             engine_.tweens.DelayedCall(node_, 0.75f, [this, card] {
                 if (TouchedHereThisTurn()) card->SetState(CardState::Enable);
             });
         } else if (IsHand(type)) {
-            back->AddCard(card, 0.444f, online);
+            back->AddCard(card, 0.444f);
             engine_.tweens.DelayedCall(node_, 0.445f,
                                        [back] { back->SpreadCardsInHand(SortBy::PositionX); });
         } else if (IsMeld(type)) {
-            back->AddCard(card, 0.333f, online);
+            back->AddCard(card, 0.333f);
             engine_.tweens.DelayedCall(node_, 0.334f, [back] { back->SpreadCardsInMeld(); });
         }
     }
@@ -104,8 +105,11 @@ void Dealer::RejectCard(CardSlot* Meld, bool online) {
         return;
     }
     game_.sound().PlayAudioWithDelay(Audio::Reflect, 0);
+    const CardSlotType from = card->parentSlot ? card->parentSlot->SlotType : CardSlotType::None;
     destination->AddCard(card);
     game_.gameManager().SetGameState(GameState::EnemysTurn);
+    // The card thrown back is this player's move: the other device replays it.
+    game_.events().Publish(MoveApplied{card, from, destination->SlotType, MoveOrigin::Touch, true});
     engine_.tweens.DelayedCall(node_, 1, [this] { DoWeHaveAWinner(); });
 }
 

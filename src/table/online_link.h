@@ -10,14 +10,12 @@
 class OnlineLink {
   public:
     virtual ~OnlineLink() = default;
-    // A card added to a slot, for the other device to replay.
-    virtual void ReportCardMove(int32_t cardID, CardSlotType slotType) = 0;
     // The player re-ordered a card inside the hand by dropping it at x = dropX.
     virtual void ReportPlayerSortCardInHand(int32_t cardID, float dropX) = 0;
     // The room owner's stock order: 40 values (card id - 1), or empty until it has arrived.
     virtual std::vector<int32_t> shuffledOnlineCards() const = 0;
     // This device made the room: it deals first to its own hand and takes the first turn.
-    // The rest have do-nothing defaults, so a stand-in link needs only the three above.
+    // The rest have do-nothing defaults, so a stand-in link needs only the two above.
     virtual bool RoomOwner() const { return true; }
 
     // --- what the local player did that the other device acts out ---

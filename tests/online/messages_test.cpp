@@ -84,13 +84,15 @@ TEST(MessageReaders, AStockOrderMustBeAPermutationOfTheFortyCards) {
     }
 }
 
+constexpr int32_t kOther = 2;  // the other device's actor in these tests
+
 class Dispatcher : public support::HeadlessGameTest {
   protected:
     ClientToServer& link = game.online().clientToServer();
     HumanOnline& human = game.online().humanOnline();
 
     void Receive(const char* key, Value value) {
-        link.OnRoomPropertiesChanged({{key, std::move(value)}});
+        link.OnRoomPropertiesChanged({{key, std::move(value)}}, kOther);
     }
     bool Logged(const std::string& text) const {
         for (const auto& l : engine.log.Recent()) {
@@ -107,11 +109,13 @@ TEST_F(Dispatcher, BrokenMessagesAreLoggedAndDroppedAndTheRestStillActs) {
             PropertyTable{
                 {"ActorNumber", int32_t(2)}, {"cardID", int32_t(99)}, {"SlotType", int32_t(7)}});
     // In one change: a broken order, a broken sort, then a good move.
-    link.OnRoomPropertiesChanged({
-        {"shuffledCardsIDs", Value(std::vector<int32_t>{1, 2, 3})},
-        {"PlayerSortCardInHand", PropertyTable{{"isMaster", true}}},
-        {"CardMoved", online::WriteCardMove({2, 12, CardSlotType::Center})},
-    });
+    link.OnRoomPropertiesChanged(
+        {
+            {"shuffledCardsIDs", Value(std::vector<int32_t>{1, 2, 3})},
+            {"PlayerSortCardInHand", PropertyTable{{"isMaster", true}}},
+            {"CardMoved", online::WriteCardMove({2, 12, CardSlotType::Center, {}, 1})},
+        },
+        kOther);
     EXPECT_EQ(link.droppedMessages, 3);
     EXPECT_TRUE(
         Logged("TARABEL515: Dropped the message CardMoved: the card id 99 is outside 1..40"));
@@ -125,22 +129,22 @@ TEST_F(Dispatcher, BrokenMessagesAreLoggedAndDroppedAndTheRestStillActs) {
 TEST_F(Dispatcher, RepeatsEchoesAndSecondSwapsAreNotReplayed) {
     game.Start();
     Run(1);
-    // The same card and place twice: the second is the first's echo from the other side.
-    Receive("CardMoved", online::WriteCardMove({2, 7, CardSlotType::Trash}));
-    Receive("CardMoved", online::WriteCardMove({2, 7, CardSlotType::Trash}));
+    // The same number twice: the second is a repeat (a rejoin's replay) and changes nothing.
+    Receive("CardMoved", online::WriteCardMove({2, 7, CardSlotType::Trash, {}, 1}));
+    Receive("CardMoved", online::WriteCardMove({2, 7, CardSlotType::Trash, {}, 1}));
     EXPECT_EQ(human.CardQueue.size(), 1u);
     // The other player's meld is this table's enemy meld.
-    Receive("CardMoved", online::WriteCardMove({2, 8, CardSlotType::PlayerMeld2}));
+    Receive("CardMoved", online::WriteCardMove({2, 8, CardSlotType::PlayerMeld2, {}, 2}));
     ASSERT_EQ(human.CardQueue.size(), 2u);
     EXPECT_EQ(human.CardQueue.back().second, dealer.EnemyMeld2);
     // A move into a hand or the stock is none of the replay's business.
-    Receive("CardMoved", online::WriteCardMove({2, 9, CardSlotType::PlayerHand}));
-    Receive("CardMoved", online::WriteCardMove({2, 9, CardSlotType::Pile}));
+    Receive("CardMoved", online::WriteCardMove({2, 9, CardSlotType::PlayerHand, {}, 3}));
+    Receive("CardMoved", online::WriteCardMove({2, 9, CardSlotType::Pile, {}, 4}));
     EXPECT_EQ(human.CardQueue.size(), 2u);
     // One card into the swap is queued once.
-    Receive("CardMoved", online::WriteCardMove({2, 10, CardSlotType::Swap}));
-    Receive("CardMoved", online::WriteCardMove({2, 11, CardSlotType::Center}));
-    Receive("CardMoved", online::WriteCardMove({2, 10, CardSlotType::Swap}));
+    Receive("CardMoved", online::WriteCardMove({2, 10, CardSlotType::Swap, {}, 5}));
+    Receive("CardMoved", online::WriteCardMove({2, 11, CardSlotType::Center, {}, 6}));
+    Receive("CardMoved", online::WriteCardMove({2, 10, CardSlotType::Swap, {}, 7}));
     EXPECT_EQ(human.CardQueue.size(), 4u);
     EXPECT_TRUE(Logged("TARABEL515: STOP! Card 10 is already in Swap"));
     EXPECT_EQ(link.droppedMessages, 0);

@@ -7,8 +7,6 @@
 
 namespace {
 
-using Moves = std::vector<std::pair<int32_t, CardSlotType>>;
-
 class SlotTest : public TableTest {
   public:
     void PlayersTurnWithHand(std::initializer_list<int> hand) {
@@ -205,29 +203,25 @@ TEST_F(SlotTest, TheSwapCardsChangeHands) {
     EXPECT_FALSE(dealer.Swap->acceptDrops);
 }
 
-TEST_F(SlotTest, OnlineReportsSkipHandsAndTheTrashWhileTheStockLasts) {
+// Laying a card knows nothing of the network: the online layer sends from the apply's
+// MoveApplied, so cards laid by the deal, a split or an undo are never reported as moves.
+TEST_F(SlotTest, AddingACardReportsNothingOnline) {
     FakeOnline online;
     gm.gameLocation = GameLocation::OnLine;
     gm.onlineLink = &online;
+    int applied = 0;
+    Subscriptions watch;
+    watch.Add(game.events().Subscribe<MoveApplied>([&](const MoveApplied&) { ++applied; }));
     SetState(GameState::PlayersTurn);
     PutFaceDown(dealer.Pile, {40});
-    online.moves.clear();
     Put(dealer.PlayerHand, {1});
     Put(dealer.Trash, {2});
     Put(dealer.Center, {3});
-    EXPECT_EQ(online.moves, (Moves{{3, CardSlotType::Center}}))
-        << "hand and trash moves are replayed by the other device itself";
-
-    online.moves.clear();
-    dealer.Center->AddCard(&C(40));  // the last stock card: the stock is empty now
+    dealer.Center->AddCard(&C(40));
+    dealer.PlayerMeld1->AddCard(&C(1));
     Run(1);
-    EXPECT_EQ(online.moves, (Moves{{3, CardSlotType::Trash}, {40, CardSlotType::Center}}));
-
-    online.moves.clear();
-    engine.log.ClearRecent();
-    dealer.PlayerMeld1->AddCard(&C(1), 0, true);
-    EXPECT_TRUE(online.moves.empty());
-    EXPECT_TRUE(engine.log.Contains("TARABEL515: Online UndoMeld, do not report Online"));
+    EXPECT_EQ(applied, 0);
+    EXPECT_TRUE(online.sorts.empty());
     gm.onlineLink = nullptr;
 }
 
@@ -239,6 +233,6 @@ TEST_F(SlotTest, NothingIsReportedWhileShufflingOrDealing) {
         SetState(s);
         dealer.Center->AddCard(&C(int(s) + 1));
     }
-    EXPECT_TRUE(online.moves.empty());
+    EXPECT_TRUE(online.sorts.empty());
     gm.onlineLink = nullptr;
 }

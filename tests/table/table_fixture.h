@@ -13,10 +13,8 @@
 
 // Records what the table reports to the other device, and serves a shared stock order.
 struct FakeOnline : OnlineLink {
-    std::vector<std::pair<int32_t, CardSlotType>> moves;
     std::vector<std::pair<int32_t, float>> sorts;
     std::vector<int32_t> order;
-    void ReportCardMove(int32_t id, CardSlotType slot) override { moves.emplace_back(id, slot); }
     void ReportPlayerSortCardInHand(int32_t id, float x) override { sorts.emplace_back(id, x); }
     std::vector<int32_t> shuffledOnlineCards() const override { return order; }
 };
