@@ -25,13 +25,7 @@ bool Dealing(Side& o, Side& g) {
 
 TEST_P(LeaveBeforeDealTest, TheOneWhoStaysGoesBackToTheLobbyWithANotice) {
     const EarlyLeave& c = GetParam();
-    std::string code;
-    owner->net.watch.roomCode = [&code](const std::string& got) { code = got; };
-    ASSERT_TRUE(StepUntil([&] { return OnMenu(*owner) && OnMenu(*guest); }, 60));
-    for (Side* s : {owner.get(), guest.get()}) s->h->gm.gameLocation = GameLocation::OnLine;
-    owner->net.Connect(ConnectMode::Lock);
-    ASSERT_TRUE(StepUntil([&] { return !code.empty() && owner->net.room().InRoom(); }, 30));
-    guest->net.currentRoomKey = code;
+    ASSERT_NO_FATAL_FAILURE(OpenCodeRoom());
     guest->net.Connect(ConnectMode::Key);
     ASSERT_TRUE(StepUntil([&] { return c.when(*owner, *guest); }, 30)) << owner->Tail();
 

@@ -8,15 +8,9 @@ namespace {
 class LobbyCutTest : public OnlineTest {};
 
 TEST_F(LobbyCutTest, AKeyCutBeforeItsJoinConnectsAgainAndMeetsTheLock) {
-    std::string code;
-    owner->net.watch.roomCode = [&code](const std::string& c) { code = c; };
-    ASSERT_TRUE(StepUntil([&] { return OnMenu(*owner) && OnMenu(*guest); }, 60));
-    for (Side* s : {owner.get(), guest.get()}) s->h->gm.gameLocation = GameLocation::OnLine;
-    owner->net.Connect(ConnectMode::Lock);
-    ASSERT_TRUE(StepUntil([&] { return !code.empty() && owner->net.room().InRoom(); }, 30));
+    ASSERT_NO_FATAL_FAILURE(OpenCodeRoom());
 
     // The code is typed; the connection dies as soon as it is there, before the join.
-    guest->net.currentRoomKey = code;
     guest->net.Connect(ConnectMode::Key);
     ASSERT_TRUE(StepUntil([&] { return guest->net.room().IsConnected(); }, 30));
     guest->net.room().CutConnection();

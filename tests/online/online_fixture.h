@@ -16,10 +16,10 @@
 #include "online/human_online.h"
 #include "online/network_manager.h"
 #include "online/online_play.h"
-#include "support/processes.h"
 #include "settings/game_settings.h"
 #include "settings/scene_manager.h"
 #include "support/headless_game.h"
+#include "support/processes.h"
 
 namespace online_test {
 
@@ -106,15 +106,22 @@ class OnlineTest : public ::testing::Test {
         return done();
     }
 
-    // The owner makes a code room; the guest types its code; both open the play scene.
-    void Meet() {
-        std::string code;
-        owner->net.watch.roomCode = [&code](const std::string& c) { code = c; };
+    // The owner makes a code room and waits in it; the guest has its code typed but has not
+    // joined yet (it joins with guest->net.Connect(ConnectMode::Key)).
+    void OpenCodeRoom() {
+        roomCode_.clear();
+        owner->net.watch.roomCode = [this](const std::string& c) { roomCode_ = c; };
         ASSERT_TRUE(StepUntil([&] { return OnMenu(*owner) && OnMenu(*guest); }, 60));
         for (Side* s : {owner.get(), guest.get()}) s->h->gm.gameLocation = GameLocation::OnLine;
         owner->net.Connect(ConnectMode::Lock);
-        ASSERT_TRUE(StepUntil([&] { return !code.empty() && owner->net.room().InRoom(); }, 30));
-        guest->net.currentRoomKey = code;
+        ASSERT_TRUE(
+            StepUntil([&] { return !roomCode_.empty() && owner->net.room().InRoom(); }, 30));
+        guest->net.currentRoomKey = roomCode_;
+    }
+
+    // The owner makes a code room; the guest types its code; both open the play scene.
+    void Meet() {
+        ASSERT_NO_FATAL_FAILURE(OpenCodeRoom());
         guest->net.Connect(ConnectMode::Key);
         ASSERT_TRUE(StepUntil([&] { return owner->InOnlineGame() && guest->InOnlineGame(); }, 30));
     }
@@ -148,6 +155,7 @@ class OnlineTest : public ::testing::Test {
     std::unique_ptr<Side> guest;
 
   private:
+    std::string roomCode_;  // the code the owner's room was given, kept for the whole test
     std::chrono::steady_clock::time_point wallStart_;
     double simulated_ = 0;
 };
