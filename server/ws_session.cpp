@@ -204,7 +204,8 @@ class WsSession final : public Peer, public std::enable_shared_from_this<WsSessi
     }
 
     Context& ctx_;
-    websocket::stream<Stream> ws_;
+    // No compression is offered, so none of its state is carried either.
+    websocket::stream<Stream, false> ws_;
     Admission::Ticket ticket_;
     beast::flat_buffer buffer_;
     FifoQueue<SharedText> queue_;
