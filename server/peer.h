@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/room/codes.h"
 #include "fifo_queue.h"
+#include "platform/room/codes.h"
 #include "service_limits.h"
 #include "shared_text.h"
 

@@ -50,9 +50,9 @@ struct Room {
     std::vector<Member> members;         // in actor order
     int32_t nextActor = 1;               // actor numbers are never reused within a room
     int32_t master = 0;
-    uint64_t seq = 0;               // counts the room's notices, in delivery order
-    Backlog recent;                 // the latest notices, oldest first
-    std::size_t recentBytes = 0;    // what they cost, as the hub counts it
+    uint64_t seq = 0;             // counts the room's notices, in delivery order
+    Backlog recent;               // the latest notices, oldest first
+    std::size_t recentBytes = 0;  // what they cost, as the hub counts it
     int heldSeats = 0;
     bool paired = false;  // has had two players at once: only then is a dropped seat held
 

@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
                    "--held-notices changes each, and measure the memory per held seat")
         ->capture_default_str();
     app.add_option("--held-notices", heldNotices,
-                   "Changes each owner sends while its guest is away (255 and the guest's own \"inactive\" fill the 256 notices a room keeps)")
+                   "Changes each owner sends while its guest is away (255 and the guest's own "
+                   "\"inactive\" fill the 256 notices a room keeps)")
         ->capture_default_str();
     CLI11_PARSE(app, argc, argv);
 
@@ -151,8 +152,7 @@ int main(int argc, char** argv) {
         // Memory once every held seat's room kept all it could: what a hold costs the server.
         bench::ServerSample before = server.Sample(), full;
         bench::HoldResult r = run.HoldGuests(
-            heldRooms, heldNotices, 60,
-            [&] { return server.Sample().heldSeats >= heldRooms; },
+            heldRooms, heldNotices, 60, [&] { return server.Sample().heldSeats >= heldRooms; },
             [&] { full = server.Sample(); });
         double n = std::max(1, r.held);
         std::printf(

@@ -161,8 +161,8 @@ TEST_P(LongMessages, ArriveWholeOrCloseWithTooBig) {
     const LongMessage& c = GetParam();
     std::string value(c.valueBytes, 'v');
     for (std::size_t i = 0; i < value.size(); i += 97) value[i] = static_cast<char>('a' + i % 26);
-    std::string message = R"({"type":"set_room_properties","properties":{"long":{"s":")" + value +
-                          R"("}}})";
+    std::string message =
+        R"({"type":"set_room_properties","properties":{"long":{"s":")" + value + R"("}}})";
     if (c.frameBytes == 0) {
         guest.SendText(message);
     } else {
@@ -182,14 +182,14 @@ TEST_P(LongMessages, ArriveWholeOrCloseWithTooBig) {
     EXPECT_EQ((*next)["properties"]["after"]["i"], 1);  // nothing of the long one left over
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LongMessages,
-    ::testing::Values(LongMessage{"LongerThanAReadStep", 1500, 0, false},
-                      LongMessage{"InFramesOfSevenBytes", 300, 7, false},
-                      LongMessage{"InFramesOfAHundred", 1900, 100, false},
-                      LongMessage{"TooBigInOneFrame", 3000, 0, true},
-                      LongMessage{"TooBigOnlyOnceTheFramesAddUp", 3000, 500, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, LongMessages,
+                         ::testing::Values(LongMessage{"LongerThanAReadStep", 1500, 0, false},
+                                           LongMessage{"InFramesOfSevenBytes", 300, 7, false},
+                                           LongMessage{"InFramesOfAHundred", 1900, 100, false},
+                                           LongMessage{"TooBigInOneFrame", 3000, 0, true},
+                                           LongMessage{"TooBigOnlyOnceTheFramesAddUp", 3000, 500,
+                                                       true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OnlineRobustness, TextThatIsNotUtf8ClosesWith1007) {
     TestServer server;
