@@ -426,8 +426,11 @@ void ClientToServer::OnSortCards() {
 // ended there; one said in the middle of a game is a player gone for good.
 void ClientToServer::OnGoodBye() {
     goodbyeHeard = true;
-    if (!human_.Idle() && game_.gameManager().gameState() != GameState::GameRematch) {
-        human_.QueueAction([this] { GoodByeCaughtUp(); });
+    // A tie the last move made is declared a moment after it: the game has ended by then.
+    const bool behind = !human_.Idle() || game_.dealer().TiePending();
+    if (behind && game_.gameManager().gameState() != GameState::GameRematch) {
+        human_.QueueAction([this] { GoodByeCaughtUp(); },
+                           [this] { return !game_.dealer().TiePending(); });
         return;
     }
     GoodByeCaughtUp();
