@@ -85,6 +85,10 @@ class HeadlessPairTest : public ::testing::Test {
                 return run;
             }
             second = "key:" + code.substr(0, 4);
+        } else {
+            // Half a second apart, as scripts/online_check starts them: two Random presses at
+            // the same moment are a race of the service's own, tested there.
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
         }
         if (!start(1, second)) {
             ADD_FAILURE() << "the second game did not start";

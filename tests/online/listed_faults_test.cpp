@@ -90,7 +90,7 @@ const PairCase kStillOpen[] = {
     // Game 4's tables end apart, with 7 and 8 table checks differing: a late echo of a
     // replayed two-step meld move.
     {"LateEchoOfAReplayedTwoStepMeld",
-     {true, {Flags(4, 8, 901718)}, {Flags(4, 8, 569898)}, 300},
+     {true, {Flags(4, 8, 901718)}, {Flags(4, 8, 569898)}, 200},
      4},
     // The owner says goodbye once its last game is over, and the slower guest, still
     // replaying the last moves, takes it for the opponent leaving ("the opponent left the
