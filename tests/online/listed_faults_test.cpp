@@ -71,10 +71,11 @@ const PairCase kCases[] = {
      1},
 
     // Connections cut and coming back by themselves. The owner's cuts start late enough for
-    // the guest to have joined (a cut while it waits alone is in kStillOpen).
+    // the guest to have joined, 4 s of wall time even on a busy machine (a cut while it waits
+    // alone is in kStillOpen).
     {"CutsEvery5sOnTheGuest", {true, {Flags(1, 20, 31)}, {Flags(1, 20, 32, CutEvery(5, 20))}}, 1},
     {"CutsOnBothDownTo2s",
-     {true, {Flags(1, 20, 35, CutEvery(40, 20))}, {Flags(1, 20, 36, CutEvery(2, 20))}},
+     {true, {Flags(1, 20, 35, CutEvery(80, 20))}, {Flags(1, 20, 36, CutEvery(2, 20))}},
      1},
     {"CutsEvery2sOnASlowGuest", {true, {Flags(1, 40, 37)}, {Flags(1, 10, 38, CutEvery(2, 10))}}, 1},
 
