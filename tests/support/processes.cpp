@@ -91,6 +91,7 @@ ChildProcess::~ChildProcess() {
 
 bool ChildProcess::Start(std::vector<std::string> args, const ChildOptions& options) {
     Stop();
+    status_ = -1;
     // The limits are set by util-linux's own wrappers, so they hold from the program's first
     // instruction on.
     if (options.pinCpu >= 0)
@@ -159,7 +160,9 @@ void ChildProcess::Signal(int signal) {
 
 bool ChildProcess::Exited() {
     if (pid_ <= 0) return true;
-    if (waitpid(pid_, nullptr, WNOHANG) != pid_) return false;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) != pid_) return false;
+    status_ = status;
     pid_ = -1;
     return true;
 }

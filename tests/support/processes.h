@@ -33,11 +33,14 @@ class ChildProcess {
     void Kill();  // SIGKILL and waits: gone at once, nothing said
     void Signal(int signal);
     bool Exited();  // it ended by itself; reaps it
+    // How the last child that Exited() reaped ended, as waitpid tells it (-1: none reaped).
+    int ExitStatus() const { return status_; }
     pid_t pid() const { return pid_; }
     bool running() const { return pid_ > 0; }
 
   private:
     pid_t pid_ = -1;
+    int status_ = -1;
 };
 
 // tarabel515-server with `args` plus `--bind 127.0.0.1 --port 0`; the constructor waits (up

@@ -81,6 +81,7 @@ void Link::Pump(Pipe& p) {
         return;
     }
     if (p.queue.front().bytes.empty()) return Close(false);  // the end of the stream
+    if (cutInNextChunk_ && p.queue.front().bytes.size() >= 2) return CutInside(p);
     p.writing = true;
     asio::async_write(p.to, asio::buffer(p.queue.front().bytes),
                       [self = shared_from_this(), &p](boost::system::error_code ec, std::size_t) {
@@ -112,21 +113,34 @@ void Link::ScheduleCut() {
     });
 }
 
-// The connection dies now: a part of a chunk still on its way may go first, so the other side
-// sees a frame broken off in its middle; then a reset or a plain close.
+// The connection dies: at once (a part of a chunk already on its way may go first), or inside
+// the next chunk either way, so the other side sees a frame broken off in its middle even when
+// nothing was on its way at the moment the cut came; then a reset or a plain close.
 void Link::Cut() {
     for (Pipe* p : {&up_, &down_}) {
         if (p->writing || p->queue.empty() || p->queue.front().bytes.size() < 2) continue;
-        if (std::bernoulli_distribution(0.5)(rng_)) {
-            const std::string& bytes = p->queue.front().bytes;
-            std::size_t part =
-                std::uniform_int_distribution<std::size_t>(1, bytes.size() - 1)(rng_);
-            boost::system::error_code ignored;
-            asio::write(p->to, asio::buffer(bytes.data(), part), ignored);
-            Log("cut " + std::string(p->name) + " after " + std::to_string(part) + " of " +
-                std::to_string(bytes.size()) + " bytes");
-        }
+        if (std::bernoulli_distribution(0.5)(rng_)) return CutInside(*p);
     }
+    if (std::bernoulli_distribution(0.5)(rng_)) {
+        Log("cut inside the next chunk");
+        cutInNextChunk_ = true;
+        return;
+    }
+    CloseAfterCut();
+}
+
+// The front chunk goes only in part, then the connection dies.
+void Link::CutInside(Pipe& p) {
+    const std::string& bytes = p.queue.front().bytes;
+    std::size_t part = std::uniform_int_distribution<std::size_t>(1, bytes.size() - 1)(rng_);
+    boost::system::error_code ignored;
+    asio::write(p.to, asio::buffer(bytes.data(), part), ignored);
+    Log("cut " + std::string(p.name) + " after " + std::to_string(part) + " of " +
+        std::to_string(bytes.size()) + " bytes");
+    CloseAfterCut();
+}
+
+void Link::CloseAfterCut() {
     bool reset = std::bernoulli_distribution(0.5)(rng_);
     Log(reset ? "cut (reset)" : "cut (closed)");
     Close(reset);

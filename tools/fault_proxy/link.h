@@ -48,6 +48,8 @@ class Link : public std::enable_shared_from_this<Link> {
     void ScheduleStall();
     void ScheduleCut();
     void Cut();
+    void CutInside(Pipe& p);
+    void CloseAfterCut();
     void Close(bool reset);
     Ms Between(Ms lo, Ms hi);
     Ms Exponential(double meanSeconds);
@@ -62,6 +64,7 @@ class Link : public std::enable_shared_from_this<Link> {
     Clock::time_point stallUntil_{};
     Clock::time_point started_;
     bool closed_ = false;
+    bool cutInNextChunk_ = false;  // a cut came while nothing was on its way
 };
 
 }  // namespace faultproxy

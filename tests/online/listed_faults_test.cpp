@@ -1,0 +1,119 @@
+// Two shipped games, headless, through the real room service under the faults that used to
+// make them fall out of step: slow and fast devices, latency and jitter on one or both
+// connections, cuts down to one every 2 s of game time, and the moment the owner gives its swap
+// card last and turns up the stock at once. Each pair must end with the same game lines on both
+// devices and no table check that differed.
+// (An opponent leaving by the exit button mid-game is in leave_faults_test.cpp; a thrown-back
+// card is never played by the computer, so the replay of one is in results/reject_test.cpp.)
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "headless_pair.h"
+
+namespace online_test {
+namespace {
+
+std::vector<std::string> Flags(int games, double speed, long seed,
+                               std::vector<std::string> more = {}) {
+    std::vector<std::string> f{"--games", std::to_string(games), "--speed", std::to_string(speed),
+                               "--seed",  std::to_string(seed)};
+    f.insert(f.end(), more.begin(), more.end());
+    return f;
+}
+
+// --drop-every counts wall seconds from the moment the connection is back: this many seconds
+// of game time at that speed.
+std::vector<std::string> CutEvery(double gameSeconds, double speed) {
+    return {"--drop-every", std::to_string(gameSeconds / speed)};
+}
+
+// Latency and jitter of a home connection, each way, and nothing else.
+std::vector<std::string> Latency(int seed) {
+    return {"--seed", std::to_string(seed), "--latency", "20-300"};
+}
+
+struct PairCase {
+    const char* name;
+    PairSetup setup;
+    size_t games;
+};
+void PrintTo(const PairCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ListedFaultsTest : public HeadlessPairTest, public ::testing::WithParamInterface<PairCase> {};
+
+TEST_P(ListedFaultsTest, BothDevicesEndWithTheSameTables) {
+    const PairCase& c = GetParam();
+    ExpectMirrored(Play(c.setup), c.games);
+}
+
+const PairCase kCases[] = {
+    // Slower and faster devices that once fell out of step every time, each as it was seen.
+    {"GuestBehindAtTheFirstTurn", {true, {Flags(1, 50, 12)}, {Flags(1, 8, 112)}}, 1},
+    {"OwnersSwapCardBeforeTheGuestsPlayScene",
+     {true, {Flags(1, 50, 84778)}, {Flags(1, 5, 623324)}},
+     1},
+
+    // No network trouble at all.
+    {"QuietRandomRoom", {false, {Flags(2, 50, 1)}, {Flags(2, 50, 2)}}, 2},
+    {"QuietCodeRoom", {true, {Flags(2, 50, 3)}, {Flags(2, 50, 4)}}, 2},
+    {"QuietUnevenSpeeds", {true, {Flags(2, 50, 5)}, {Flags(2, 20, 6)}}, 2},
+    {"QuietSlowOwner", {true, {Flags(1, 10, 7)}, {Flags(1, 40, 8)}}, 1},
+
+    // Latency and jitter of 20-300 ms on one connection, then on both.
+    {"LatencyOnTheOwner", {true, {Flags(1, 20, 21), Latency(1)}, {Flags(1, 20, 22)}}, 1},
+    {"LatencyOnTheGuest", {true, {Flags(1, 20, 23)}, {Flags(1, 20, 24), Latency(2)}}, 1},
+    {"LatencyOnBoth", {true, {Flags(1, 20, 25), Latency(3)}, {Flags(1, 20, 26), Latency(4)}}, 1},
+    {"LatencyOnBothRandomRoom",
+     {false, {Flags(1, 20, 27), Latency(5)}, {Flags(1, 20, 28), Latency(6)}},
+     1},
+
+    // Connections cut and coming back by themselves. The owner's cuts start late enough for
+    // the guest to have joined, 4 s of wall time even on a busy machine (a cut while it waits
+    // alone is in kStillOpen).
+    {"CutsEvery5sOnTheGuest", {true, {Flags(1, 20, 31)}, {Flags(1, 20, 32, CutEvery(5, 20))}}, 1},
+    {"CutsOnBothDownTo2s",
+     {true, {Flags(1, 20, 35, CutEvery(80, 20))}, {Flags(1, 20, 36, CutEvery(2, 20))}},
+     1},
+    {"CutsEvery2sOnASlowGuest", {true, {Flags(1, 40, 37)}, {Flags(1, 10, 38, CutEvery(2, 10))}}, 1},
+
+    // The owner gives its swap card after the guest's and turns up the stock at once: the
+    // turn-up reaches a guest still busy with the swap.
+    {"OwnerSwapsLastEvenSpeeds", {true, {Flags(1, 20, 2)}, {Flags(1, 20, 102)}}, 1},
+    {"OwnerSwapsLastSecondSeed", {true, {Flags(1, 20, 7)}, {Flags(1, 20, 107)}}, 1},
+};
+
+// Pairs that still end apart on today's build, each with what goes wrong; they are run with
+// --gtest_also_run_disabled_tests until the fault is gone, then move up into kCases.
+const PairCase kStillOpen[] = {
+    // Game 4's tables end apart, with 7 and 8 table checks differing: a late echo of a
+    // replayed two-step meld move.
+    {"LateEchoOfAReplayedTwoStepMeld",
+     {true, {Flags(4, 8, 901718)}, {Flags(4, 8, 569898)}, 200},
+     4},
+    // The owner says goodbye once its last game is over, and the slower guest, still
+    // replaying the last moves, takes it for the opponent leaving ("the opponent left the
+    // room", the computer takes over, exit 1).
+    {"AGoodbyeBehindTheLastMovesOfASlowGuest", {true, {Flags(1, 20, 16)}, {Flags(1, 8, 116)}}, 1},
+    // A room of one holds no seat, so the owner cut while it waits for the guest
+    // cannot come back ("seat_not_held"), and the guest finds no room with the code.
+    {"CutsEvery2sOnBothFromTheStart",
+     {true, {Flags(1, 20, 11, CutEvery(2, 20))}, {Flags(1, 20, 12, CutEvery(2, 20))}},
+     1},
+    // The guest cut every 2 s of game time falls behind; the owner's goodbye after the last
+    // game then reaches it in EnemysTurn and is taken for the opponent leaving (exit 1).
+    {"CutsEvery2sOnTheGuest", {true, {Flags(1, 20, 33)}, {Flags(1, 20, 34, CutEvery(2, 20))}}, 1},
+};
+
+std::string CaseName(const ::testing::TestParamInfo<PairCase>& info) {
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, ListedFaultsTest, ::testing::ValuesIn(kCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(DISABLED_StillOpen, ListedFaultsTest, ::testing::ValuesIn(kStillOpen),
+                         CaseName);
+
+}  // namespace
+}  // namespace online_test
