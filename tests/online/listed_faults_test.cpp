@@ -83,28 +83,25 @@ const PairCase kCases[] = {
     // turn-up reaches a guest still busy with the swap.
     {"OwnerSwapsLastEvenSpeeds", {true, {Flags(1, 20, 2)}, {Flags(1, 20, 102)}}, 1},
     {"OwnerSwapsLastSecondSeed", {true, {Flags(1, 20, 7)}, {Flags(1, 20, 107)}}, 1},
+
+    // Once seen to end apart or take the opponent for gone: a late echo of a replayed
+    // two-step meld move, and the owner's goodbye after the last game reaching a guest still
+    // replaying its last moves (a slow one, and one cut every 2 s of game time).
+    {"LateEchoOfAReplayedTwoStepMeld",
+     {true, {Flags(4, 8, 901718)}, {Flags(4, 8, 569898)}, 200},
+     4},
+    {"AGoodbyeBehindTheLastMovesOfASlowGuest", {true, {Flags(1, 20, 16)}, {Flags(1, 8, 116)}}, 1},
+    {"CutsEvery2sOnTheGuest", {true, {Flags(1, 20, 33)}, {Flags(1, 20, 34, CutEvery(2, 20))}}, 1},
 };
 
 // Pairs that still end apart on today's build, each with what goes wrong; they are run with
 // --gtest_also_run_disabled_tests until the fault is gone, then move up into kCases.
 const PairCase kStillOpen[] = {
-    // Game 4's tables end apart, with 7 and 8 table checks differing: a late echo of a
-    // replayed two-step meld move.
-    {"LateEchoOfAReplayedTwoStepMeld",
-     {true, {Flags(4, 8, 901718)}, {Flags(4, 8, 569898)}, 200},
-     4},
-    // The owner says goodbye once its last game is over, and the slower guest, still
-    // replaying the last moves, takes it for the opponent leaving ("the opponent left the
-    // room", the computer takes over, exit 1).
-    {"AGoodbyeBehindTheLastMovesOfASlowGuest", {true, {Flags(1, 20, 16)}, {Flags(1, 8, 116)}}, 1},
     // A room of one holds no seat, so the owner cut while it waits for the guest
     // cannot come back ("seat_not_held"), and the guest finds no room with the code.
     {"CutsEvery2sOnBothFromTheStart",
      {true, {Flags(1, 20, 11, CutEvery(2, 20))}, {Flags(1, 20, 12, CutEvery(2, 20))}},
      1},
-    // The guest cut every 2 s of game time falls behind; the owner's goodbye after the last
-    // game then reaches it in EnemysTurn and is taken for the opponent leaving (exit 1).
-    {"CutsEvery2sOnTheGuest", {true, {Flags(1, 20, 33)}, {Flags(1, 20, 34, CutEvery(2, 20))}}, 1},
 };
 
 std::string CaseName(const ::testing::TestParamInfo<PairCase>& info) {
