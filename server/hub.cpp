@@ -176,6 +176,9 @@ void Hub::Sweep(Clock::time_point now) {
 }
 
 void Hub::Shutdown() {
+    // Each player hears that the server stops, never that the other player left: a close
+    // made by the shutdown is no leave, and the game must not hand the seat to the computer.
+    stopping_ = true;
     std::vector<Peer*> all(peers_.begin(), peers_.end());
     for (Peer* p : all) Kick(*p, ErrorCode::ServerShutdown, "the server is shutting down");
 }
@@ -311,6 +314,7 @@ void Hub::RemoveMember(Realm& realm, Room& room, int32_t actor) {
         --roomCount_;
         return;
     }
+    if (stopping_) return;
     ++room.seq;
     Broadcast(room, Text(protocol::PlayerLeft{room.seq, actor}));
     if (room.master == actor) {

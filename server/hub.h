@@ -180,6 +180,7 @@ class Hub {
     std::multimap<Clock::time_point, HoldRef> holds_;
     std::size_t heldSeats_ = 0;
     std::size_t heldRooms_ = 0;      // rooms with a held seat
+    bool stopping_ = false;          // Shutdown has begun: nobody is told of others leaving
     std::size_t keptBytes_ = 0;      // every room's kept notices
     std::size_t heldKeptBytes_ = 0;  // those of rooms with a held seat: the bounded part
     std::unordered_map<Address, std::size_t, AddressHash> heldByAddress_;

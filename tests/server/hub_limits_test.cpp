@@ -172,13 +172,21 @@ TEST_F(HubTest, SweepClosesSilentAndNeverConnectedPeers) {
     EXPECT_FALSE(busy.closed);
 }
 
-TEST_F(HubTest, ShutdownTellsEveryone) {
+// Two players in a room hear only that the server stops: a partner closed first by the
+// shutdown is not a partner who left, or the game would give its seat to the computer.
+TEST_F(HubTest, ShutdownTellsEveryoneAndNobodyOfAPartnerLeaving) {
     FakePeer& a = Creator("r");
+    FakePeer& guest = Peer();
+    Send(guest, {{"type", "join_room"}, {"name", "r"}});
     FakePeer& b = Peer("");
+    a.Clear();
+    guest.Clear();
     hub_->Shutdown();
-    for (FakePeer* p : {&a, &b}) {
+    for (FakePeer* p : {&a, &guest, &b}) {
         EXPECT_TRUE(p->closed);
         EXPECT_EQ(Code(p->Last("disconnected")), CodeOf(ErrorCode::ServerShutdown));
+        EXPECT_EQ(p->Count("player_left"), 0);
+        EXPECT_EQ(p->Count("master_changed"), 0);
     }
 }
 
