@@ -27,9 +27,9 @@ namespace online_test {
 constexpr double kSpeed = 25;
 
 struct Side {
-    explicit Side(uint64_t seed, const std::string& name)
-        : h(std::make_unique<support::HeadlessGame>(
-              support::HeadlessSetup{.seed = seed, .options = {.autoplay = true}})),
+    explicit Side(uint64_t seed, const std::string& name, int width = 1280, int height = 720)
+        : h(std::make_unique<support::HeadlessGame>(support::HeadlessSetup{
+              .width = width, .height = height, .seed = seed, .options = {.autoplay = true}})),
           net(h->game.online().networkManager()),
           link(h->game.online().clientToServer()),
           human(h->game.online().humanOnline()) {

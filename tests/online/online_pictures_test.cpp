@@ -1,7 +1,8 @@
 // Pictures of the online game's notices to look at: the result dialog on a Spanish and a
 // Japanese table, the connection-lost notice on both, and the no-server notice in each of the
-// nine languages (each one a Retry of the last). Written only when TARABEL_ONLINE_SHOTS names a
-// folder:
+// nine languages (each one a Retry of the last); the notice that waits for a dropped opponent
+// and the one that says it left, on a phone, a large and a tablet screen, the latter in each of
+// the nine languages. Written only when TARABEL_ONLINE_SHOTS names a folder:
 //     TARABEL_ONLINE_SHOTS=/tmp/online build/tests/online/test_online --gtest_filter='*Pictures*'
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "online_fixture.h"
 #include "platform/sdl/offscreen.h"
 #include "playscreen/buttons_manager_playing.h"
+#include "settings/language_manager.h"
 
 namespace online_test {
 namespace {
@@ -67,6 +69,56 @@ TEST_F(OnlinePictures, OfTheResultTheLostConnectionAndTheUnreachableService) {
         EXPECT_GT(buttons.RematchDialogBox.localPosition.x, owner->h->engine.camera.HalfWidth())
             << "the old game's dialog went with it";
         Shoot(*owner, std::string(language) + "_no_server");
+    }
+}
+
+TEST_F(OnlinePictures, OfTheWaitingAndTheOpponentLeftNotices) {
+    const char* folder = std::getenv("TARABEL_ONLINE_SHOTS");
+    if (!folder) GTEST_SKIP() << "set TARABEL_ONLINE_SHOTS to a folder to write the pictures";
+    folder_ = folder;
+    struct Size {
+        int width, height;
+    };
+    for (const Size size : {Size{1280, 720}, Size{1920, 1080}, Size{1024, 768}}) {
+        const std::string tag = std::to_string(size.width) + "x" + std::to_string(size.height);
+        owner = std::make_unique<Side>(31, "Ana", size.width, size.height);
+        guest = std::make_unique<Side>(47, "Lu", size.width, size.height);
+        for (Side* s : {owner.get(), guest.get()}) s->net.serverUrl = server.RoomsUrl();
+        owner->h->game.settings().SetSelectedLanguage("es");
+        guest->h->game.settings().SetSelectedLanguage("ja");
+        Meet();
+        ASSERT_FALSE(HasFatalFailure());
+        for (Side* s : {owner.get(), guest.get()}) s->h->game.menus().mainMenu().HideButtons();
+
+        // Ana's connection is down, as the guest's table shows it.
+        ASSERT_TRUE(StepUntil(
+            [&] {
+                return owner->state() == GameState::PlayersTurn &&
+                       guest->state() == GameState::EnemysTurn && guest->human.Idle();
+            },
+            30 * 60));
+        const platform::room::Player ana =
+            *guest->net.room().FindPlayer(owner->net.room().LocalActorNumber());
+        guest->net.OnPlayerInactive(ana);
+        StepUntil([] { return false; }, 0.5);
+        Shoot(*guest, "ja_waiting_" + tag);
+        guest->net.OnPlayerActive(ana);
+
+        // Lu's game closes in Ana's turn: the computer takes the seat.
+        ASSERT_TRUE(StepUntil(
+            [&] { return owner->state() == GameState::PlayersTurn && owner->human.Idle(); },
+            30 * 60));
+        guest.reset();
+        ASSERT_TRUE(StepUntil([&] { return owner->link.status.leftNotice() != nullptr; }, 15));
+        StepUntil([] { return false; }, 1);
+        Shoot(*owner, "es_opponent_left_" + tag);
+        if (size.width != 1280) continue;
+        for (const char* language : {"es", "en", "pt", "fr", "it", "de", "ru", "zh", "ja"}) {
+            owner->h->game.settings().SetSelectedLanguage(language);
+            owner->link.SayOpponentLeft(true);
+            StepUntil([] { return false; }, 0.2);
+            Shoot(*owner, std::string(language) + "_opponent_left");
+        }
     }
 }
 
