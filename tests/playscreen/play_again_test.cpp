@@ -1,8 +1,12 @@
 // The end of a local game: the result said in words, then the play-again dialog, whose yes
 // deals a new game and whose no goes back to the main menu.
+#include <cmath>
+
 #include "playscreen_fixture.h"
 #include "settings/game_settings.h"
 #include "settings/language_manager.h"
+#include "table/card.h"
+#include "table/card_slot.h"
 
 namespace {
 
@@ -10,7 +14,8 @@ namespace {
 // opens it, to its end.
 class PlayAgain : public ::testing::Test {
   protected:
-    PlayAgain() {
+    explicit PlayAgain(int width = 1280, int height = 720)
+        : t(GameOptions{.autoplay = true}, width, height) {
         t.game.settings().SetSelectedLanguage(LanguagesID::es);
         t.gm.gameLocation = GameLocation::Local;
         t.game.scenes().GoToSceneWithDelay(GameScene::_08_Playing_, 0);
@@ -26,7 +31,7 @@ class PlayAgain : public ::testing::Test {
     Buttons_Manager_Playing& b() { return t.buttons(); }
     float DialogX() { return b().RematchDialogBox.localPosition.x; }
 
-    PlayScreen t{GameOptions{.autoplay = true}};
+    PlayScreen t;
 };
 
 TEST_F(PlayAgain, TheResultIsSaidInWordsBesideTheArmedExit) {
@@ -138,5 +143,51 @@ TEST(PlayAgainWords, FitTheDialogInEveryLanguage) {
         }
     }
 }
+
+}  // namespace
+
+namespace {
+
+struct Screen {
+    const char* name;
+    int width, height;
+};
+
+class PlayAgainOnScreen : public PlayAgain, public ::testing::WithParamInterface<Screen> {
+  protected:
+    PlayAgainOnScreen() : PlayAgain(GetParam().width, GetParam().height) {}
+};
+
+// The dialog stands between the two rows and hides none of their cards: the last meld of
+// either side is still seen beside the result.
+TEST_P(PlayAgainOnScreen, TheDialogCoversNoCardOfEitherRow) {
+    t.Run(6);
+    const platform::Node& box = b().RematchDialogBox;
+    ASSERT_FLOAT_EQ(DialogX(), t.W() - 2.425f);
+    const platform::Vec3 at = box.WorldPosition();
+    const float bw = box.sprite->size.x * box.LossyScale().x / 2;
+    const float bh = box.sprite->size.y * box.LossyScale().y / 2;
+    Dealer& d = t.dealer;
+    for (CardSlot* row : {d.EnemyHand, d.EnemyMeld1, d.EnemyMeld2, d.EnemyMeld3, d.PlayerHand,
+                          d.PlayerMeld1, d.PlayerMeld2, d.PlayerMeld3}) {
+        for (const Card* card : row->CardsList) {
+            const platform::Vec3 c = card->node().WorldPosition();
+            const float scale = std::abs(card->node().LossyScale().x);
+            const float cw = Card::kWidth * scale / 2, ch = Card::kHeight * scale / 2;
+            const bool overlap = std::abs(c.x - at.x) < bw + cw && std::abs(c.y - at.y) < bh + ch;
+            EXPECT_FALSE(overlap) << card->Suit << card->Rank << " by "
+                                  << std::min(bh + ch - std::abs(c.y - at.y),
+                                              bw + cw - std::abs(c.x - at.x));
+        }
+    }
+    // Still its picture's shape, and its words in its bands.
+    EXPECT_FLOAT_EQ(box.LossyScale().x, box.LossyScale().y);
+    EXPECT_TRUE(b().RematchTitleText.text->visible);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PlayAgainOnScreen,
+                         ::testing::Values(Screen{"Phone", 1280, 720}, Screen{"Large", 1920, 1080},
+                                           Screen{"Tablet", 1024, 768}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
