@@ -2,7 +2,9 @@
 // Japanese table, the connection-lost notice on both, and the no-server notice in each of the
 // nine languages (each one a Retry of the last); the notice that waits for a dropped opponent
 // and the one that says it left, on a phone, a large and a tablet screen, the latter in each of
-// the nine languages. Written only when TARABEL_ONLINE_SHOTS names a folder:
+// the nine languages; and the connecting screens of a code room (the owner waiting, the
+// guest's keypad, both screens once the swords cross) in each of the nine languages on a phone
+// and in one on the other two screens. Written only when TARABEL_ONLINE_SHOTS names a folder:
 //     TARABEL_ONLINE_SHOTS=/tmp/online build/tests/online/test_online --gtest_filter='*Pictures*'
 #include <gtest/gtest.h>
 
@@ -10,6 +12,7 @@
 
 #include "menus/buttons_manager_main_menu.h"
 #include "menus/menus.h"
+#include "online/connecting_screen.h"
 #include "online_fixture.h"
 #include "platform/sdl/offscreen.h"
 #include "playscreen/buttons_manager_playing.h"
@@ -119,6 +122,56 @@ TEST_F(OnlinePictures, OfTheWaitingAndTheOpponentLeftNotices) {
             StepUntil([] { return false; }, 0.2);
             Shoot(*owner, std::string(language) + "_opponent_left");
         }
+    }
+}
+
+TEST_F(OnlinePictures, OfTheConnectingScreens) {
+    const char* folder = std::getenv("TARABEL_ONLINE_SHOTS");
+    if (!folder) GTEST_SKIP() << "set TARABEL_ONLINE_SHOTS to a folder to write the pictures";
+    folder_ = folder;
+    struct Shot {
+        const char* language;
+        int width, height;
+    };
+    std::vector<Shot> shots;
+    for (const char* language : {"es", "en", "pt", "fr", "it", "de", "ru", "zh", "ja"}) {
+        shots.push_back({language, 1280, 720});
+    }
+    shots.push_back({"de", 1920, 1080});
+    shots.push_back({"de", 1024, 768});
+    for (const Shot& shot : shots) {
+        const std::string tag = std::string(shot.language) + "_" + std::to_string(shot.width) +
+                                "x" + std::to_string(shot.height);
+        owner = std::make_unique<Side>(31, "Ana_Maria", shot.width, shot.height);
+        guest = std::make_unique<Side>(47, "Lu", shot.width, shot.height);
+        for (Side* s : {owner.get(), guest.get()}) {
+            s->net.serverUrl = server.RoomsUrl();
+            s->h->game.settings().SetSelectedLanguage(shot.language);
+        }
+        owner->net.countryCode = [] { return std::string("ES"); };
+        guest->net.countryCode = [] { return std::string("JP"); };
+        // The lobby is entered here without the play press that takes the menu away.
+        ChooseInLobby(*owner, &Lobby::LockButton);
+        ASSERT_FALSE(HasFatalFailure());
+        owner->h->game.menus().mainMenu().HideButtons();
+        ASSERT_TRUE(StepUntil(
+            [&] { return owner->h->game.online().connecting->roomCode().touch->enabled; }, 10));
+        StepUntil([] { return false; }, 1);
+        Shoot(*owner, "connecting_waiting_" + tag);
+        ChooseInLobby(*guest, &Lobby::KeyButton);
+        ASSERT_FALSE(HasFatalFailure());
+        guest->h->game.menus().mainMenu().HideButtons();
+        ConnectingScreen& joiner = *guest->h->game.online().connecting;
+        ASSERT_TRUE(StepUntil([&] { return joiner.password().Digit(0).Touchable(); }, 10));
+        guest->h->engine.keys.Type({.typed = owner->net.roomNumber.substr(0, 2)});
+        StepUntil([] { return false; }, 0.3);
+        Shoot(*guest, "connecting_keypad_" + tag);
+        guest->h->engine.keys.Type({.typed = owner->net.roomNumber.substr(2)});
+        ASSERT_TRUE(StepUntil([&] { return owner->link.gameStarting && guest->link.gameStarting; },
+                              20));
+        StepUntil([] { return false; }, 1);
+        Shoot(*owner, "connecting_both_in_owner_" + tag);
+        Shoot(*guest, "connecting_both_in_guest_" + tag);
     }
 }
 
