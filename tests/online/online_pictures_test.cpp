@@ -118,8 +118,9 @@ TEST_F(OnlinePictures, OfTheWaitingAndTheOpponentLeftNotices) {
         if (size.width != 1280) continue;
         for (const char* language : {"es", "en", "pt", "fr", "it", "de", "ru", "zh", "ja"}) {
             owner->h->game.settings().SetSelectedLanguage(language);
+            owner->h->game.buttonsManagerPlaying().ShowGoodGameByeMessageBubble();
             owner->link.SayOpponentLeft(true);
-            StepUntil([] { return false; }, 0.2);
+            StepUntil([] { return false; }, 0.6);
             Shoot(*owner, std::string(language) + "_opponent_left");
         }
     }

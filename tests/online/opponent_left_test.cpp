@@ -68,9 +68,13 @@ TEST_P(OpponentLeftTest, ThePlayerWhoStaysIsToldOnAPlateThatHidesNoCard) {
     ASSERT_TRUE(StepUntil([&] { return status.leftNotice() != nullptr; }, 15)) << owner->Tail();
     StepUntil([] { return false; }, 1);
     platform::Node& plate = *status.leftNotice();
-    std::string shown = plate.Find("Text")->text->text;  // wrapped to the plate
-    std::replace(shown.begin(), shown.end(), '\n', ' ');
-    EXPECT_EQ(shown, owner->h->game.languageManager().GetWord(c.word));
+    // The words as wrapped to the plate.
+    auto oneLine = [](std::string text) {
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        return text;
+    };
+    EXPECT_EQ(oneLine(plate.Find("Text")->text->text),
+              oneLine(owner->h->game.languageManager().GetWord(c.word)));
     EXPECT_FALSE(owner->link.notice().Showing()) << "not the plate of a lost connection";
     if (owner->state() < GameState::PlayerWins) {
         EXPECT_EQ(FacesUnder(*owner, plate), "");
