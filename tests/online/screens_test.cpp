@@ -155,27 +155,42 @@ TEST_F(ScreensTest, AnUnreachableServiceSaysSoOnAPlateWithRetryAndBack) {
     EXPECT_FALSE(notice.Showing());
 }
 
-// After a game, a new code room waits for nobody: the last opponent's name and flag are gone
-// until someone joins.
-TEST_F(ScreensTest, ANewRoomShowsNoOpponentUntilOneJoins) {
+// After a game, a new code room, and the keypad that looks for one, wait for nobody: the last
+// opponent's name and flag are gone until someone joins.
+class NewRoomTest : public ScreensTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(NewRoomTest, ANewRoomShowsNoOpponentUntilOneJoins) {
+    const bool keypad = GetParam();
     owner->h->game.settings().SetUserName("Ana");
     guest->h->game.settings().SetUserName("Lu");
+    owner->net.countryCode = [] { return std::string("ES"); };
+    guest->net.countryCode = [] { return std::string("JP"); };
     Meet();
     ASSERT_FALSE(HasFatalFailure());
     owner->net.watch.roomCode = nullptr;  // Meet's watch looked at a code of its own
     ASSERT_TRUE(StepUntil([&] { return owner->link.remotePlayerUserName == "Lu"; }, 10));
     owner->h->game.buttonsManagerPlaying().LeaveGame();
     ASSERT_TRUE(StepUntil([&] { return OnMenu(*owner); }, 10));
-    Choose(&Lobby::LockButton);
+    Choose(keypad ? &Lobby::KeyButton : &Lobby::LockButton);
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(StepUntil([&] { return online().connecting->roomCode().touch->enabled; }, 10));
+    ConnectingScreen& screen = *online().connecting;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            return keypad ? screen.password().Digit(0).Touchable() : screen.roomCode().touch->enabled;
+        },
+        10));
     StepUntil([] { return false; }, 1);
     EXPECT_EQ(owner->link.remotePlayerUserName, "");
     EXPECT_EQ(owner->link.remotePlayerIsoCode, "onu");
-    platform::Node* name = online().connecting->remoteName();
+    platform::Node* name = screen.remoteName();
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->text->text, "");
+    EXPECT_FALSE(screen.namePlate(false).sprite->visible);
+    EXPECT_FALSE(screen.flag(false).sprite->visible);
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, NewRoomTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Keypad" : "CodeRoom"; });
 
 // Two players from Spain and Japan meet, by a code and at random (where the guest may join
 // before its connecting screen is up): each connecting screen shows both flags (its own and
