@@ -4,7 +4,8 @@
 // and the one that says it left, on a phone, a large and a tablet screen, the latter in each of
 // the nine languages; and the connecting screens of a code room (the owner waiting, the
 // guest's keypad, both screens once the swords cross) in each of the nine languages on a phone
-// and in one on the other two screens. Written only when TARABEL_ONLINE_SHOTS names a folder:
+// and in one on the other two screens; the lobby's notice of an opponent who left before the
+// deal. Written only when TARABEL_ONLINE_SHOTS names a folder:
 //     TARABEL_ONLINE_SHOTS=/tmp/online build/tests/online/test_online --gtest_filter='*Pictures*'
 #include <gtest/gtest.h>
 
@@ -173,6 +174,30 @@ TEST_F(OnlinePictures, OfTheConnectingScreens) {
         StepUntil([] { return false; }, 1);
         Shoot(*owner, "connecting_both_in_owner_" + tag);
         Shoot(*guest, "connecting_both_in_guest_" + tag);
+    }
+}
+
+TEST_F(OnlinePictures, OfTheLobbyAfterAnEarlyLeave) {
+    const char* folder = std::getenv("TARABEL_ONLINE_SHOTS");
+    if (!folder) GTEST_SKIP() << "set TARABEL_ONLINE_SHOTS to a folder to write the pictures";
+    folder_ = folder;
+    for (const char* language : {"es", "ja"}) {
+        owner = std::make_unique<Side>(31, "Ana");
+        guest = std::make_unique<Side>(47, "Lu");
+        for (Side* s : {owner.get(), guest.get()}) {
+            s->net.serverUrl = server.RoomsUrl();
+            s->h->game.settings().SetSelectedLanguage(language);
+        }
+        ASSERT_NO_FATAL_FAILURE(OpenCodeRoom());
+        guest->net.Connect(ConnectMode::Key);
+        ASSERT_TRUE(StepUntil([&] { return owner->link.gameStarting; }, 30));
+        guest.reset();
+        OnlinePlay& online = owner->h->game.online();
+        ASSERT_TRUE(StepUntil(
+            [&] { return online.lobby && online.lobby->ExitButton().Touchable(); }, 15));
+        owner->h->game.menus().mainMenu().HideButtons();
+        StepUntil([] { return false; }, 0.5);
+        Shoot(*owner, std::string(language) + "_lobby_left_before_deal");
     }
 }
 
