@@ -89,7 +89,7 @@ class Hub {
     // A notice's frame is made once; a room's notice is shared by every member it goes to.
     template <class Notice>
     static SharedText Text(const Notice& n) {
-        return std::make_shared<const std::string>(protocol::Encode(n));
+        return SharedText(protocol::Encode(n));
     }
     void Send(Peer& p, const SharedText& text);
     // A room notice of seq room.seq: to every member that is there, and kept for those coming

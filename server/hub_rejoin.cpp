@@ -12,17 +12,19 @@ namespace roomserver {
 using Kind = protocol::Failed::Kind;
 
 namespace {
-// What a kept notice costs besides its text: its entry, the shared text's block and header.
-constexpr std::size_t kKeptOverhead = 96;
-std::ptrdiff_t KeptCost(const KeptNotice& n) {
-    return static_cast<std::ptrdiff_t>(n.text->size() + kKeptOverhead);
+// What a kept notice costs besides its text: its slot in the ring, its block's header and the
+// allocator's.
+constexpr std::size_t kKeptOverhead = 40;
+std::ptrdiff_t KeptCost(const Backlog::Entry& n) {
+    return static_cast<std::ptrdiff_t>(n.text.size() + kKeptOverhead);
 }
 }  // namespace
 
 void Hub::Keep(Room& room, const SharedText& text) {
     if (limits_.rejoinGrace.count() <= 0) return;
-    room.recent.push_back({room.seq, text, now_});
-    Count(room, KeptCost(room.recent.back()));
+    if (!room.recent.empty() && room.recent.NextSeq() != room.seq) DropBacklog(room);
+    room.recent.Push(room.seq, text, now_);
+    Count(room, static_cast<std::ptrdiff_t>(text.size() + kKeptOverhead));
     // While nobody is away, only the notices a dying connection may not have delivered yet
     // are needed: those of the last two heartbeats.
     auto old = now_ - 2 * limits_.heartbeat;
@@ -30,7 +32,7 @@ void Hub::Keep(Room& room, const SharedText& text) {
                                       room.recentBytes > limits_.rejoinBacklogBytes ||
                                       (room.heldSeats == 0 && room.recent.front().at < old))) {
         Count(room, -KeptCost(room.recent.front()));
-        room.recent.pop_front();
+        room.recent.PopFront();
     }
     if (heldKeptBytes_ > limits_.rejoinBacklogTotalBytes) ShedBacklogs(room);
 }
@@ -44,8 +46,7 @@ void Hub::Count(Room& room, std::ptrdiff_t bytes) {
 
 void Hub::DropBacklog(Room& room) {
     Count(room, -static_cast<std::ptrdiff_t>(room.recentBytes));
-    // Swapped out, so the deque's blocks go back to the allocator too.
-    std::deque<KeptNotice>().swap(room.recent);
+    room.recent.Clear();
 }
 
 void Hub::ShedBacklogs(Room& keeping) {
@@ -60,7 +61,7 @@ void Hub::ShedBacklogs(Room& keeping) {
     while (keeping.heldSeats > 0 && keeping.recent.size() > 1 &&
            heldKeptBytes_ > limits_.rejoinBacklogTotalBytes) {
         Count(keeping, -KeptCost(keeping.recent.front()));
-        keeping.recent.pop_front();
+        keeping.recent.PopFront();
     }
 }
 
@@ -168,7 +169,7 @@ void Hub::Handle(Peer& p, const protocol::Rejoin& m) {
     }
     bool missedTooMuch = m.lastSeq > room->seq ||
                          (m.lastSeq < room->seq &&
-                          (room->recent.empty() || room->recent.front().seq > m.lastSeq + 1));
+                          (room->recent.empty() || room->recent.FirstSeq() > m.lastSeq + 1));
     if (missedTooMuch) {
         EndHold(realm, *room, *seat);
         return RefuseRejoin(p, ErrorCode::RejoinGap,
@@ -176,10 +177,10 @@ void Hub::Handle(Peer& p, const protocol::Rejoin& m) {
     }
 
     std::size_t replayed = 0;
-    for (const KeptNotice& n : room->recent) {
-        if (n.seq <= m.lastSeq) continue;
-        Send(p, n.text);
-        replayed += n.text->size();
+    const Backlog& kept = room->recent;
+    for (std::size_t i = m.lastSeq + 1 - kept.FirstSeq(); i < kept.size(); ++i) {
+        Send(p, kept[i].text);
+        replayed += kept[i].text.size();
     }
     // The replay is paid for by its size, as a list is by its work.
     double cost = static_cast<double>(replayed) / limits_.replayBytesPerMessage - 1;

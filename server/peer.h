@@ -2,16 +2,16 @@
 // One client connection as the hub sees it: something to send text frames to and to close,
 // plus the hub's bookkeeping for it. The network session implements it; tests fake it.
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 
+#include "fifo_queue.h"
 #include "platform/room/codes.h"
 #include "service_limits.h"
+#include "shared_text.h"
 
 namespace roomserver {
 
-using SharedText = std::shared_ptr<const std::string>;
 using platform::room::ErrorCode;
 
 class Realm;
@@ -37,7 +37,7 @@ struct PeerState {
     // A shared directory's answer is awaited: what the client sends meanwhile waits here, so
     // its messages are still handled in the order sent.
     bool waiting = false;
-    std::deque<std::string> deferred;
+    FifoQueue<std::string> deferred;
 };
 
 class Peer {

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "address.h"
+#include "backlog.h"
 #include "platform/room/lobby.h"
 #include "platform/room/value.h"
 
@@ -38,13 +38,6 @@ struct Member {
     bool Held() const { return holdId != 0; }
 };
 
-// A room notice as it went out, kept for the players who come back after a drop.
-struct KeptNotice {
-    uint64_t seq = 0;
-    std::shared_ptr<const std::string> text;
-    std::chrono::steady_clock::time_point at{};
-};
-
 struct Room {
     std::string name;
     LobbyRooms* lobby = nullptr;
@@ -57,9 +50,9 @@ struct Room {
     std::vector<Member> members;         // in actor order
     int32_t nextActor = 1;               // actor numbers are never reused within a room
     int32_t master = 0;
-    uint64_t seq = 0;               // counts the room's notices, in delivery order
-    std::deque<KeptNotice> recent;  // the latest notices, oldest first
-    std::size_t recentBytes = 0;
+    uint64_t seq = 0;             // counts the room's notices, in delivery order
+    Backlog recent;               // the latest notices, oldest first
+    std::size_t recentBytes = 0;  // what they cost, as the hub counts it
     int heldSeats = 0;
     bool paired = false;  // has had two players at once: only then is a dropped seat held
 

@@ -7,7 +7,6 @@
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
-#include <deque>
 #include <memory>
 
 namespace roomserver::net {
@@ -68,7 +67,7 @@ class WsSession final : public Peer, public std::enable_shared_from_this<WsSessi
 
     void Send(SharedText text) override {
         if (finished_ || closeStarted_) return;
-        queuedBytes_ += text->size();
+        queuedBytes_ += text.size();
         if (queuedBytes_ > ctx_.limits.maxOutboundBytes) {
             Metrics::Count(ctx_.metrics.disconnects, ErrorCode::SlowConsumer);
             Abort();
@@ -113,8 +112,13 @@ class WsSession final : public Peer, public std::enable_shared_from_this<WsSessi
         }
     }
 
+    // A read waits with its buffer already made, so a connection keeps only a small one
+    // between messages and grows it for the few that are longer.
+    static constexpr std::size_t kReadStep = 256;
+
     void DoRead() {
-        ws_.async_read(buffer_, beast::bind_front_handler(&WsSession::OnRead, Self()));
+        ws_.async_read_some(buffer_, kReadStep,
+                            beast::bind_front_handler(&WsSession::OnRead, Self()));
     }
 
     void OnRead(beast::error_code ec, std::size_t) {
@@ -133,6 +137,7 @@ class WsSession final : public Peer, public std::enable_shared_from_this<WsSessi
             // silent socket, or one the server cut).
             return Finish(ec == websocket::error::closed ? Hub::Gone::Closed : Hub::Gone::Dropped);
         }
+        if (!ws_.is_message_done()) return DoRead();  // the rest of a longer message
         auto now = Clock::now();
         if (!ws_.got_text()) {
             ctx_.hub.OnRejectedFrame(*this, "binary frames are not accepted", now);
@@ -143,21 +148,21 @@ class WsSession final : public Peer, public std::enable_shared_from_this<WsSessi
             if (state.connected) ticket_.Connected();
         }
         buffer_.consume(buffer_.size());
-        if (buffer_.capacity() > 4096) buffer_.shrink_to_fit();  // idle connections stay small
+        if (buffer_.capacity() > kReadStep) buffer_.shrink_to_fit();  // back to a small one
         DoRead();
     }
 
     void DoWrite() {
         writing_ = true;
         ws_.text(true);
-        ws_.async_write(boost::asio::buffer(*queue_.front()),
+        ws_.async_write(boost::asio::buffer(queue_.front().data(), queue_.front().size()),
                         beast::bind_front_handler(&WsSession::OnWrite, Self()));
     }
 
     void OnWrite(beast::error_code ec, std::size_t) {
         writing_ = false;
         if (ec || finished_) return Finish(Hub::Gone::Dropped);
-        queuedBytes_ -= queue_.front()->size();
+        queuedBytes_ -= queue_.front().size();
         queue_.pop_front();
         if (!queue_.empty()) {
             DoWrite();
@@ -199,10 +204,11 @@ class WsSession final : public Peer, public std::enable_shared_from_this<WsSessi
     }
 
     Context& ctx_;
-    websocket::stream<Stream> ws_;
+    // No compression is offered, so none of its state is carried either.
+    websocket::stream<Stream, false> ws_;
     Admission::Ticket ticket_;
     beast::flat_buffer buffer_;
-    std::deque<SharedText> queue_;
+    FifoQueue<SharedText> queue_;
     std::size_t queuedBytes_ = 0;
     bool attached_ = false, writing_ = false, finished_ = false;
     bool closeWanted_ = false, closeStarted_ = false;

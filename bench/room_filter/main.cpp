@@ -17,7 +17,7 @@ using Clock = std::chrono::steady_clock;
 
 struct QuietPeer : roomserver::Peer {
     std::size_t bytes = 0;
-    void Send(roomserver::SharedText text) override { bytes += text->size(); }
+    void Send(roomserver::SharedText text) override { bytes += text.size(); }
     void Close(platform::room::ErrorCode, const std::string&) override {}
 };
 

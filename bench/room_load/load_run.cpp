@@ -44,6 +44,7 @@ struct Seat : room::RoomListener {
     room::RoomClient* client = nullptr;
     std::atomic<bool> queued{false};
     bool joined = false, retry = false;
+    uint64_t changes = 0;  // property changes heard, measured or not
     int64_t cutAtNs = 0, backAfterUs = -1;
 
     void OnConnected() override;
@@ -156,6 +157,7 @@ void Seat::OnConnected() {
 }
 
 void Seat::OnRoomPropertiesChanged(const room::PropertyTable& changes, int32_t) {
+    ++this->changes;
     worker->Changed(changes);
 }
 
@@ -337,6 +339,73 @@ DropResult LoadRun::DropGuests(double limitSeconds) {
     r.p50Ms = Percentile(times, 0.50);
     r.p99Ms = Percentile(times, 0.99);
     r.maxMs = times.empty() ? 0 : *std::max_element(times.begin(), times.end()) / 1000.0;
+    return r;
+}
+
+HoldResult LoadRun::HoldGuests(int rooms, int notices, double limitSeconds,
+                               const std::function<bool()>& ready,
+                               const std::function<void()>& full) {
+    Impl& d = *impl_;
+    HoldResult r;
+    rooms = std::min(rooms, d.options.rooms);
+    auto pollUntil = [&](Clock::time_point deadline, const std::function<bool()>& done) {
+        while (Clock::now() < deadline && !done()) {
+            for (auto& w : d.workers) w->PollReady(Clock::now() + std::chrono::microseconds(500));
+        }
+        return done();
+    };
+    auto limit = [&] {
+        return Clock::now() + std::chrono::milliseconds(static_cast<int64_t>(limitSeconds * 1000));
+    };
+    int lostBefore = 0;
+    for (auto& w : d.workers) lostBefore += w->lost;
+    std::vector<uint64_t> heardBefore(static_cast<std::size_t>(rooms) * 2);
+    for (int room = 0; room < rooms; ++room) {
+        auto guest = static_cast<std::size_t>(room * 2 + 1);
+        heardBefore[guest] = d.seats[guest]->changes;
+        d.seats[guest]->backAfterUs = -1;
+        d.seats[guest]->cutAtNs = NowNs();
+        d.clients[guest]->SetReconnectBlocked(true);
+        d.clients[guest]->CutConnection();
+        ++r.held;
+    }
+    if (!pollUntil(limit(), ready)) return r;
+    for (int room = 0; room < rooms; ++room) {
+        auto owner = static_cast<std::size_t>(room * 2);
+        heardBefore[owner] = d.seats[owner]->changes;
+        for (int n = 0; n < notices; ++n)
+            d.clients[owner]->SetRoomProperties({{"held", room::Value(n)}});
+    }
+    pollUntil(limit(), [&] {
+        for (int room = 0; room < rooms; ++room) {
+            auto owner = static_cast<std::size_t>(room * 2);
+            if (d.seats[owner]->changes < heardBefore[owner] + static_cast<uint64_t>(notices))
+                return false;
+        }
+        return true;
+    });
+    full();
+    auto start = Clock::now();
+    for (int room = 0; room < rooms; ++room)
+        d.clients[static_cast<std::size_t>(room * 2 + 1)]->SetReconnectBlocked(false);
+    pollUntil(limit(), [&] {
+        int lost = -lostBefore, back = 0;
+        for (auto& w : d.workers) lost += w->lost;
+        for (int room = 0; room < rooms; ++room)
+            back += d.seats[static_cast<std::size_t>(room * 2 + 1)]->backAfterUs >= 0;
+        r.back = back;
+        r.lost = lost;
+        return back + lost >= r.held;
+    });
+    r.allBackSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    for (int room = 0; room < rooms; ++room) {
+        auto guest = static_cast<std::size_t>(room * 2 + 1);
+        if (d.seats[guest]->backAfterUs < 0) continue;
+        uint64_t got = d.seats[guest]->changes - heardBefore[guest];
+        auto owed = static_cast<uint64_t>(notices);
+        if (got < owed) r.missing += owed - got;
+        if (got > owed) r.extra += got - owed;
+    }
     return r;
 }
 

@@ -37,6 +37,13 @@ struct DropResult {
     double p50Ms = 0, p99Ms = 0, maxMs = 0;  // per guest, from the cut to OnReconnected
 };
 
+// Guests away while their owners play on: each held seat's room keeps every notice it missed.
+struct HoldResult {
+    int held = 0, back = 0, lost = 0;
+    uint64_t missing = 0, extra = 0;  // notices a guest that came back lacked, or got twice
+    double allBackSeconds = 0;
+};
+
 class LoadRun {
   public:
     explicit LoadRun(LoadOptions options);
@@ -50,6 +57,12 @@ class LoadRun {
                    const std::function<void(bool)>& onMeasure);
     // Cuts every guest's socket at once and waits (at most `limitSeconds`) for all to rejoin.
     DropResult DropGuests(double limitSeconds);
+    // The guests of the first `rooms` rooms lose their connection and stay away; `ready()` says
+    // when the server holds every seat. Then each owner sends `notices` changes and, once it
+    // heard them all, `full()` runs (the bench takes the server's memory there). Then the
+    // guests come back (at most `limitSeconds`), each owed exactly those notices.
+    HoldResult HoldGuests(int rooms, int notices, double limitSeconds,
+                          const std::function<bool()>& ready, const std::function<void()>& full);
     double ClientCpuSeconds() const;
 
   private:

@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
     std::string url, serverBinary = TARABEL_SERVER_PATH;
     int pinCpu = -1;
     bool dropAll = false;
+    int heldRooms = 0, heldNotices = 255;
     app.add_option("--rooms", load.rooms, "Rooms (two clients each)")->capture_default_str();
     app.add_option("--rates", rates, "Changes per room per second, one run each")
         ->delimiter(',')
@@ -50,6 +51,14 @@ int main(int argc, char** argv) {
     app.add_option("--pin-server", pinCpu, "Pin the started server to this CPU");
     app.add_flag("--drop-all", dropAll,
                  "After the rates, cut every guest's connection at once and time the rejoins");
+    app.add_option("--held", heldRooms,
+                   "After the rates, hold this many guests' seats while their owners send "
+                   "--held-notices changes each, and measure the memory per held seat")
+        ->capture_default_str();
+    app.add_option("--held-notices", heldNotices,
+                   "Changes each owner sends while its guest is away (255 and the guest's own "
+                   "\"inactive\" fill the 256 notices a room keeps)")
+        ->capture_default_str();
     CLI11_PARSE(app, argc, argv);
 
     rlim_t fds = static_cast<rlim_t>(load.rooms) * 2 + 4096;
@@ -71,7 +80,6 @@ int main(int argc, char** argv) {
             "--max-rooms",               std::to_string(load.rooms + 100),
             "--messages-per-second",     "1000",
             "--message-burst",           "1000",
-            "--heartbeat",               "30",
             "--idle-timeout",            "3600",
             "--connect-timeout",         "120",
             "--connect-timeout-full",    "120",
@@ -138,6 +146,21 @@ int main(int argc, char** argv) {
             r.p50Ms, r.p90Ms, r.p99Ms, r.maxMs, r.bothP99Ms, serverCpu, clientCpu,
             static_cast<unsigned long long>(r.expected - std::min(r.expected, r.delivered)),
             usPerChange, busyKb);
+        std::fflush(stdout);
+    }
+    if (heldRooms > 0) {
+        // Memory once every held seat's room kept all it could: what a hold costs the server.
+        bench::ServerSample before = server.Sample(), full;
+        bench::HoldResult r = run.HoldGuests(
+            heldRooms, heldNotices, 60, [&] { return server.Sample().heldSeats >= heldRooms; },
+            [&] { full = server.Sample(); });
+        double n = std::max(1, r.held);
+        std::printf(
+            "held seats: %d, %d notices each: %.1f KB of memory per held seat (%.1f KB of kept "
+            "notices counted); %d back in %.2f s, %d lost, %llu notices missing, %llu doubled\n",
+            r.held, heldNotices, (full.residentBytes - before.residentBytes) / n / 1024,
+            (full.keptBytes - before.keptBytes) / n / 1024, r.back, r.allBackSeconds, r.lost,
+            static_cast<unsigned long long>(r.missing), static_cast<unsigned long long>(r.extra));
         std::fflush(stdout);
     }
     if (dropAll) {

@@ -112,6 +112,8 @@ ServerSample ServerProcess::Sample() const {
             if (name == "tarabel_rooms") s.rooms = value;
             if (name == "tarabel_messages_in_total") s.messagesIn = value;
             if (name == "tarabel_messages_out_total") s.messagesOut = value;
+            if (name == "tarabel_held_seats") s.heldSeats = value;
+            if (name == "tarabel_rejoin_backlog_bytes") s.keptBytes = value;
         }
         s.ok = true;
     } catch (const std::exception&) {

@@ -15,6 +15,7 @@ struct ServerSample {
     double connections = 0;
     double rooms = 0;
     double messagesIn = 0, messagesOut = 0;
+    double heldSeats = 0, keptBytes = 0;  // seats held for dropped guests, notices kept for them
 };
 
 class ServerProcess {

@@ -36,6 +36,9 @@ constexpr double kResultViewing = 4;      // the result is looked at before the 
 constexpr double kFailureShown = 1.5;     // a failed meeting stays on screen before the exit
 constexpr double kLookAtTheLobby = 1;     // before a button of the lobby is chosen
 constexpr double kComeBack = 60;          // the longest a cut connection may take to return
+constexpr double kRematchWait = 120;       // simulated seconds, and at least
+constexpr double kRematchWall = 60;        // wall seconds, for the other wish to come
+constexpr double kLeaveAnswer = 10;       // wall seconds the service may take to answer a leave
 
 class OnlineRun {
   public:
@@ -244,21 +247,34 @@ class OnlineRun {
 
     bool Rematch() {
         game_.buttonsManagerPlaying().PlayerWantRematch();
-        // The next deal: both wishes seen, the play scene opened anew, the stock dealt.
-        return StepUntil(
-            [this] {
-                return gm_.IsOnline() && gm_.gameState() >= GameState::ShuffleCards &&
-                       gm_.gameState() < GameState::PlayerWins;
-            },
-            120);
+        // The next deal: both wishes seen, the play scene opened anew, the stock dealt. The
+        // other device may still be replaying the last game's end over a slow network: its
+        // wish may take wall time, however fast this game runs.
+        const auto wallUntil = std::chrono::steady_clock::now() + Wall(kRematchWall);
+        const double until = Now() + kRematchWait;
+        while (!(gm_.IsOnline() && gm_.gameState() >= GameState::ShuffleCards &&
+                 gm_.gameState() < GameState::PlayerWins)) {
+            if (Now() >= until && std::chrono::steady_clock::now() >= wallUntil) return false;
+            Frame();
+        }
+        return true;
     }
 
     void Goodbye() {
         // A goodbye is said over a connection that is there, to an opponent that is there.
         StepUntil([this] { return !net_.room().IsReconnecting() && !link_.status.Away(); },
                   kComeBack);
+        const int answered = net_.leavesAnswered;
         game_.buttonsManagerPlaying().PlayerDoNotWantRematch();
         StepUntil([] { return false; }, 1);
+        // The last moves and the goodbye reach the room before the process ends: the service
+        // answers the leave behind them. A slow network takes wall time, however fast the
+        // game runs.
+        const auto until = std::chrono::steady_clock::now() + Wall(kLeaveAnswer);
+        while (net_.leavesAnswered == answered && net_.room().IsConnected() &&
+               std::chrono::steady_clock::now() < until) {
+            Frame();
+        }
     }
 
     OnlineRunResult Fail(const std::string& why) {

@@ -176,7 +176,6 @@ void ClientToServer::GetShuffledCardsToPlayOnline() {
 }
 
 void ClientToServer::ReportStartRematch() {
-    ClearReplay();
     if (network_) network_->ReportStartRematch();
 }
 
@@ -241,6 +240,10 @@ void ClientToServer::OnRoomPropertiesChanged(const PropertyTable& changes, int32
         } else if (key == online::keys::WannaRematch) {
             if (!network_) continue;
             ++network_->PlayersReadyToRematchCount;
+            // The second wish ends the last game here, in the room's order: what the other
+            // device sends after it (its first moves of the next game, which may come before
+            // this device's play scene opens again) is kept for the next deal.
+            if (network_->IsRoomReadyToRematch()) ClearReplay();
             game_.buttonsManagerPlaying().RematchRequested(value.IsBool() &&
                                                            value.AsBool() == master);
         } else {
@@ -423,8 +426,11 @@ void ClientToServer::OnSortCards() {
 // ended there; one said in the middle of a game is a player gone for good.
 void ClientToServer::OnGoodBye() {
     goodbyeHeard = true;
-    if (!human_.Idle() && game_.gameManager().gameState() != GameState::GameRematch) {
-        human_.QueueAction([this] { GoodByeCaughtUp(); });
+    // A tie the last move made is declared a moment after it: the game has ended by then.
+    const bool behind = !human_.Idle() || game_.dealer().TiePending();
+    if (behind && game_.gameManager().gameState() != GameState::GameRematch) {
+        human_.QueueAction([this] { GoodByeCaughtUp(); },
+                           [this] { return !game_.dealer().TiePending(); });
         return;
     }
     GoodByeCaughtUp();
@@ -571,6 +577,8 @@ void ClientToServer::OnRemoteMoveApplied(const MoveApplied& move) {
         fmt::format("TARABEL515: DESYNC at the end of the other player's turn: this table {}, "
                     "the other {}",
                     ours, theirs));
+    engine_.log.Line("TARABEL515: DESYNC this table's places: " +
+                     online::PlacesLine(online::PlacesOf(game_.dealer(), RoomOwner_)));
     for (const std::string& m : lastMessages_) {
         engine_.log.Line("TARABEL515: DESYNC last message: " + m);
     }

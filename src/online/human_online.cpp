@@ -63,6 +63,9 @@ HumanOnline::HumanOnline(PlayContext& game)
         (*dummy)->localPosition = {0, AboveScreen(), kCursorZ + 1};
     }
     engine_.OnFrame(node_, [this](float) { Update(); });
+    watch_.Add(game.events().Subscribe<MoveApplied>([this](const MoveApplied& e) {
+        if (e.origin == MoveOrigin::Remote) lastLaid_ = e;
+    }));
 }
 
 HumanOnline::~HumanOnline() = default;
@@ -215,9 +218,11 @@ float HumanOnline::MoveCardTo(Card* card, CardSlot* slot, bool idle_when_done) {
                     Update();  // the card is dropped where the hand is now
                     CursorUp();
                     HoldingCard = nullptr;
+                    lastLaid_ = {};
                     card->OnCardDrop(MoveOrigin::Remote);
-                    engine_.tweens.DelayedCall(node_, kForceAfter, [this, card, slot, throwBack] {
-                        if (card->parentSlot == slot) return;
+                    const bool laid = lastLaid_.card == card && lastLaid_.to == slot->SlotType;
+                    engine_.tweens.DelayedCall(node_, kForceAfter, [=, this] {
+                        if (laid || card->parentSlot == slot) return;
                         // A thrown-back card is no forcing move: the turn comes back once.
                         if (throwBack) {
                             game_.dealer().TakeThrownBack(*card, *slot);

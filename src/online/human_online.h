@@ -13,6 +13,7 @@
 #include "platform/math.h"
 #include "platform/owned_node.h"
 #include "platform/routine.h"
+#include "table/table_events.h"
 
 namespace platform {
 class Node;
@@ -85,6 +86,10 @@ class HumanOnline {
     };
     std::deque<Action> actions_;
     uint64_t movesQueued_ = 0, movesStarted_ = 0;
+    // The last replayed move the table laid: a drop is judged by it, not by where the card
+    // lies a moment later (a meld that grew too long has split it off by then).
+    MoveApplied lastLaid_{};
+    Subscriptions watch_;
 
     PlayContext& game_;
     platform::Engine& engine_;

@@ -119,6 +119,10 @@ class Network_Manager : public platform::room::RoomListener {
     void OnError(platform::room::ErrorCode code, const std::string& message) override;
     void OnReconnecting() override;
     void OnReconnected() override;
+    void OnLeftRoom() override { ++leavesAnswered; }
+    // The service's answers to this client's room leaves: every message sent before a leave
+    // has reached the room by its answer.
+    int leavesAnswered = 0;
     void OnPlayerInactive(const platform::room::Player& player) override;
     void OnPlayerActive(const platform::room::Player& player) override;
 

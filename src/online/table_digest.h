@@ -1,13 +1,24 @@
 #pragma once
-// A hash of every place's cards from the room owner's side, so the two devices of a room get
-// the same number for the same table: the guest's own side is the owner's opponent side.
-// Hands count as sets (their order is each player's own); every other place in its order.
+// The table from the room owner's side, so the two devices of a room see the same thing: the
+// guest's own side is the owner's opponent side. The places, in a fixed order: stock, revealed
+// stock, centre, trash, the owner's hand and melds 1-3, the guest's hand and melds 1-3. The
+// digest hashes them; hands count as sets (their order is each player's own), every other
+// place in its order.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class Dealer;
 
 namespace online {
 
+inline constexpr int kTablePlaces = 12;
+using TablePlaces = std::vector<std::vector<int32_t>>;  // kTablePlaces lists of card ids
+
+TablePlaces PlacesOf(const Dealer& dealer, bool roomOwner);
 uint64_t TableDigest(const Dealer& dealer, bool roomOwner);
+uint64_t TableDigest(const TablePlaces& places);
+// One line for a log: the places' card ids, places parted by '|'.
+std::string PlacesLine(const TablePlaces& places);
 
 }  // namespace online

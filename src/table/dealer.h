@@ -108,6 +108,8 @@ class Dealer {
     bool SplitMelds(SideId id);
     void MoveCardToTrash(Card* card);
     void DoWeHaveAWinner();
+    // An online tie has been seen and is declared a moment later.
+    bool TiePending() const { return tiePending_; }
 
     // --- undo and rejection ---
     // Sends every card of the meld back where it came from (a stock card to its turned-up

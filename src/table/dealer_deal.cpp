@@ -118,10 +118,17 @@ void Dealer::DealCardsToPlayers() {
         const bool guest = gm.IsOnline() && gm.onlineLink && !gm.onlineLink->RoomOwner();
         CardSlot* first = guest ? EnemyHand : PlayerHand;
         CardSlot* second = guest ? PlayerHand : EnemyHand;
+        // Online both devices deal in the shared order the stock was built in, whether or not
+        // its cards have landed yet (a guest that waited for the order deals while they fly).
+        const bool online = gm.IsOnline();
+        auto next = [this, online] {
+            if (!online) return Pile->TopCard();
+            return Pile->CardsList.empty() ? nullptr : Pile->CardsList.front();
+        };
         for (int32_t i = 0; i < PlayerHand->MaxNumberOfCards; ++i) {
-            tweens.DelayedCall(node_, kDealStep * float(i), [this, first, second] {
-                first->AddCard(Pile->TopCard());
-                second->AddCard(Pile->TopCard());
+            tweens.DelayedCall(node_, kDealStep * float(i), [first, second, next] {
+                first->AddCard(next());
+                second->AddCard(next());
             });
         }
     }

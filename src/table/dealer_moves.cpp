@@ -116,6 +116,11 @@ void Dealer::ApplyMove(Card& card, CardSlot& to, const MoveVerdict& verdict, Mov
     game_.events().Publish(CardPlayed{&card, from, to.SlotType});
     DoWeHaveAWinner();
     SplitMelds(SideId::Player);
+    // Online, a meld of the opponent's that grew too long splits at once, as the other
+    // device splits it as its own: a card it laid there, or one this side forced onto it.
+    if (gm.IsOnline() && IsEnemyMeld(to.SlotType) && SplitMelds(SideId::Enemy)) {
+        engine_.log.Line("TARABEL515: The opponent's meld grew too long and split");
+    }
     // With the stock gone the last card on offer may be thrown away.
     if (Pile->Count() == 0 && Center->Count() > 0) Trash->OnLine();
     game_.events().Publish(

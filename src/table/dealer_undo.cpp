@@ -107,6 +107,7 @@ void Dealer::RejectCard(CardSlot* Meld, bool online) {
     game_.sound().PlayAudioWithDelay(Audio::Reflect, 0);
     const CardSlotType from = card->parentSlot ? card->parentSlot->SlotType : CardSlotType::None;
     destination->AddCard(card);
+    if (game_.gameManager().IsOnline()) SplitMelds(SideId::Enemy);
     game_.gameManager().SetGameState(GameState::EnemysTurn);
     // The card thrown back is this player's move: the other device replays it.
     game_.events().Publish(MoveApplied{card, from, destination->SlotType, MoveOrigin::Touch, true});
@@ -115,6 +116,7 @@ void Dealer::RejectCard(CardSlot* Meld, bool online) {
 
 void Dealer::TakeThrownBack(Card& card, CardSlot& meld) {
     meld.AddCard(&card);
+    SplitMelds(SideId::Player);
     game_.gameManager().SetGameState(GameState::PlayersTurn);
     engine_.tweens.DelayedCall(node_, 1, [this] { DoWeHaveAWinner(); });
 }

@@ -19,7 +19,7 @@ struct FakePeer : roomserver::Peer {
     bool closed = false;
     platform::room::ErrorCode closeCode = platform::room::ErrorCode::None;
 
-    void Send(roomserver::SharedText text) override { sent.push_back(Json::parse(*text)); }
+    void Send(roomserver::SharedText text) override { sent.push_back(Json::parse(text.view())); }
     void Close(platform::room::ErrorCode code, const std::string&) override {
         closed = true;
         closeCode = code;

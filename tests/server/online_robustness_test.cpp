@@ -134,6 +134,63 @@ TEST(OnlineRobustness, OversizedFramesCloseWithTooBig) {
     EXPECT_TRUE(fine.ConnectTo(server));
 }
 
+// The server reads a message in small steps; a long one, or one split into many frames, must
+// still arrive whole and once, and the size limit must still count the whole message.
+struct LongMessage {
+    const char* name;
+    std::size_t valueBytes;
+    std::size_t frameBytes;  // 0: one frame
+    bool tooBig;             // over the 2 KiB limit of this server
+};
+
+class LongMessages : public ::testing::TestWithParam<LongMessage> {};
+
+TEST_P(LongMessages, ArriveWholeOrCloseWithTooBig) {
+    auto config = TestConfig();
+    config.limits.maxFrameBytes = 2048;
+    TestServer server(config);
+    RawPeer owner(server.port()), guest(server.port());
+    owner.SendText(Connect());
+    owner.SendText(R"({"type":"create_room","name":"long"})");
+    ASSERT_TRUE(owner.ReadType("joined_room"));
+    guest.SendText(Connect());
+    guest.SendText(R"({"type":"join_room","name":"long"})");
+    ASSERT_TRUE(guest.ReadType("joined_room"));
+    ASSERT_TRUE(owner.ReadType("player_entered"));
+
+    const LongMessage& c = GetParam();
+    std::string value(c.valueBytes, 'v');
+    for (std::size_t i = 0; i < value.size(); i += 97) value[i] = static_cast<char>('a' + i % 26);
+    std::string message =
+        R"({"type":"set_room_properties","properties":{"long":{"s":")" + value + R"("}}})";
+    if (c.frameBytes == 0) {
+        guest.SendText(message);
+    } else {
+        guest.SendTextInFrames(message, c.frameBytes);
+    }
+    if (c.tooBig) {
+        EXPECT_TRUE(guest.WaitClosed());
+        EXPECT_EQ(guest.closeCode(), 1009);
+        return;
+    }
+    guest.SendText(R"({"type":"set_room_properties","properties":{"after":{"i":1}}})");
+    auto heard = owner.ReadType("room_properties_changed");
+    ASSERT_TRUE(heard);
+    EXPECT_EQ((*heard)["properties"]["long"]["s"], value);
+    auto next = owner.ReadType("room_properties_changed");
+    ASSERT_TRUE(next);
+    EXPECT_EQ((*next)["properties"]["after"]["i"], 1);  // nothing of the long one left over
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LongMessages,
+                         ::testing::Values(LongMessage{"LongerThanAReadStep", 1500, 0, false},
+                                           LongMessage{"InFramesOfSevenBytes", 300, 7, false},
+                                           LongMessage{"InFramesOfAHundred", 1900, 100, false},
+                                           LongMessage{"TooBigInOneFrame", 3000, 0, true},
+                                           LongMessage{"TooBigOnlyOnceTheFramesAddUp", 3000, 500,
+                                                       true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(OnlineRobustness, TextThatIsNotUtf8ClosesWith1007) {
     TestServer server;
     RawPeer bad(server.port());

@@ -225,6 +225,19 @@ struct RawPeer::Impl {
         }
     }
 
+    void WriteInFrames(const std::string& data, std::size_t frameBytes) {
+        ws.text(true);
+        for (std::size_t at = 0; at < data.size(); at += frameBytes) {
+            auto done = std::make_shared<bool>(false);
+            auto piece = std::make_shared<std::string>(data.substr(at, frameBytes));
+            bool last = at + frameBytes >= data.size();
+            ws.async_write_some(last, asio::buffer(*piece),
+                                [done, piece](beast::error_code, std::size_t) { *done = true; });
+            StartRead();
+            Pump([&] { return *done; }, std::chrono::seconds(3));
+        }
+    }
+
     void Write(const std::string& data, bool text) {
         auto done = std::make_shared<bool>(false);
         auto copy = std::make_shared<std::string>(data);
@@ -267,6 +280,9 @@ void RawPeer::SendText(const std::string& text) {
 }
 void RawPeer::SendBinary(const std::string& bytes) {
     impl_->Write(bytes, false);
+}
+void RawPeer::SendTextInFrames(const std::string& text, std::size_t frameBytes) {
+    impl_->WriteInFrames(text, frameBytes);
 }
 
 std::optional<nlohmann::json> RawPeer::Read(std::chrono::milliseconds limit) {

@@ -112,6 +112,8 @@ class RawPeer {
     int handshakeStatus() const;  // the HTTP status of the upgrade answer (101), 0 without one
     void SendText(const std::string& text);
     void SendBinary(const std::string& bytes);
+    // One text message sent as frames of at most `frameBytes` each.
+    void SendTextInFrames(const std::string& text, std::size_t frameBytes);
     // The next frame; nullopt after the time-out or once the connection closed.
     std::optional<nlohmann::json> Read(std::chrono::milliseconds limit = std::chrono::seconds(3));
     // Skips frames until one of this "type" arrives.
