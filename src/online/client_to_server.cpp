@@ -444,6 +444,7 @@ void ClientToServer::GoodByeCaughtUp() {
         OnlinePlayerLeftRoom();
         return;
     }
+    if (gameStarting) SayOpponentLeft(false);
     GoodBye();
     game_.buttonsManagerPlaying().EnemyDoNotWantRematch();
 }

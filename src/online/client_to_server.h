@@ -101,6 +101,8 @@ class ClientToServer : public OnlineLink {
     // goes on locally and the computer takes the other side over; before the first deal this
     // player goes back to the lobby with a notice.
     void OnlinePlayerLeftRoom();
+    // Tells the player the opponent is gone for good (that the computer plays on in its seat).
+    void SayOpponentLeft(bool computerPlaysOn);
     void BackToTheLobby();
     // This device's own connection is gone for good in a game (the service stopped, or it came
     // back too late): the table stops and the notice offers a new meeting or the way back

@@ -13,6 +13,7 @@
 #include "settings/sound_manager.h"
 #include "table/game_manager.h"
 #include "table/room.h"
+#include "ui/fitted_text.h"
 
 using platform::Color;
 using platform::Ease;
@@ -25,6 +26,17 @@ constexpr float kNameDepth = -40;
 constexpr float kExitDepth = -41;
 constexpr float kBlockerDepth = -39;  // behind everything of the screen, over the table
 constexpr Vec3 kSwordSize{1.1f, 4.1f, 0};
+constexpr float kColumnX = 3.333f;  // each player's sword, flag and name stand in a column
+constexpr float kFlagY = 3.3f;
+constexpr float kPlateY = 2.55f;    // the name's plate, between the flag and the sword's tip
+constexpr float kCodeY = -3.9f;  // under the spinners
+// The menus' dark plate with cream words, as under the lobby's buttons.
+constexpr const char* kPlate = "PlayScreen/PileCounterCapsule";
+const Color kCream = Color::FromHex(0xFBF6E9);
+constexpr float kNameHeight = 0.42f;
+constexpr float kNameWidest = 3.2f;  // a name's words at most; the plate is a little wider
+constexpr float kPlateHeight = 0.7f;
+constexpr float kPlateEnds = 0.75f;  // the plate's round ends beyond the words, both together
 
 }  // namespace
 
@@ -45,6 +57,7 @@ ConnectingScreen::ConnectingScreen(PlayContext& game, Network_Manager& network,
       badge_(root_.AddChild("brindelImage")),
       exit_(game, root_, "ExitButton",
             ui::ButtonLook{.picture = "Online/ButtonExit", .size = {1.6f, 1.6f, 0}}),
+      codePlate_(root_.AddChild("RoomNumberPlate")),
       code_(root_.AddChild("RoomNumberText")),
       notice_(root_.AddChild("Notice")),
       password_(std::make_unique<Password>(game, network, root_)),
@@ -56,8 +69,11 @@ ConnectingScreen::ConnectingScreen(PlayContext& game, Network_Manager& network,
     const float W = game.room().Width();
     exit_.node().localPosition = {W + 2, 0, kExitDepth};
     exit_.onClick = [this] { GoBackTomainMenu(); };
-    code_.localPosition = {0, -3, kNameDepth};
-    code_.text = platform::Text{.text = "", .height = 0.7f, .bold = true, .visible = false};
+    codePlate_.localPosition = {0, kCodeY, kNameDepth + 0.01f};
+    codePlate_.sprite = platform::Sprite{.picture = kPlate, .size = {8, 1, 0}, .visible = false};
+    code_.localPosition = {0, kCodeY, kNameDepth};
+    code_.text = platform::Text{
+        .text = "", .height = 0.6f, .color = kCream, .bold = true, .visible = false};
     platform::TouchArea tap;
     tap.halfExtents = {3, 0.6f, 0};
     tap.enabled = false;
@@ -117,8 +133,13 @@ ConnectingScreen::Player ConnectingScreen::MakePlayer(const std::string& who,
     p.flag = &root_.AddChild(who + "CountryFlag");
     p.flag->sprite = platform::Sprite{
         .picture = "WorldFlags/flag-onu", .size = {0.8f, 0.55f, 0}, .visible = false};
-    p.name = &root_.AddChild(who + "UserName");
-    p.name->text = platform::Text{.text = "", .height = 0.45f, .bold = true};
+    p.plate = &root_.AddChild(who + "NamePlate");
+    p.plate->sprite = platform::Sprite{
+        .picture = kPlate, .size = {kNameWidest, kPlateHeight, 0}, .visible = false};
+    p.name = &p.plate->AddChild(who + "UserName");
+    p.name->localPosition = {0, 0, -0.01f};
+    p.name->text =
+        platform::Text{.text = "", .height = kNameHeight, .color = kCream, .bold = true};
     return p;
 }
 
@@ -151,6 +172,12 @@ void ConnectingScreen::Start() {
             if (network_.room().InRoom()) {
                 game_.engine().tweens.DelayedCall(root_, 0.5f, [this] { SlashSword(); });
             }
+            // A guest can be in its room before this screen is up, the owner's name and
+            // country already heard.
+            if (!client_.remotePlayerUserName.empty() || client_.remotePlayerIsoCode != "onu" ||
+                client_.brindelShown) {
+                ShowRemotePlayer();
+            }
             break;
     }
 }
@@ -162,8 +189,8 @@ void ConnectingScreen::Fall(Player& p, float x, float spinDelay) {
     p.sword->localEuler = {0, 0, 0};
     p.sword->localPosition = {x, H + 5, kDepth};
     tweens.LocalMove(*p.sword, {x, 0, kDepth}, 0.5f).SetEase(Ease::OutSine);
-    p.flag->localPosition = {x, H + 7.5f, kDepth};
-    tweens.LocalMove(*p.flag, {x, 2.5f, kDepth}, 0.5f).SetEase(Ease::OutSine);
+    p.flag->localPosition = {x, H + 5 + kFlagY, kDepth};
+    tweens.LocalMove(*p.flag, {x, kFlagY, kDepth}, 0.5f).SetEase(Ease::OutSine);
     p.spinner->sprite->visible = true;
     p.spinner->SetAlpha(0);
     tweens.Fade(*p.spinner, 1, 0.5f).SetDelay(spinDelay);
@@ -194,10 +221,13 @@ void ConnectingScreen::InitUI() {
     status_.localScale = {1, 1, 1};
     tweens.Fade(status_, 1, 0.5f);
     tweens.ColorTo(status_, kYellow, 0.1f);
-    Fall(local_, -3.333f, 0);
+    Fall(local_, -kColumnX, 0);
     SetFlag(local_, network_.LocalIsoCode());
+    // Nobody is shown beside the player until someone joins: no flag, no name.
     remote_.flag->sprite->picture = "WorldFlags/flag-onu";
-    Fall(remote_, 3.333f, 0.333f);
+    remoteKnown_ = false;
+    Fall(remote_, kColumnX, 0.333f);
+    remote_.flag->sprite->visible = false;
     badge_.sprite->visible = false;
     ShowExitButton();
 }
@@ -214,20 +244,28 @@ void ConnectingScreen::InitUIForPrivateKey() {
 }
 
 void ConnectingScreen::setUserNames() {
-    // Each name runs outward from beside the status light.
-    local_.name->localPosition = {-1, 1.75f, kNameDepth};
-    local_.name->text->align = platform::HAlign::Right;
-    remote_.name->localPosition = {1, 1.75f, kNameDepth};
-    remote_.name->text->align = platform::HAlign::Left;
-    local_.name->text->text = game_.settings().UserName();
-    remote_.name->text->text = client_.remotePlayerUserName;
+    // Each name over its player's sword, under its flag.
+    ShowName(local_, game_.settings().UserName(), -kColumnX);
+    ShowName(remote_, client_.remotePlayerUserName, kColumnX);
+}
+
+void ConnectingScreen::ShowName(Player& p, const std::string& name, float x) {
+    game_.engine().tweens.Kill(*p.plate);
+    p.plate->localPosition = {x, kPlateY, kNameDepth};
+    ui::SetFittedText(*p.name, name, {kNameWidest, kPlateHeight, kNameHeight});
+    const float width =
+        game_.engine().desktop().TextWidth(p.name->text->text, p.name->text->height, true);
+    p.plate->sprite->size.x = std::min(kNameWidest, width) + kPlateEnds;
+    p.plate->sprite->visible = !name.empty();
+    p.plate->SetAlpha(1);
+    p.name->SetAlpha(1);
 }
 
 void ConnectingScreen::SetEnabledSprites(bool enabled) {
     for (Player* p : {&local_, &remote_}) {
         p->sword->sprite->visible = enabled;
         p->spinner->sprite->visible = enabled;
-        p->flag->sprite->visible = enabled;
+        p->flag->sprite->visible = enabled && (p == &local_ || remoteKnown_);
     }
 }
 
@@ -240,7 +278,7 @@ void ConnectingScreen::HideSprites() {
                 (void)p;
             });
         }
-        tweens.LocalMoveY(*p->name, game_.room().Height() + 3, 0.5f).SetEase(Ease::InBack);
+        tweens.LocalMoveY(*p->plate, game_.room().Height() + 3, 0.5f).SetEase(Ease::InBack);
     }
 }
 
@@ -257,6 +295,8 @@ void ConnectingScreen::SlashSword() {
     }
     tweens.Kill(*local_.spinner);
     local_.spinner->sprite->visible = false;
+    // The swing takes over from a fall still on its way (a code found at once).
+    tweens.Kill(*local_.sword);
     tweens.LocalMove(*local_.sword, {-0.5f, 0, kDepth}, 0.333f).SetEase(Ease::InBack);
     tweens.LocalRotate(*local_.sword, {0, 0, -45}, 0.333f).SetEase(Ease::InBack);
     setUserNames();
@@ -267,10 +307,12 @@ void ConnectingScreen::CrossSwords() {
     game_.sound().PlayAudioWithDelay(Audio::SwordsCross, 0.2f);
     tweens.Kill(*remote_.spinner);
     remote_.spinner->sprite->visible = false;
+    tweens.Kill(*remote_.sword);
     tweens.LocalMove(*remote_.sword, {0.5f, 0, kDepth}, 0.333f).SetEase(Ease::InBack);
     tweens.LocalRotate(*remote_.sword, {0, 0, 45}, 0.333f).SetEase(Ease::InBack);
     HideExitButton();
     code_.text->visible = false;
+    codePlate_.sprite->visible = false;
     code_.touch->enabled = false;
     tweens.DelayedCall(root_, 2, [this] {
         HideSprites();
@@ -279,9 +321,12 @@ void ConnectingScreen::CrossSwords() {
 }
 
 void ConnectingScreen::ShowRemotePlayer() {
-    remote_.name->text->text = client_.remotePlayerUserName;
+    remoteKnown_ = true;
+    ShowName(remote_, client_.remotePlayerUserName, kColumnX);
     SetFlag(remote_, client_.remotePlayerIsoCode);
-    badge_.localPosition = {1, 1.75f, kNameDepth};
+    remote_.flag->sprite->visible = remote_.sword->sprite->visible;
+    // The makers' badge stands where the name would.
+    badge_.localPosition = {kColumnX, kPlateY, kNameDepth};
     badge_.sprite->visible = client_.brindelShown;
 }
 
@@ -320,10 +365,17 @@ void ConnectingScreen::GoBackTomainMenu() {
 
 void ConnectingScreen::ShowRoomCode(const std::string& code) {
     Language_Manager& words = game_.languageManager();
-    code_.text->text =
-        words.GetWord("_ROOM_CODE_") + ": " + code + "   (" + words.GetWord("_SHARE_CODE_") + ")";
+    const float widest = 2 * game_.room().Width() - 2.5f;
+    ui::SetFittedText(code_,
+                      words.GetWord("_ROOM_CODE_") + ": " + code + "   (" +
+                          words.GetWord("_SHARE_CODE_") + ")",
+                      {widest, 0.7f, 0.6f});
     code_.text->visible = true;
     code_.touch->enabled = true;
+    const float width =
+        game_.engine().desktop().TextWidth(code_.text->text, code_.text->height, true);
+    codePlate_.sprite->size = {std::min(widest, width) + 1.1f, 1.0f, 0};
+    codePlate_.sprite->visible = true;
 }
 
 void ConnectingScreen::SendIt() {

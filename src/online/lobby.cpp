@@ -1,5 +1,7 @@
 #include "online/lobby.h"
 
+#include <algorithm>
+
 #include "online/network_manager.h"
 #include "platform/engine.h"
 #include "playscreen/play_context.h"
@@ -17,6 +19,7 @@ constexpr float kDepth = -45;
 constexpr float kSlide = 0.25f;
 constexpr float kExitSlide = 0.5f;
 constexpr float kSceneAfter = 0.75f;
+constexpr float kNoticeY = -3.4f;  // under the buttons' labels
 
 ui::ButtonLook Look(const char* picture, const char* word) {
     ui::ButtonLook look;
@@ -44,7 +47,10 @@ Lobby::Lobby(PlayContext& game, Network_Manager& network)
       key_(game, root_, "KeyButton", Look("Online/ButtonKey", "_LOBBY_KEY_")),
       random_(game, root_, "RandomButton", Look("Online/ButtonRandom", "_LOBBY_RANDOM_")),
       exit_(game, root_, "ExitButton", Look("Online/ButtonExit", nullptr)),
+      noticePlate_(root_.AddChild("NoticePlate")),
       notice_(root_.AddChild("Notice")) {
+    noticePlate_.sprite = platform::Sprite{.picture = "PlayScreen/PileCounterCapsule",
+                                           .size = {12, 1.1f, 0}, .visible = false};
     exit_.node().localScale = {0.6f, 0.6f, 1};
     // A tap stops every button, pushes the tapped one, and acts once the push is over.
     auto press = [this](ui::Button& b, void (Lobby::*action)()) {
@@ -63,10 +69,21 @@ void Lobby::Start() {
     network_.ShowRoomNumberText(false);
     // Back from a room that could not be made or entered: the reason, for a few seconds.
     if (!network_.lobbyNotice.empty()) {
+        const float widest = std::min(12.f, 2 * game_.room().Width() - 1.5f);
         ui::SetFittedText(notice_, game_.languageManager().GetWord(network_.lobbyNotice),
-                          {12, 0.8f, 0.5f});
-        notice_.localPosition = {0, -3.2f, kDepth};
-        game_.engine().tweens.DelayedCall(notice_, 4, [this] { notice_.text->visible = false; });
+                          {widest, 0.8f, 0.5f});
+        notice_.text->color = platform::Color::FromHex(0xFBF6E9);
+        notice_.text->bold = true;
+        notice_.localPosition = {0, kNoticeY, kDepth - 0.01f};
+        const float width =
+            game_.engine().desktop().TextWidth(notice_.text->text, notice_.text->height, true);
+        noticePlate_.localPosition = {0, kNoticeY, kDepth};
+        noticePlate_.sprite->size.x = std::min(widest, width) + 1.2f;
+        noticePlate_.sprite->visible = true;
+        game_.engine().tweens.DelayedCall(notice_, 4, [this] {
+            notice_.text->visible = false;
+            noticePlate_.sprite->visible = false;
+        });
         network_.lobbyNotice.clear();
     }
     blocker_.Block(true);

@@ -28,7 +28,9 @@ class Lobby {
     ui::Button& KeyButton() { return key_; }
     ui::Button& RandomButton() { return random_; }
     ui::Button& ExitButton() { return exit_; }
+    // Why the player is back in the lobby, for a few seconds, on a plate of the menus' look.
     const platform::Node& Notice() const { return notice_; }
+    const platform::Node& NoticePlate() const { return noticePlate_; }
 
   private:
     void Choose(ConnectMode mode, const char* liveLog);
@@ -40,5 +42,6 @@ class Lobby {
     platform::Node& root_;
     ui::Blocker blocker_;
     ui::Button lock_, key_, random_, exit_;
+    platform::Node& noticePlate_;
     platform::Node& notice_;
 };

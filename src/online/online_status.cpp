@@ -1,8 +1,15 @@
 #include "online/online_status.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "online/connecting_screen.h"
 #include "platform/engine.h"
 #include "playscreen/play_context.h"
+#include "settings/scene_manager.h"
+#include "table/card.h"
+#include "table/card_slot.h"
+#include "table/dealer.h"
 #include "table/room.h"
 #include "ui/fitted_text.h"
 
@@ -17,7 +24,13 @@ constexpr float kRow = 1.7f;  // the light's height above the table's middle
 constexpr float kBlockerDepth = -56;
 constexpr float kNoticeDepth = -57;
 constexpr float kVeil = 0.25f;
-constexpr float kNoticeRow = 0.85f;
+constexpr float kPlateHeight = 1.1f;
+constexpr float kWidest = 6.4f;
+constexpr float kPlateMargin = 0.4f;  // from the plate's ends to its words
+constexpr float kEdgeGap = 0.15f;     // from the plate to the screen's edges and the hand's
+// Narrower than this, the opponent's hand cannot carry the plate: it goes to the middle.
+constexpr float kNarrowest = 3.6f;
+constexpr float kLeftNoticeFor = 5;  // seconds the opponent-left notice stands
 const platform::Color kCream = platform::Color::FromHex(0xFBF6E9);
 
 }  // namespace
@@ -27,7 +40,7 @@ OnlineStatus::OnlineStatus(PlayContext& game)
       owner_(game.engine().root(), "OnlineStatus"),
       status_(owner_->AddChild("connectionStatusImage")),
       name_(owner_->AddChild("remotePlayerUserName")),
-      notice_(owner_->AddChild("ConnectionNotice")),
+      notice_(MakePlate(*owner_, "ConnectionNotice")),
       blocker_(game, *owner_, kBlockerDepth, kVeil) {
     status_.sprite = platform::Sprite{
         .picture = "Online/StatusLight", .size = {0.9f, 0.9f, 0}, .visible = false};
@@ -36,15 +49,67 @@ OnlineStatus::OnlineStatus(PlayContext& game)
     const float W = game.room().Width();
     status_.localPosition = {W + 1, kRow, kDepth};
     name_.localPosition = {W + 1, 1.8f, kNameDepth};
-    // On the menus' dark plate, in cream, as the game's other notices; under the light, clear
-    // of the centre of the table.
-    notice_.sprite =
-        platform::Sprite{.picture = "PlayScreen/PileCounterCapsule", .size = {W - 3.2f, 0.95f, 0}};
-    platform::Node& text = notice_.AddChild("Text");
+    notice_.SetActive(false);
+}
+
+// On the menus' dark plate, in cream, as the game's other notices.
+platform::Node& OnlineStatus::MakePlate(platform::Node& parent, const std::string& name) {
+    platform::Node& plate = parent.AddChild(name);
+    plate.sprite = platform::Sprite{.picture = "PlayScreen/PileCounterCapsule",
+                                    .size = {kWidest, kPlateHeight, 0}};
+    platform::Node& text = plate.AddChild("Text");
     text.localPosition = {0, 0, -0.01f};
     text.text = platform::Text{.text = "", .color = kCream, .bold = true};
-    notice_.localPosition = {W * 0.5f + 0.3f, kNoticeRow, kNoticeDepth};
-    notice_.SetActive(false);
+    plate.localPosition.z = kNoticeDepth;
+    return plate;
+}
+
+void OnlineStatus::PlacePlate(platform::Node& plate, const std::string& text) {
+    const float W = game_.room().Width();
+    const float widest = std::min(kWidest, 2 * W - 2 * kEdgeGap);
+    // The span of the opponent's cards, while every one of them shows its back.
+    float left = std::numeric_limits<float>::max(), right = std::numeric_limits<float>::lowest();
+    bool backs = true;
+    for (const Card* card : game_.dealer().EnemyHand->CardsList) {
+        backs = backs && card->Facing == CardFacing::Down;
+        const platform::Vec3 at = card->node().WorldPosition();
+        const float half = Card::kWidth * std::abs(card->node().LossyScale().x) / 2;
+        left = std::min(left, at.x - half);
+        right = std::max(right, at.x + half);
+    }
+    left = std::max(left, -W + kEdgeGap);
+    right = std::min(right, W - kEdgeGap);
+    float width = widest, x = 0, y = 0;
+    if (backs && right - left - 2 * kEdgeGap >= kNarrowest) {
+        width = std::min(widest, right - left - 2 * kEdgeGap);
+        x = (left + right) / 2;
+        y = game_.dealer().EnemyHand->node().WorldPosition().y;
+    }
+    plate.sprite->size.x = width;
+    plate.localPosition.x = x;
+    plate.localPosition.y = y;
+    ui::SetFittedText(*plate.Find("Text"), text,
+                      {width - 2 * kPlateMargin, kPlateHeight - 0.15f, 0.42f, true});
+}
+
+void OnlineStatus::ShowOpponentLeft(const std::string& text) {
+    if (platform::Node* old = leftNotice()) old->Destroy();
+    // It goes with the screen: a player who leaves the table at once does not take it along.
+    platform::Node& plate = MakePlate(game_.engine().sceneRoot(), "OpponentLeftNotice");
+    PlacePlate(plate, text);
+    left_ = &plate;
+    leftScene_ = game_.scenes().LoadCount();
+    platform::Tweens& tweens = game_.engine().tweens;
+    tweens.DelayedCall(plate, kLeftNoticeFor, [this, &plate] {
+        for (platform::Node* n : {&plate, plate.Find("Text")}) {
+            game_.engine().tweens.Fade(*n, 0, 0.5f).OnComplete([&plate] { plate.SetActive(false); });
+        }
+    });
+}
+
+platform::Node* OnlineStatus::leftNotice() {
+    if (!left_ || leftScene_ != game_.scenes().LoadCount() || !left_->active()) return nullptr;
+    return left_;
 }
 
 void OnlineStatus::MoveConnectionStatusImageToXpos(const std::string& remoteName) {
@@ -121,10 +186,7 @@ void OnlineStatus::ShowConnections(bool wasAway) {
     blocker_.Block(Away());
     notice_.SetActive(Away());
     if (!Away()) return;
-    platform::Node& words = *notice_.Find("Text");
-    const float width = notice_.sprite->size.x - 0.8f;
-    ui::SetFittedText(words, reconnecting_ ? reconnectingText_ : waitingText_,
-                      {width, 0.85f, 0.4f, true});
+    PlacePlate(notice_, reconnecting_ ? reconnectingText_ : waitingText_);
 }
 
 void OnlineStatus::ClearAway() {

@@ -4,7 +4,10 @@
 // is gone, then faded away. While a connection is down (this device's or the opponent's) the
 // light is yellow and a notice under it says why, and a veil over the table takes the player's
 // touches until both are back: the game pauses on both devices, since a move made while the
-// other device is away can reach it out of step with what it has replayed.
+// other device is away can reach it out of step with what it has replayed. When the opponent
+// has left for good, a notice of the same look says so for a few seconds (the game goes on).
+// The notices lie over the opponent's hand, whose cards show only their backs, so they hide
+// no card face.
 #include <string>
 
 #include "platform/owned_node.h"
@@ -32,6 +35,12 @@ class OnlineStatus {
     void ShowOpponentAway(bool down, const std::string& text = {});
     bool Away() const { return reconnecting_ || opponentAway_; }
 
+    // The opponent left for good: `text` says so (and that the computer plays on, mid-game)
+    // for a few seconds, with no veil. The notice belongs to the screen it was shown on.
+    void ShowOpponentLeft(const std::string& text);
+    // The opponent-left notice, while it stands on the present screen; else null.
+    platform::Node* leftNotice();
+
     platform::Node& statusImage() { return status_; }
     platform::Node& remoteName() { return name_; }
     platform::Node& awayNotice() { return notice_; }
@@ -42,6 +51,11 @@ class OnlineStatus {
     void ShowConnections(bool wasAway);
     // Ends the away look without changing the light's colour.
     void ClearAway();
+    // A plate of the notices' look with its words in the child "Text".
+    platform::Node& MakePlate(platform::Node& parent, const std::string& name);
+    // Puts the plate over the opponent's face-down hand, or, with none, the table's middle,
+    // and fits `text` on it.
+    void PlacePlate(platform::Node& plate, const std::string& text);
 
     PlayContext& game_;
     platform::OwnedNode owner_;
@@ -53,4 +67,6 @@ class OnlineStatus {
     bool reconnecting_ = false;
     bool opponentAway_ = false;
     std::string reconnectingText_, waitingText_;
+    platform::Node* left_ = nullptr;  // under the scene it was shown on
+    int leftScene_ = -1;              // that scene's load count
 };

@@ -1,5 +1,7 @@
 #include "online/password.h"
 
+#include <algorithm>
+
 #include "online/network_manager.h"
 #include "platform/engine.h"
 #include "playscreen/play_context.h"
@@ -38,6 +40,11 @@ Password::Password(PlayContext& game, Network_Manager& network, platform::Node& 
     codeText_.sprite = platform::Sprite{.picture = "Online/CodeField", .size = {4, 1.2f, 0}};
     codeText_.text = platform::Text{
         .text = "", .height = 0.8f, .color = platform::Color::FromHex(0x2B2420), .bold = true};
+    // The title stands on the menus' dark plate, readable over the flying deck.
+    titlePlate_ = &codeText_.AddChild("EnterCodePlate");
+    titlePlate_->localPosition = {0, 1.1f, -0.005f};
+    titlePlate_->sprite =
+        platform::Sprite{.picture = "PlayScreen/PileCounterCapsule", .size = {6, 0.7f, 0}};
     title_.localPosition = {0, 1.1f, -0.01f};
     for (int n = 0; n < 10; ++n) {
         digits_[size_t(n)] = std::make_unique<ui::Button>(
@@ -116,7 +123,13 @@ void Password::ShowButtons() {
     network_.currentRoomKey.clear();
     code_.clear();
     ShowCode();
-    ui::SetFittedText(title_, game_.languageManager().GetWord("_ENTER_CODE_"), {6, 0.6f, 0.45f});
+    ui::SetFittedText(title_, game_.languageManager().GetWord("_ENTER_CODE_"), {6, 0.6f, 0.42f});
+    title_.text->color = platform::Color::FromHex(0xFBF6E9);
+    title_.text->bold = true;
+    titlePlate_->sprite->size.x =
+        std::min(6.f, game_.engine().desktop().TextWidth(title_.text->text, title_.text->height,
+                                                         true)) +
+        0.9f;
     codeText_.localPosition = {kCodeX, H + 2, kDepth};
     tweens.LocalMove(codeText_, {kCodeX, 0, kDepth}, kSlide).SetEase(Ease::OutBack);
     backspace_->node().localPosition = {3.5f, H + 2, kDepth};

@@ -51,6 +51,7 @@ class Password {
     platform::Node& keypad_;
     platform::Node& codeText_;
     platform::Node& title_;
+    platform::Node* titlePlate_ = nullptr;
     std::array<std::unique_ptr<ui::Button>, 10> digits_;
     std::unique_ptr<ui::Button> backspace_;
     std::string code_;

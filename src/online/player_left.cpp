@@ -12,6 +12,7 @@
 #include "platform/engine.h"
 #include "playscreen/buttons_manager_playing.h"
 #include "playscreen/play_context.h"
+#include "settings/language_manager.h"
 #include "settings/scene_manager.h"
 #include "table/card_slot.h"
 #include "table/dealer.h"
@@ -75,6 +76,7 @@ void ClientToServer::OnlinePlayerLeftRoom() {
     // Nothing is left to play: the stock is empty and the last card lies on offer.
     if (S == GameState::EnemysTurn && d.CardsInPile() == 0 && d.Center->Count() > 0) {
         status.HideStatusImage(1);
+        SayOpponentLeft(false);
         return;
     }
 
@@ -85,14 +87,21 @@ void ClientToServer::OnlinePlayerLeftRoom() {
     if (S == GameState::PlayerWins || S == GameState::EnemyWins || S == GameState::NoWinner ||
         S == GameState::GameFinished) {
         status.HideStatusImage(0.25f);
+        SayOpponentLeft(false);
         return;
     }
     if (takeOver) game_.ai().OnlinePlayerToLocalAiAnimation();
     status.remotePlayerUserNameOutsideScreenRight();
+    SayOpponentLeft(takeOver);
     if (resume) {
         engine_.tweens.DelayedCall(node_, kResumeAfter,
                                    [this] { engine_.routines.Start(node_, ResumeLocally()); });
     }
+}
+
+void ClientToServer::SayOpponentLeft(bool computerPlaysOn) {
+    status.ShowOpponentLeft(game_.languageManager().GetWord(
+        computerPlaysOn ? "_OPPONENT_LEFT_COMPUTER_" : "_OPPONENT_LEFT_"));
 }
 
 // The play scene about to open stays closed; one that is open is left as by the exit button.

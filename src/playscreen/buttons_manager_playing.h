@@ -144,6 +144,8 @@ class Buttons_Manager_Playing {
     void WatchTable();
     Subscriptions watch_;
     void BuildRematchDialog();
+    // The dialog's scale that keeps it between the two rows of cards.
+    float RematchDialogScale();
     // Resets the dialog for a new end of game and slides it in after 5 s.
     void OfferRematchDialog(bool local);
     void StartLocalRematch();

@@ -4,7 +4,8 @@
 
 #include "platform/engine.h"
 #include "playscreen/play_context.h"
-#include "settings/table.h"
+#include "table/card.h"
+#include "table/card_slot.h"
 #include "table/dealer.h"
 #include "table/room.h"
 #include "table/table_events.h"
@@ -13,12 +14,18 @@ using platform::Ease;
 
 namespace {
 
-// Over the lower left corner of the stock, in front of every card lying on the table.
+// On the stock's left edge, low, in front of every card lying on the table.
 constexpr float kY = -1.05f;
 constexpr float kDepth = -26;
+// The pill is small enough to stand between the screen's left edge and the card turned up
+// beside the stock, one or two digits, on a phone as on a tablet.
+constexpr platform::Vec3 kCapsuleSize{1.0f, 0.52f, 0};
+constexpr float kGap = 0.15f;         // the pill's least room to the edge and to the card
+constexpr float kTurnedUpX = 0.8f;    // the turned-up card lies this far right of the stock
+constexpr float kSlideIn = 1.7f;      // from the hidden x to the shown one
 // The number's right edge: two digits are centred on the counter's x.
-constexpr float kNumberRight = 0.42f;
-constexpr float kNumberHeight = 0.75f;
+constexpr float kNumberRight = 0.28f;
+constexpr float kNumberHeight = 0.5f;
 const platform::Color kNumberColor{0.984f, 0.965f, 0.914f, 1};  // card stock cream
 
 }  // namespace
@@ -33,7 +40,7 @@ PileCounter::PileCounter(PlayContext& game)
     Capsule = &node_.AddChild("Capsule");
     Capsule->localPosition = {0, 0, 0.05f};
     Capsule->sprite = platform::Sprite{
-        .picture = "PlayScreen/PileCounterCapsule", .size = {1.5f, 0.75f, 0}, .visible = false};
+        .picture = "PlayScreen/PileCounterCapsule", .size = kCapsuleSize, .visible = false};
     number_ = &node_.AddChild("Number");
     number_->localPosition = {kNumberRight, 0.02f, 0};
     number_->text = platform::Text{.text = "",
@@ -47,14 +54,13 @@ PileCounter::PileCounter(PlayContext& game)
 PileCounter::~PileCounter() = default;
 
 void PileCounter::OnSceneStart() {
-    ShowX = -7.2f;
-    HideX = -5.5f;
-    if (game_.table().SCREEN_TYPE == felt::Table::ScreenType::Tablet) {
-        // The stock stands further in on a tablet.
-        const bool eightWide = std::abs(game_.room().WorldScreenWidth - 8) < 1e-4f;
-        ShowX = eightWide ? -6.4f : -5.4f;
-        HideX = eightWide ? -4.7f : -3.7f;
-    }
+    // Midway between the screen's edge and the turned-up card's left edge, counting the
+    // shift of a one-digit pill to the right, so neither reaches the card or the edge.
+    const platform::Node& pile = game_.dealer().Pile->node();
+    const float cardLeft =
+        pile.WorldPosition().x + kTurnedUpX - Card::kWidth * std::abs(pile.LossyScale().x) / 2;
+    ShowX = (-game_.room().WorldScreenWidth + cardLeft - kOneDigitShift) / 2;
+    HideX = ShowX + kSlideIn;
     engine_.tweens.Kill(node_);
     node_.localPosition.x = HideX;
     SetText("");

@@ -1,6 +1,6 @@
 #pragma once
 // The stock counter: how many cards are left in the stock, as a number on a pill-shaped
-// capsule beside the stock. It is in use from the first turn to the end of a game; the
+// capsule on the stock's left edge, clear of the card turned up beside it. It is in use from the first turn to the end of a game; the
 // capsule shifts a little to the right when the number drops to one digit.
 //
 // Nodes (under the engine's root, living the whole run): "PileCounter" holds the right-
@@ -27,7 +27,7 @@ class PileCounter {
 
     platform::Node* Capsule = nullptr;
     bool showing = false;  // in use: between the first turn and the end of the game
-    float ShowX = -7.2f;   // the counter's x when shown
+    float ShowX = -7.2f;   // the counter's x when shown, beside the stock (set by the scene)
     float HideX = -5.5f;   // and when hidden
 
     // Places for the screen type, empties the text and hides the capsule.
@@ -43,7 +43,7 @@ class PileCounter {
     platform::Node& node() { return node_; }
 
     // Local x of the capsule under a one-digit count (the number is right-aligned).
-    static constexpr float kOneDigitShift = 0.28f;
+    static constexpr float kOneDigitShift = 0.19f;
 
   private:
     // Reacts to the table's phases and changes.

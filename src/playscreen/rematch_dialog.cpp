@@ -1,6 +1,7 @@
 // The rematch dialog: online with the two swords that cross when both players want another
 // game; locally saying the result and asking to play again. And the good-game bubble shown
 // when the opponent leaves.
+#include <algorithm>
 #include <cmath>
 
 #include "ai/ai.h"
@@ -13,6 +14,8 @@
 #include "settings/language_manager.h"
 #include "settings/scene_manager.h"
 #include "settings/sound_manager.h"
+#include "table/card.h"
+#include "table/card_slot.h"
 #include "table/dealer.h"
 #include "table/game_manager.h"
 #include "table/online_link.h"
@@ -39,6 +42,7 @@ constexpr float kExitBelowDialogY = -3.3f;
 // the top: the title is centred on the band.
 constexpr float kDialogHeight = 4.48f;
 constexpr float kTitleBandY = (280.f - 80.f) / 560.f * kDialogHeight;
+constexpr float kRowGap = 0.08f;  // between the dialog and the rows of cards above and below
 
 const platform::Color kInk = platform::Color::FromHex(0x2B2420);
 
@@ -57,8 +61,24 @@ ui::TextBox Buttons_Manager_Playing::PlayAgainBox() {
     return {3.3f, 0.36f, 0.36f, false};
 }
 
+// The dialog stands between the two rows of cards, touching neither: on a screen whose rows
+// leave less room than its picture's height, it is drawn smaller.
+float Buttons_Manager_Playing::RematchDialogScale() {
+    Dealer& d = game_.dealer();
+    const float y = RematchDialogBox.WorldPosition().y;
+    auto halfCard = [](const CardSlot& row) {
+        return Card::kHeight * std::abs(row.node().LossyScale().y) / 2;
+    };
+    const float above = d.EnemyMeld1->node().WorldPosition().y - halfCard(*d.EnemyMeld1) - y;
+    const float below = y - d.PlayerMeld1->node().WorldPosition().y - halfCard(*d.PlayerMeld1);
+    const float room = 2 * (std::min(above, below) - kRowGap);
+    return std::clamp(room / kDialogHeight, 0.5f, 1.f);
+}
+
 void Buttons_Manager_Playing::BuildRematchDialog() {
     RematchDialogBox.localPosition.x = worldScreenWidth + kAway;
+    const float scale = RematchDialogScale();
+    RematchDialogBox.localScale = {scale, scale, 1};
     RematchTitleText.localPosition = {0, kTitleBandY, -0.01f};
     // Cream on the dialog's red title band.
     RematchTitleText.text = platform::Text{

@@ -218,7 +218,10 @@ void Dealer::ResizeAndMoveSlots(bool tablet, CardSlot& HAND, CardSlot& MELD_1, C
     if (fullHand) {
         for (CardSlot* meld : melds) meld->ShowIcon(false);
     }
-    if (state == GameState::GameFinished || state == GameState::Idle) {
+    // Nor while a new game gathers the old one's cards: a meld emptied by the gather would
+    // come back on line as an empty box.
+    if (state == GameState::GameFinished || state == GameState::Idle ||
+        state == GameState::GameRematch || state == GameState::ShuffleCards) {
         for (CardSlot* meld : melds) meld->OffLine();
     }
     for (CardSlot* meld : melds) {

@@ -45,6 +45,7 @@ TEST_P(LeaveBeforeDealTest, TheOneWhoStaysGoesBackToTheLobbyWithANotice) {
     const platform::Node& notice = online.lobby->Notice();
     EXPECT_TRUE(notice.text->visible);
     EXPECT_EQ(notice.text->text, owner->h->game.languageManager().GetWord("_LEFT_BEFORE_DEAL_"));
+    EXPECT_TRUE(online.lobby->NoticePlate().sprite->visible) << "readable over the flying deck";
     EXPECT_FALSE(owner->net.room().IsConnected());
     EXPECT_FALSE(owner->link.gameStarting);
     EXPECT_EQ(owner->state(), GameState::Idle);

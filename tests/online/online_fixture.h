@@ -14,6 +14,7 @@
 
 #include "online/client_to_server.h"
 #include "online/human_online.h"
+#include "online/lobby.h"
 #include "online/network_manager.h"
 #include "online/online_play.h"
 #include "settings/game_settings.h"
@@ -27,9 +28,9 @@ namespace online_test {
 constexpr double kSpeed = 25;
 
 struct Side {
-    explicit Side(uint64_t seed, const std::string& name)
-        : h(std::make_unique<support::HeadlessGame>(
-              support::HeadlessSetup{.seed = seed, .options = {.autoplay = true}})),
+    explicit Side(uint64_t seed, const std::string& name, int width = 1280, int height = 720)
+        : h(std::make_unique<support::HeadlessGame>(support::HeadlessSetup{
+              .width = width, .height = height, .seed = seed, .options = {.autoplay = true}})),
           net(h->game.online().networkManager()),
           link(h->game.online().clientToServer()),
           human(h->game.online().humanOnline()) {
@@ -124,6 +125,20 @@ class OnlineTest : public ::testing::Test {
         ASSERT_NO_FATAL_FAILURE(OpenCodeRoom());
         guest->net.Connect(ConnectMode::Key);
         ASSERT_TRUE(StepUntil([&] { return owner->InOnlineGame() && guest->InOnlineGame(); }, 30));
+    }
+
+    // From the main menu into the lobby, then a tap on one of its buttons (a member of Lobby
+    // giving the button), and on to the connecting screen.
+    template <typename LobbyButton>
+    void ChooseInLobby(Side& s, LobbyButton button) {
+        OnlinePlay& online = s.h->game.online();
+        ASSERT_TRUE(StepUntil([&] { return OnMenu(s); }, 60));
+        s.h->gm.gameLocation = GameLocation::OnLine;
+        s.h->game.scenes().GoToSceneWithDelay(GameScene::_06_Lobby_, 0);
+        ASSERT_TRUE(StepUntil(
+            [&] { return online.lobby && online.lobby->ExitButton().Touchable(); }, 10));
+        ((*online.lobby).*button)().node().touch->onClick();
+        ASSERT_TRUE(StepUntil([&] { return online.connecting != nullptr; }, 10));
     }
 
     static bool OnMenu(const Side& s) {

@@ -25,15 +25,8 @@ class ScreensTest : public OnlineTest {
     std::string Word(const char* key) { return owner->h->game.languageManager().GetWord(key); }
 
     // From the main menu into the lobby, then a tap on one of its buttons.
-    void Choose(ui::Button& (Lobby::*button)()) {
-        ASSERT_TRUE(StepUntil([&] { return OnMenu(*owner); }, 60));
-        owner->h->gm.gameLocation = GameLocation::OnLine;
-        owner->h->game.scenes().GoToSceneWithDelay(GameScene::_06_Lobby_, 0);
-        ASSERT_TRUE(StepUntil(
-            [&] { return online().lobby && online().lobby->ExitButton().Touchable(); }, 10));
-        (online().lobby->*button)().node().touch->onClick();
-        ASSERT_TRUE(StepUntil([&] { return online().connecting != nullptr; }, 10));
-    }
+    void Choose(ui::Button& (Lobby::*button)()) { ChooseInLobby(*owner, button); }
+    void Choose(Side& s, ui::Button& (Lobby::*button)()) { ChooseInLobby(s, button); }
     Password& Keypad() { return online().connecting->password(); }
     bool KeypadReady() { return online().connecting && Keypad().Digit(0).Touchable(); }
 };
@@ -162,27 +155,100 @@ TEST_F(ScreensTest, AnUnreachableServiceSaysSoOnAPlateWithRetryAndBack) {
     EXPECT_FALSE(notice.Showing());
 }
 
-// After a game, a new code room waits for nobody: the last opponent's name and flag are gone
-// until someone joins.
-TEST_F(ScreensTest, ANewRoomShowsNoOpponentUntilOneJoins) {
+// After a game, a new code room, and the keypad that looks for one, wait for nobody: the last
+// opponent's name and flag are gone until someone joins.
+class NewRoomTest : public ScreensTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(NewRoomTest, ANewRoomShowsNoOpponentUntilOneJoins) {
+    const bool keypad = GetParam();
     owner->h->game.settings().SetUserName("Ana");
     guest->h->game.settings().SetUserName("Lu");
+    owner->net.countryCode = [] { return std::string("ES"); };
+    guest->net.countryCode = [] { return std::string("JP"); };
     Meet();
     ASSERT_FALSE(HasFatalFailure());
     owner->net.watch.roomCode = nullptr;  // Meet's watch looked at a code of its own
     ASSERT_TRUE(StepUntil([&] { return owner->link.remotePlayerUserName == "Lu"; }, 10));
     owner->h->game.buttonsManagerPlaying().LeaveGame();
     ASSERT_TRUE(StepUntil([&] { return OnMenu(*owner); }, 10));
-    Choose(&Lobby::LockButton);
+    Choose(keypad ? &Lobby::KeyButton : &Lobby::LockButton);
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(StepUntil([&] { return online().connecting->roomCode().touch->enabled; }, 10));
+    ConnectingScreen& screen = *online().connecting;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            return keypad ? screen.password().Digit(0).Touchable() : screen.roomCode().touch->enabled;
+        },
+        10));
     StepUntil([] { return false; }, 1);
     EXPECT_EQ(owner->link.remotePlayerUserName, "");
     EXPECT_EQ(owner->link.remotePlayerIsoCode, "onu");
-    platform::Node* name = online().connecting->remoteName();
+    platform::Node* name = screen.remoteName();
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->text->text, "");
+    EXPECT_FALSE(screen.namePlate(false).sprite->visible);
+    EXPECT_FALSE(screen.flag(false).sprite->visible);
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, NewRoomTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Keypad" : "CodeRoom"; });
+
+// Two players from Spain and Japan meet, by a code and at random (where the guest may join
+// before its connecting screen is up): each connecting screen shows both flags (its own and
+// the other's) and the names on plates; before the guest comes the owner's screen shows
+// nobody beside it.
+class MeetingScreensTest : public ScreensTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MeetingScreensTest, BothScreensShowBothFlagsAndTheNamesOnPlates) {
+    const bool byCode = GetParam();
+    owner->net.countryCode = [] { return std::string("ES"); };
+    guest->net.countryCode = [] { return std::string("JP"); };
+    Choose(*owner, byCode ? &Lobby::LockButton : &Lobby::RandomButton);
+    ASSERT_FALSE(HasFatalFailure());
+    ConnectingScreen& host = *online().connecting;
+    ASSERT_TRUE(StepUntil([&] { return owner->net.room().InRoom(); }, 10));
+    StepUntil([] { return false; }, 1);
+    EXPECT_EQ(host.flag(true).sprite->picture, "WorldFlags/flag-es");
+    EXPECT_TRUE(host.flag(true).sprite->visible);
+    EXPECT_FALSE(host.flag(false).sprite->visible) << "nobody has joined";
+    EXPECT_FALSE(host.namePlate(false).sprite->visible);
+    EXPECT_TRUE(host.namePlate(true).sprite->visible);
+    EXPECT_EQ(host.roomCodePlate().sprite->visible, byCode);
+
+    Choose(*guest, byCode ? &Lobby::KeyButton : &Lobby::RandomButton);
+    ASSERT_FALSE(HasFatalFailure());
+    ConnectingScreen& joiner = *guest->h->game.online().connecting;
+    if (byCode) {
+        ASSERT_TRUE(StepUntil([&] { return joiner.password().Digit(0).Touchable(); }, 10));
+        guest->h->engine.keys.Type({.typed = owner->net.roomNumber});
+    }
+    // Both screens, once the swords have crossed and before the table opens.
+    auto crossed = [](Side& s) { return s.link.gameStarting && s.h->game.online().connecting; };
+    ASSERT_TRUE(StepUntil([&] { return crossed(*owner) && crossed(*guest); }, 20))
+        << guest->Tail();
+    StepUntil([] { return false; }, 0.5);
+    struct Case {
+        ConnectingScreen& screen;
+        const char *mine, *theirs, *myName, *theirName;
+    };
+    for (const Case& c :
+         {Case{host, "es", "jp", "Ana", "Lu"}, Case{joiner, "jp", "es", "Lu", "Ana"}}) {
+        SCOPED_TRACE(c.myName);
+        EXPECT_EQ(c.screen.flag(true).sprite->picture, std::string("WorldFlags/flag-") + c.mine);
+        EXPECT_EQ(c.screen.flag(false).sprite->picture,
+                  std::string("WorldFlags/flag-") + c.theirs);
+        EXPECT_TRUE(c.screen.flag(true).sprite->visible);
+        EXPECT_TRUE(c.screen.flag(false).sprite->visible);
+        for (bool local : {true, false}) {
+            const platform::Node& plate = c.screen.namePlate(local);
+            EXPECT_TRUE(plate.sprite->visible);
+            EXPECT_EQ(plate.Find(local ? "localPlayerUserName" : "remotePlayerUserName")->text->text,
+                      local ? c.myName : c.theirName);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, MeetingScreensTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "ByCode" : "AtRandom"; });
 
 // The lobby's choices are event notes for the maker's web service, as the other notes are.
 TEST_F(ScreensTest, TheLobbysChoicesAreSentAsEventNotes) {

@@ -14,7 +14,10 @@ struct PlayScreen : support::HeadlessGame {
     // The computer plays the opponent's side (no hotseat).
     explicit PlayScreen(int width = 1280, int height = 720)
         : support::HeadlessGame({.width = width, .height = height}) {}
-    explicit PlayScreen(const GameOptions& options) : support::HeadlessGame({.options = options}) {}
+    explicit PlayScreen(const GameOptions& options, int width = 1280, int height = 720,
+                        uint64_t seed = 515)
+        : support::HeadlessGame(
+              {.width = width, .height = height, .seed = seed, .options = options}) {}
 
     // A finger down and up again on the middle of the node.
     void Tap(platform::Node& node) {

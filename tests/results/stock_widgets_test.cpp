@@ -1,9 +1,11 @@
 // The stock counter, the stock button and the sort action. Card ids: Oros 1-10, Copas 11-20,
 // Espadas 21-30, Bastos 31-40.
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "results_fixture.h"
+#include "table/room.h"
 
 namespace {
 
@@ -72,7 +74,7 @@ TEST_F(ResultsTest, TheCounterIsInUseFromTheFirstTurnToTheEndOfTheGame) {
 struct ScreenCase {
     const char* name;
     Screen screen;
-    float showX, hideX, stockX;
+    float stockX;
 };
 
 class StockPlacesTest : public ::testing::TestWithParam<ScreenCase> {};
@@ -87,19 +89,54 @@ TEST_P(StockPlacesTest, TheCounterAndTheButtonFollowTheStock) {
     const ScreenCase c = GetParam();
     OnScreen t(c.screen);
     t.game.scenes().LoadScene(GameScene::_08_Playing_);
-    EXPECT_FLOAT_EQ(t.counter.ShowX, c.showX);
-    EXPECT_FLOAT_EQ(t.counter.HideX, c.hideX);
     EXPECT_FLOAT_EQ(t.stockButton.node().WorldPosition().x, c.stockX);
     EXPECT_FLOAT_EQ(t.dealer.Pile->node().WorldPosition().x, c.stockX);
     EXPECT_FALSE(t.stockButton.node().sprite->visible);
+    EXPECT_GT(t.counter.HideX, t.counter.ShowX) << "it slides out to the left";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, StockPlacesTest,
-    ::testing::Values(ScreenCase{"Phone", {1280, 720}, -7.2f, -5.5f, -6.9f},
-                      ScreenCase{"TabletEightWide", {1280, 800}, -6.4f, -4.7f, -5.25f},
-                      ScreenCase{"Tablet", {1024, 768}, -5.4f, -3.7f, -4.25f}),
-    [](const auto& info) { return std::string(info.param.name); });
+// The extent of a drawn picture in x: its centre and half its width, turned as it is drawn.
+struct Span {
+    float left, right;
+};
+Span CardSpan(const Card& card) {
+    const platform::Vec3 at = card.node().WorldPosition();
+    const float scale = std::abs(card.node().LossyScale().x);
+    const float tilt = std::abs(card.node().WorldEuler().z) * 3.14159265f / 180;
+    const float half = (Card::kWidth * std::cos(tilt) + Card::kHeight * std::sin(tilt)) * scale / 2;
+    return {at.x - half, at.x + half};
+}
+
+// The pill, under two digits and under one, stands on the screen and clear of the card turned
+// up beside the stock, whose rank it used to hide.
+TEST_P(StockPlacesTest, ThePillLeavesTheTurnedUpCardClear) {
+    const ScreenCase c = GetParam();
+    OnScreen t(c.screen);
+    t.PlayToFirstTurn();
+    const Card* up = t.dealer.Pile->TopCard();
+    ASSERT_NE(up, nullptr);
+    ASSERT_EQ(up->Facing, CardFacing::Up);
+    const float W = t.game.room().WorldScreenWidth;
+    for (int left : {20, 9}) {
+        // Cards go from under the stock; the turned-up card stays on top.
+        while (t.dealer.Pile->Count() > left) t.dealer.Trash->AddCard(t.dealer.Pile->BottomCard());
+        t.counter.UpdateCounter();
+        t.Run(1);
+        ASSERT_EQ(t.dealer.Pile->TopCard(), up);
+        ASSERT_TRUE(t.counter.Capsule->sprite->visible);
+        const float x = t.counter.Capsule->WorldPosition().x;
+        const float half = t.counter.Capsule->sprite->size.x / 2;
+        EXPECT_LT(x + half, CardSpan(*up).left) << left << " left: the pill covers the card";
+        EXPECT_GT(x - half, -W) << left << " left: the pill leaves the screen";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, StockPlacesTest,
+                         ::testing::Values(ScreenCase{"Phone", {1280, 720}, -6.9f},
+                                           ScreenCase{"Large", {1920, 1080}, -6.9f},
+                                           ScreenCase{"TabletEightWide", {1280, 800}, -5.25f},
+                                           ScreenCase{"Tablet", {1024, 768}, -4.25f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The player's turn with the stock's top card face down and the stock button enabled.
 class StockButtonTest : public ResultsTest {
