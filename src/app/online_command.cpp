@@ -39,6 +39,8 @@ constexpr double kComeBack = 60;          // the longest a cut connection may ta
 constexpr double kRematchWait = 120;       // simulated seconds, and at least
 constexpr double kRematchWall = 60;        // wall seconds, for the other wish to come
 constexpr double kLeaveAnswer = 10;       // wall seconds the service may take to answer a leave
+constexpr int kCodeTries = 5;             // a code no open room has is typed this often
+constexpr double kRetypePause = 1;        // after the keypad has shaken the code out
 
 class OnlineRun {
   public:
@@ -69,7 +71,13 @@ class OnlineRun {
             return Fail("the main menu never opened");
         Meet();
         // Waiting for an opponent has no time limit; only a failure ends it.
-        while (!failure_ && !InGame()) Frame();
+        while (!failure_ && !InGame()) {
+            Frame();
+            if (std::exchange(retypeCode_, false)) {
+                StepUntil([] { return false; }, kRetypePause);
+                TypeCode();
+            }
+        }
         if (failure_) {
             StepUntil([] { return false; }, kFailureShown);
             return Fail(*failure_);
@@ -100,7 +108,13 @@ class OnlineRun {
             out_ << "room code: " << code << std::endl;
         };
         net_.watch.failed = [this](MeetingFailure, const std::string& why) { failure_ = why; };
+        // A lock whose connection dropped while it waited makes its room again a moment later:
+        // the code is typed again a few times, as a friend who was given it would.
         net_.watch.badCode = [this] {
+            if (++badCodes_ < kCodeTries) {
+                retypeCode_ = true;
+                return;
+            }
             failure_ = "no open room has the code " + command_.mode.substr(4);
         };
         // As a player would: the main menu's buttons go, the lobby comes, one of its buttons is
@@ -126,7 +140,11 @@ class OnlineRun {
                              : command_.mode == "random" ? lobby.RandomButton()
                                                          : lobby.KeyButton();
         button.node().touch->onClick();
-        if (command_.mode.rfind("key:", 0) != 0) return;
+        if (command_.mode.rfind("key:", 0) == 0) TypeCode();
+    }
+
+    void TypeCode() {
+        OnlinePlay& online = game_.online();
         auto keypadReady = [&] {
             return online.connecting && online.connecting->password().Digit(0).Touchable();
         };
@@ -294,6 +312,8 @@ class OnlineRun {
     double simStart_;
     Subscriptions watch_;
     std::optional<std::string> failure_;
+    int badCodes_ = 0;         // codes the keypad shook out
+    bool retypeCode_ = false;  // the code is to be typed again
     GameState result_ = GameState::Idle;
     GameState lastTurn_ = GameState::Idle;
     int turns_ = 0;

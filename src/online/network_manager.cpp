@@ -63,7 +63,7 @@ void Network_Manager::Connect(ConnectMode mode) {
         outbox_.clear();
         client_->Disconnect();
     }
-    if (!retryingMeeting_) meetingRetries_ = 0;
+    if (!retryingMeeting_) meetingRetries_ = retriesWithoutRoom_ = 0;
     connectMode = mode;
     failure.reset();
     client_to_server_.ForgetRemotePlayer();
@@ -202,6 +202,7 @@ std::string Network_Manager::LocalIsoCode() const {
 }
 
 void Network_Manager::OnJoinedRoom() {
+    retriesWithoutRoom_ = 0;  // a way back that reached a room may be tried again
     const std::string localIsoCode = LocalIsoCode();
     engine_.log.Line(fmt::format("TARABEL515: Player {} joined the room. Playing from {}",
                                  client_->LocalActorNumber(), localIsoCode));

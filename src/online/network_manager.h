@@ -149,6 +149,7 @@ class Network_Manager : public platform::room::RoomListener {
     // is closed once it is back and the goodbye is out, and the room's news is no longer heard.
     bool leaveWhenBack_ = false;
     int meetingRetries_ = 0;        // since the player chose how to meet
+    int retriesWithoutRoom_ = 0;    // of those, the ones since this device was last in a room
     bool retryingMeeting_ = false;  // inside the Connect of a retry
     uint64_t meetingEpoch_ = 0;     // a retry waiting for its pause is void once this changes
     platform::OwnedNode owner_;

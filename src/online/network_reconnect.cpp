@@ -19,15 +19,21 @@ constexpr int kMeetingRetries = 3;
 constexpr float kMeetingRetryPause = 1;  // seconds
 }  // namespace
 
+// Before the meeting a dropped connection starts the meeting again: a lock makes its room
+// anew under the code it showed (a room nobody else was in yet has no seat held, so the
+// rejoin is refused), a key or a random join looks again. Each way back that reaches a room
+// earns the next tries; only a connection that keeps failing to reach one gives up.
 bool Network_Manager::RetryMeeting(ErrorCode code) {
     const bool lost = code == ErrorCode::ConnectionLost || code == ErrorCode::HeartbeatTimeout ||
-                      code == ErrorCode::ConnectFailed;
-    if (!lost || connectMode == ConnectMode::None || meetingRetries_ >= kMeetingRetries)
+                      code == ErrorCode::ConnectFailed || code == ErrorCode::SeatNotHeld ||
+                      code == ErrorCode::RejoinRefused;
+    if (!lost || connectMode == ConnectMode::None || retriesWithoutRoom_ >= kMeetingRetries)
         return false;
     ++meetingRetries_;
+    ++retriesWithoutRoom_;
     engine_.log.Line(fmt::format(
         "TARABEL515: The connection dropped before the meeting; trying again ({} of {})",
-        meetingRetries_, kMeetingRetries));
+        retriesWithoutRoom_, kMeetingRetries));
     engine_.tweens.DelayedCall(node_, kMeetingRetryPause,
                                [this, mode = connectMode, epoch = meetingEpoch_] {
                                    if (epoch != meetingEpoch_ || connectMode != mode ||

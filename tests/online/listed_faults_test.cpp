@@ -72,12 +72,17 @@ const PairCase kCases[] = {
 
     // Connections cut and coming back by themselves. The owner's cuts start late enough for
     // the guest to have joined, 4 s of wall time even on a busy machine (a cut while it waits
-    // alone is in kStillOpen).
+    // alone is the next case).
     {"CutsEvery5sOnTheGuest", {true, {Flags(1, 20, 31)}, {Flags(1, 20, 32, CutEvery(5, 20))}}, 1},
     {"CutsOnBothDownTo2s",
      {true, {Flags(1, 20, 35, CutEvery(80, 20))}, {Flags(1, 20, 36, CutEvery(2, 20))}},
      1},
     {"CutsEvery2sOnASlowGuest", {true, {Flags(1, 40, 37)}, {Flags(1, 10, 38, CutEvery(2, 10))}}, 1},
+    // Both cut every 2 s from the start: the lock's room of one holds no seat, so it makes
+    // the room again under the same code, and the key types the code again meanwhile.
+    {"CutsEvery2sOnBothFromTheStart",
+     {true, {Flags(1, 20, 11, CutEvery(2, 20))}, {Flags(1, 20, 12, CutEvery(2, 20))}},
+     1},
 
     // The owner gives its swap card after the guest's and turns up the stock at once: the
     // turn-up reaches a guest still busy with the swap.
@@ -94,23 +99,11 @@ const PairCase kCases[] = {
     {"CutsEvery2sOnTheGuest", {true, {Flags(1, 20, 33)}, {Flags(1, 20, 34, CutEvery(2, 20))}}, 1},
 };
 
-// Pairs that still end apart on today's build, each with what goes wrong; they are run with
-// --gtest_also_run_disabled_tests until the fault is gone, then move up into kCases.
-const PairCase kStillOpen[] = {
-    // A room of one holds no seat, so the owner cut while it waits for the guest
-    // cannot come back ("seat_not_held"), and the guest finds no room with the code.
-    {"CutsEvery2sOnBothFromTheStart",
-     {true, {Flags(1, 20, 11, CutEvery(2, 20))}, {Flags(1, 20, 12, CutEvery(2, 20))}},
-     1},
-};
-
 std::string CaseName(const ::testing::TestParamInfo<PairCase>& info) {
     return info.param.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, ListedFaultsTest, ::testing::ValuesIn(kCases), CaseName);
-INSTANTIATE_TEST_SUITE_P(DISABLED_StillOpen, ListedFaultsTest, ::testing::ValuesIn(kStillOpen),
-                         CaseName);
 
 }  // namespace
 }  // namespace online_test

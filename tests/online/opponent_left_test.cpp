@@ -47,6 +47,9 @@ struct LeaveCase {
     std::function<void(OpponentLeftTest&)> leave;
     const char* word;  // what the owner is told
 };
+void PrintTo(const LeaveCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class OpponentLeftTest : public OnlineTest, public ::testing::WithParamInterface<LeaveCase> {
   public:
