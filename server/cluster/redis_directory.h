@@ -80,7 +80,7 @@ class RedisDirectory final : public Directory {
     template <class Visit>
     bool Walk(const std::string& zset, const RealmKey& key, const Filter& filter, uint64_t budget,
               WalkCost& cost, Visit visit);
-    Seat Claim(const RealmKey& key, const std::string& name, bool here);
+    Seat Claim(const RealmKey& key, const std::string& name);
     // The oldest free seat of a lobby, or a new room of this node made for the client.
     Seat AnySeat(const RealmKey& key, const Lobby& lobby);
     // The oldest free seat of a lobby that matches; code NoMatchFound when there is none.

@@ -73,9 +73,11 @@ out[2] = dropped
 return out
 )LUA";
 
-// Takes a seat: "seat" counts a player at once (the room is on this node), "reserve" keeps it
-// for a redirected client until it comes or the time runs out. KEYS room, resv; ARGV node
-// prefix, token, milliseconds, mode. Answers {"ok", node, url} or {reason}.
+// Takes a seat: on the asking node's own room it counts a player at once, on another node's
+// it keeps the seat for a redirected client until it comes or the time runs out. Which node
+// holds the room is read here, never guessed by the node: a room this node has just entered
+// may not be made on its loop yet. KEYS room, resv; ARGV node prefix, token, milliseconds,
+// own node. Answers {"ok", node, url} or {reason}.
 inline constexpr const char* kClaim = R"LUA(
 local h = redis.call('HMGET', KEYS[1], 'node', 'url', 'open', 'players', 'max')
 if not h[1] or redis.call('EXISTS', ARGV[1] .. h[1]) == 0 then return {'not_found'} end
@@ -84,7 +86,7 @@ local t = redis.call('TIME')
 local now = tonumber(t[1]) * 1000 + math.floor(tonumber(t[2]) / 1000)
 redis.call('ZREMRANGEBYSCORE', KEYS[2], '-inf', now)
 if tonumber(h[4]) + redis.call('ZCARD', KEYS[2]) >= tonumber(h[5]) then return {'full'} end
-if ARGV[4] == 'seat' then
+if h[1] == ARGV[4] then
   redis.call('HINCRBY', KEYS[1], 'players', 1)
 else
   redis.call('ZADD', KEYS[2], now + tonumber(ARGV[3]), ARGV[2])
@@ -143,8 +145,10 @@ redis.call('ZADD', KEYS[1], order, ARGV[8])
 return {'made', ARGV[8], #names}
 )LUA";
 
-// Redeems a kept seat. KEYS room, resv; ARGV token. 1 when it was still kept.
+// Redeems a seat kept on this node's room. KEYS room, resv; ARGV token, own node. 1 when it
+// was still kept.
 inline constexpr const char* kRedeem = R"LUA(
+if redis.call('HGET', KEYS[1], 'node') ~= ARGV[2] then return 0 end
 local t = redis.call('TIME')
 local now = tonumber(t[1]) * 1000 + math.floor(tonumber(t[2]) / 1000)
 local until_ = redis.call('ZSCORE', KEYS[2], ARGV[1])

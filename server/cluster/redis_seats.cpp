@@ -95,23 +95,20 @@ void RedisDirectory::List(Realm&, const RealmKey& key, const Lobby& lobby,
     });
 }
 
-Seat RedisDirectory::Claim(const RealmKey& key, const std::string& name, bool here) {
+Seat RedisDirectory::Claim(const RealmKey& key, const std::string& name) {
     Seat seat;
     seat.name = name;
-    std::string token = here ? std::string() : Token();
-    Reply r = Script(scripts::kClaim, {Keys::RoomKey(key, name), Keys::SeatsKey(key, name)},
-                     {Keys::NodePrefix(), token, std::to_string(config_.seatKept.count()),
-                      here ? "seat" : "reserve"});
+    std::string token = Token();
+    Reply r =
+        Script(scripts::kClaim, {Keys::RoomKey(key, name), Keys::SeatsKey(key, name)},
+               {Keys::NodePrefix(), token, std::to_string(config_.seatKept.count()), nodeId_});
     if (!r) {
         seat.lost = true;
         return seat;
     }
     std::string verdict = cluster::Text(cluster::Element(r.get(), 0));
     if (verdict == "ok") {
-        std::string node = cluster::Text(cluster::Element(r.get(), 1));
-        if (here != (node == nodeId_)) {
-            seat.code = ErrorCode::RoomNotFound;  // the entry outlived the room it named
-        } else if (!here) {
+        if (cluster::Text(cluster::Element(r.get(), 1)) != nodeId_) {
             seat.url = cluster::Text(cluster::Element(r.get(), 2));
             seat.reservation = token;
         }
@@ -125,13 +122,17 @@ Seat RedisDirectory::Claim(const RealmKey& key, const std::string& name, bool he
     return seat;
 }
 
-void RedisDirectory::Join(Realm& realm, const RealmKey& key, const std::string& name,
+// Whether the room is on this node is asked of Redis, not of the realm: a random join on this
+// node may have entered the room a moment ago, its answer still on the way to the loop, and a
+// partner sent here by another node can already be asking for it. Answers are posted in
+// order, so by the time this one is handled the room is made.
+void RedisDirectory::Join(Realm&, const RealmKey& key, const std::string& name,
                           const std::string& reservation, Done<Seat> done) {
-    bool here = realm.FindRoom(name) != nullptr;
-    Queue([this, key, name, reservation, here, done = std::move(done)]() mutable {
-        if (here && !reservation.empty()) {
-            Reply r = Script(scripts::kRedeem,
-                             {Keys::RoomKey(key, name), Keys::SeatsKey(key, name)}, {reservation});
+    Queue([this, key, name, reservation, done = std::move(done)]() mutable {
+        if (!reservation.empty()) {
+            Reply r =
+                Script(scripts::kRedeem, {Keys::RoomKey(key, name), Keys::SeatsKey(key, name)},
+                       {reservation, nodeId_});
             if (r && cluster::Integer(r.get()) == 1) {
                 Seat seat;
                 seat.name = name;
@@ -139,7 +140,7 @@ void RedisDirectory::Join(Realm& realm, const RealmKey& key, const std::string& 
             }
             // Not kept (any more): the client may still take a free seat like anyone.
         }
-        Answer(done, Claim(key, name, here));
+        Answer(done, Claim(key, name));
     });
 }
 
@@ -215,7 +216,7 @@ Seat RedisDirectory::FindSeat(const RealmKey& key, const Lobby& lobby, const Fil
     seat.code = ErrorCode::NoMatchFound;
     bool ok = Walk(Keys::WaitingKey(key, lobby), key, filter, budget, seat.cost,
                    [&](const Entry& e, uint64_t&) {
-                       Seat s = Claim(key, e.name, e.node == nodeId_);
+                       Seat s = Claim(key, e.name);
                        if (s.lost || s.code == ErrorCode::None) {
                            s.cost = seat.cost;
                            seat = std::move(s);

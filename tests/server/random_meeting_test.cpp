@@ -46,7 +46,9 @@ void ExpectRandomJoinsPairUp(const std::vector<std::string>& urls, const std::st
     std::map<std::string, int> rooms;  // clients in each room, as the clients see it
     for (int i = 0; i < kClients; ++i) {
         TestClient& c = *clients[i];
-        EXPECT_EQ(c.heard.Count("random_failed"), 0) << "client " << i;
+        std::string heard;
+        for (const std::string& line : c.heard.log) heard += " | " + line;
+        EXPECT_EQ(c.heard.Count("random_failed"), 0) << "client " << i << " heard" << heard;
         if (c.client.InRoom()) ++rooms[c.client.RoomName()];
     }
     EXPECT_EQ(rooms.size(), static_cast<std::size_t>(kClients / 2));
