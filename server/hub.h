@@ -110,8 +110,13 @@ class Hub {
     // Asking the directory. The answer runs `then` only if the connection is still there;
     // until then the connection's next messages wait (see PeerState::deferred).
     Directory& Dir();
+    // `gone` gets the answer instead when the connection that asked has gone meanwhile.
+    template <class T, class Then, class Orphan>
+    Directory::Done<T> Resume(Peer& p, Then then, Orphan gone);
     template <class T, class Then>
-    Directory::Done<T> Resume(Peer& p, Then then);
+    Directory::Done<T> Resume(Peer& p, Then then) {
+        return Resume<T>(p, std::move(then), [](T&) {});
+    }
     void RunDeferred(Peer& p);
     void ListFrom(Directory& d, Peer& p, const Lobby& lobby, std::shared_ptr<const Filter> filter);
     void RandomFrom(Directory& d, Peer& p, const Lobby& lobby,
@@ -191,12 +196,13 @@ class Hub {
     std::mt19937_64 rng_;
 };
 
-template <class T, class Then>
-Directory::Done<T> Hub::Resume(Peer& p, Then then) {
+template <class T, class Then, class Orphan>
+Directory::Done<T> Hub::Resume(Peer& p, Then then, Orphan gone) {
     p.state.waiting = true;
-    return [this, peer = &p, id = p.state.id, then = std::move(then)](T answer) mutable {
+    return [this, peer = &p, id = p.state.id, then = std::move(then),
+            gone = std::move(gone)](T answer) mutable {
         // Only a pointer still attached, with the same id, is the connection that asked.
-        if (!peers_.count(peer) || peer->state.id != id || peer->state.closing) return;
+        if (!peers_.count(peer) || peer->state.id != id || peer->state.closing) return gone(answer);
         peer->state.waiting = false;
         then(*peer, std::move(answer));
         RunDeferred(*peer);

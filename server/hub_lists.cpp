@@ -81,17 +81,26 @@ void Hub::Handle(Peer& p, const protocol::JoinRandomRoom& m) {
 void Hub::RandomFrom(Directory& d, Peer& p, const Lobby& lobby,
                      std::shared_ptr<const Filter> filter) {
     constexpr auto kType = protocol::Failed::Kind::JoinRandom;
-    d.JoinRandom(*p.state.realm, KeyOf(*p.state.realm), lobby, filter, WalkBudget(p),
-                 Resume<Seat>(p, [this, lobby, filter](Peer& p, Seat seat) {
-                     if (seat.lost) return RandomFrom(local_, p, lobby, filter);
-                     Charge(p, seat.cost);
-                     if (seat.code == ErrorCode::None) return TakeSeat(p, seat, kType, lobby);
-                     if (!seat.cost.complete)
-                         return Fail(p, kType, ErrorCode::RateLimited,
-                                     "the filter costs more than this connection may "
-                                     "spend now; try again later");
-                     Fail(p, kType, ErrorCode::NoMatchFound, "no match found");
-                 }));
+    RealmKey key = KeyOf(*p.state.realm);
+    d.JoinRandom(*p.state.realm, key, lobby, filter, WalkBudget(p),
+                 Resume<Seat>(
+                     p,
+                     [this, lobby, filter](Peer& p, Seat seat) {
+                         if (seat.lost) return RandomFrom(local_, p, lobby, filter);
+                         Charge(p, seat.cost);
+                         if (seat.code == ErrorCode::None) return TakeSeat(p, seat, kType, lobby);
+                         if (!seat.cost.complete)
+                             return Fail(p, kType, ErrorCode::RateLimited,
+                                         "the filter costs more than this connection may "
+                                         "spend now; try again later");
+                         Fail(p, kType, ErrorCode::NoMatchFound, "no match found");
+                     },
+                     // A room entered for a client that left before it was made would send
+                     // the next random joins to a room that never comes.
+                     [this, key, lobby](Seat& seat) {
+                         if (seat.create && !seat.name.empty() && shared_)
+                             shared_->Remove(key, seat.name, lobby);
+                     }));
 }
 
 }  // namespace roomserver

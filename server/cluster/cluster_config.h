@@ -16,8 +16,6 @@ struct ClusterConfig {
     std::chrono::milliseconds heartbeatTtl{10000};   // a node silent this long is dead
     std::chrono::milliseconds heartbeatEvery{2000};  // how often a node says it lives
     std::chrono::milliseconds seatKept{10000};       // a redirected client's seat waits so long
-    std::chrono::milliseconds partnerKept{3000};     // the same for a random join's partner
-    std::chrono::milliseconds randomWait{250};       // a random join waits so long for a partner
     std::chrono::milliseconds redisTimeout{1000};    // one Redis call, at most
 };
 

@@ -43,9 +43,10 @@ struct Listing {
 };
 
 // Where a join ends. `code` None: a seat, here (enter room `name` of this node) or there (send
-// the client to `url` with `reservation`). For a random join `create` asks this node to make
-// room `name` for the client (empty: a name of the hub's choosing), with a seat kept for its
-// partner already in a cluster.
+// the client to `url` with `reservation`). For a random join that found no free seat `create`
+// asks this node to make room `name` for the client (empty: a name of the hub's choosing); a
+// shared directory has entered that room already, so the next random join on any node finds
+// it, and the hub takes the entry out again when it does not make the room.
 struct Seat {
     ErrorCode code = ErrorCode::None;  // RoomNotFound, RoomClosed, RoomFull or NoMatchFound
     std::string name;

@@ -102,8 +102,6 @@ void RedisDirectory::Loop() {
             std::unique_lock<std::mutex> lock(mutex_);
             if (stopping_) break;
             auto until = link_.ok() ? nextBeat_ : nextTry_;
-            if (!waiting_.empty())
-                until = std::min(until, Clock::now() + std::chrono::milliseconds(10));
             wake_.wait_until(lock, until, [this] { return stopping_ || !jobs_.empty(); });
             if (stopping_ && jobs_.empty()) break;
             batch.swap(jobs_);
@@ -111,7 +109,6 @@ void RedisDirectory::Loop() {
         EnsureLink();
         for (auto& job : batch) job();
         if (link_.ok() && Clock::now() >= nextBeat_) Beat();
-        if (!waiting_.empty()) PollWaiting();
     }
     link_.Close();
 }

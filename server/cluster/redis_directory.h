@@ -64,15 +64,6 @@ class RedisDirectory final : public Directory {
         RealmKey key;
         EntryUpdate entry;
     };
-    // A random join waiting for a partner's room.
-    struct Waiting {
-        std::string token;
-        RealmKey key;
-        Lobby lobby;
-        Clock::time_point deadline;
-        uint64_t budget = 0;
-        Done<Seat> done;
-    };
     struct Entry;  // one fetched lobby entry
 
     // --- on the directory's thread ---
@@ -89,14 +80,11 @@ class RedisDirectory final : public Directory {
     template <class Visit>
     bool Walk(const std::string& zset, const RealmKey& key, const Filter& filter, uint64_t budget,
               WalkCost& cost, Visit visit);
-    Seat Claim(const RealmKey& key, const std::string& name, bool here);
+    Seat Claim(const RealmKey& key, const std::string& name);
+    // The oldest free seat of a lobby, or a new room of this node made for the client.
+    Seat AnySeat(const RealmKey& key, const Lobby& lobby);
     // The oldest free seat of a lobby that matches; code NoMatchFound when there is none.
     Seat FindSeat(const RealmKey& key, const Lobby& lobby, const Filter& filter, uint64_t budget);
-    Seat Meet(const RealmKey& key, const Lobby& lobby, uint64_t budget, Done<Seat>& done,
-              bool& answered);
-    Seat Matched(const RealmKey& key, const std::string& match);
-    Seat NewRoom(const RealmKey& key, const Lobby& lobby, const std::string& room);
-    void PollWaiting();
     std::string Token();
     template <class T>
     void Answer(Done<T>& done, T value);
@@ -118,7 +106,6 @@ class RedisDirectory final : public Directory {
     cluster::RedisLink link_;
     std::map<std::string, Own> own_;  // this node's rooms, to publish again after a loss
     std::vector<Own> gone_;           // rooms that ended while Redis was out of reach
-    std::vector<Waiting> waiting_;
     Clock::time_point nextBeat_{}, nextTry_{};
     std::chrono::milliseconds backoff_{100};
     std::mt19937_64 rng_;

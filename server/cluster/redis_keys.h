@@ -21,7 +21,6 @@ struct Keys {
         return RealmTag(k) + name;
     }
     static std::string NodePrefix() { return std::string(kPrefix) + "node:"; }
-    static std::string MatchPrefix() { return std::string(kPrefix) + "match:"; }
     static std::string RoomPrefix(const RealmKey& k) { return kPrefix + ("room:" + RealmTag(k)); }
     static std::string RoomKey(const RealmKey& k, const std::string& name) {
         return RoomPrefix(k) + name;
@@ -34,9 +33,6 @@ struct Keys {
     }
     static std::string WaitingKey(const RealmKey& k, const Lobby& l) {
         return kPrefix + ("wait:" + RealmTag(k)) + LobbyTag(l);
-    }
-    static std::string SeekersKey(const RealmKey& k, const Lobby& l) {
-        return kPrefix + ("seek:" + RealmTag(k)) + LobbyTag(l);
     }
 };
 

@@ -7,8 +7,7 @@
 // Keys (built in redis_keys.h): room:R:NAME a hash (node, url, open, visible, players, max,
 // props, order); lobby:R:L and wait:R:L sorted sets of names by creation (every room, and the
 // open, visible rooms with a free seat); resv:R:NAME the seats kept for redirected clients,
-// by expiry; seek:R:L the random joins waiting for a partner, by expiry; match:TOKEN where a
-// waiting random join learns its partner's room; node:ID a node's heartbeat.
+// by expiry; node:ID a node's heartbeat.
 
 namespace roomserver::cluster::scripts {
 
@@ -74,9 +73,11 @@ out[2] = dropped
 return out
 )LUA";
 
-// Takes a seat: "seat" counts a player at once (the room is on this node), "reserve" keeps it
-// for a redirected client until it comes or the time runs out. KEYS room, resv; ARGV node
-// prefix, token, milliseconds, mode. Answers {"ok", node, url} or {reason}.
+// Takes a seat: on the asking node's own room it counts a player at once, on another node's
+// it keeps the seat for a redirected client until it comes or the time runs out. Which node
+// holds the room is read here, never guessed by the node: a room this node has just entered
+// may not be made on its loop yet. KEYS room, resv; ARGV node prefix, token, milliseconds,
+// own node. Answers {"ok", node, url} or {reason}.
 inline constexpr const char* kClaim = R"LUA(
 local h = redis.call('HMGET', KEYS[1], 'node', 'url', 'open', 'players', 'max')
 if not h[1] or redis.call('EXISTS', ARGV[1] .. h[1]) == 0 then return {'not_found'} end
@@ -85,7 +86,7 @@ local t = redis.call('TIME')
 local now = tonumber(t[1]) * 1000 + math.floor(tonumber(t[2]) / 1000)
 redis.call('ZREMRANGEBYSCORE', KEYS[2], '-inf', now)
 if tonumber(h[4]) + redis.call('ZCARD', KEYS[2]) >= tonumber(h[5]) then return {'full'} end
-if ARGV[4] == 'seat' then
+if h[1] == ARGV[4] then
   redis.call('HINCRBY', KEYS[1], 'players', 1)
 else
   redis.call('ZADD', KEYS[2], now + tonumber(ARGV[3]), ARGV[2])
@@ -94,10 +95,15 @@ end
 return {'ok', h[1], h[2]}
 )LUA";
 
-// A random join without a filter: the oldest open room with a free seat, taken at once, in one
-// call. KEYS wait; ARGV room prefix, seats prefix, node prefix, own node, token, milliseconds,
-// most rooms to look at. Answers {"ok", name, node, url, rooms looked at} or {"none", looked}.
-inline constexpr const char* kTakeAny = R"LUA(
+// A random join without a filter, in one call: the oldest open room with a free seat, taken
+// at once, or else a new room of this node, entered in the lobby and among the waiting rooms
+// before the script ends. Nothing runs in between, so of two random joins on any nodes the
+// later one always sees the room the earlier one took or made: they cannot both end alone.
+// KEYS wait, lobby, the new room; ARGV room prefix, seats prefix, node prefix, own node, token,
+// milliseconds, most rooms to look at, new room's name, own url, its max players, its props.
+// Answers {"ok", name, node, url, rooms looked at}, {"made", name, looked} or {"none", looked}
+// (the new room's name is held by a live node).
+inline constexpr const char* kRandomSeat = R"LUA(
 local t = redis.call('TIME')
 local now = tonumber(t[1]) * 1000 + math.floor(tonumber(t[2]) / 1000)
 local names = redis.call('ZRANGE', KEYS[1], 0, tonumber(ARGV[7]) - 1)
@@ -129,11 +135,20 @@ for i, n in ipairs(names) do
     end
   end
 end
-return {'none', #names}
+local owner = redis.call('HGET', KEYS[3], 'node')
+if owner and redis.call('EXISTS', ARGV[3] .. owner) == 1 then return {'none', #names} end
+local order = t[1] .. string.rep('0', 6 - #t[2]) .. t[2]
+redis.call('HSET', KEYS[3], 'node', ARGV[4], 'url', ARGV[9], 'open', '1', 'visible', '1',
+           'players', '1', 'max', ARGV[10], 'props', ARGV[11], 'order', order)
+redis.call('ZADD', KEYS[2], order, ARGV[8])
+redis.call('ZADD', KEYS[1], order, ARGV[8])
+return {'made', ARGV[8], #names}
 )LUA";
 
-// Redeems a kept seat. KEYS room, resv; ARGV token. 1 when it was still kept.
+// Redeems a seat kept on this node's room. KEYS room, resv; ARGV token, own node. 1 when it
+// was still kept.
 inline constexpr const char* kRedeem = R"LUA(
+if redis.call('HGET', KEYS[1], 'node') ~= ARGV[2] then return 0 end
 local t = redis.call('TIME')
 local now = tonumber(t[1]) * 1000 + math.floor(tonumber(t[2]) / 1000)
 local until_ = redis.call('ZSCORE', KEYS[2], ARGV[1])
@@ -141,37 +156,6 @@ if not until_ or tonumber(until_) < now then return 0 end
 redis.call('ZREM', KEYS[2], ARGV[1])
 redis.call('HINCRBY', KEYS[1], 'players', 1)
 return 1
-)LUA";
-
-// A random join that found no room: meet one that is waiting, or wait. KEYS seek, resv of the
-// room this join would make; ARGV own token, milliseconds to wait, match prefix, url, room,
-// reservation, milliseconds a seat is kept. "paired": the waiting one was told to come to
-// `room`, whose seat for it is kept already; "waiting": this one waits.
-inline constexpr const char* kSeek = R"LUA(
-local t = redis.call('TIME')
-local now = tonumber(t[1]) * 1000 + math.floor(tonumber(t[2]) / 1000)
-redis.call('ZREMRANGEBYSCORE', KEYS[1], '-inf', now)
-local other = redis.call('ZRANGE', KEYS[1], 0, 0)[1]
-if other then
-  redis.call('ZREM', KEYS[1], other)
-  local keep = tonumber(ARGV[7])
-  redis.call('SET', ARGV[3] .. other, ARGV[4] .. '\n' .. ARGV[5] .. '\n' .. ARGV[6], 'PX', keep)
-  redis.call('ZADD', KEYS[2], now + keep, ARGV[6])
-  redis.call('PEXPIRE', KEYS[2], 2 * keep)
-  return 'paired'
-end
-redis.call('ZADD', KEYS[1], now + tonumber(ARGV[2]), ARGV[1])
-redis.call('PEXPIRE', KEYS[1], 10 * tonumber(ARGV[2]))
-return 'waiting'
-)LUA";
-
-// A waiting random join's time is up. KEYS seek, match; ARGV own token. Nil when no partner
-// came, else the match ("url\nroom\nreservation").
-inline constexpr const char* kGiveUp = R"LUA(
-if redis.call('ZREM', KEYS[1], ARGV[1]) == 1 then return false end
-local m = redis.call('GET', KEYS[2])
-redis.call('DEL', KEYS[2])
-return m
 )LUA";
 
 }  // namespace roomserver::cluster::scripts

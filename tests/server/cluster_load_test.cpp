@@ -14,7 +14,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How long a client may wait alone is the matchmaking's bound (it waits 250 ms for a partner),
+// How long a client may wait alone: until the next arrival, which takes its room at once,
 // held in optimised builds; a sanitizer build runs several times slower and checks the pairing.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr double kLongestAlone = 10.0;

@@ -169,6 +169,40 @@ TEST_F(ClusterRooms, ARandomJoinThatMeetsNobodyGetsARoomTheNextOneFinds) {
     EXPECT_TRUE(picky->WaitForLine("random_failed no_match_found"));
 }
 
+// A client that goes while the directory makes its random room leaves no entry behind: the
+// next random join, on another node, gets a room of its own, not a redirect to a room that
+// is never made.
+TEST_F(ClusterRooms, ARandomJoinThatGoesBeforeItsRoomIsMadeLeavesNoEntry) {
+    {
+        RawPeer raw(nodes_[0]->port());
+        ASSERT_TRUE(raw.ok());
+        raw.SendText(R"({"type":"connect","appId":"tarabel515","appVersion":"1.0.0"})");
+        ASSERT_TRUE(raw.ReadType("connected"));
+        // Redis holds its answer (well within a call's time-out) until the client has gone.
+        redis_.Pause();
+        raw.SendText(R"({"type":"join_random_room"})");
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    redis_.Resume();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    auto registered = [&] {
+        return MetricValue(HttpGet(nodes_[0]->port(), "/metrics").body,
+                           "tarabel_cluster_registered_rooms");
+    };
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (registered() != 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(registered(), 0);
+    auto next = Connected(1);
+    next->client.JoinRandomRoom();
+    ASSERT_TRUE(next->WaitFor(
+        [&] { return next->heard.Has("joined_room") || next->heard.Count("random_failed"); }));
+    EXPECT_EQ(next->heard.Count("random_failed"), 0);
+    EXPECT_TRUE(next->client.IsMaster());
+    EXPECT_EQ(next->client.Players().size(), 1u);
+}
+
 // Two clients on two nodes take the last seat of a room at once: exactly one gets it.
 TEST_F(ClusterRooms, TheLastSeatGoesToExactlyOneOfTwoNodes) {
     for (int round = 0; round < 200; ++round) {
