@@ -251,7 +251,7 @@ TEST_P(KernelBytes, EverySpanPaintsTheScalarPaintersBytes) {
     for (int trial = 0; trial < 4000; ++trial) {
         platform::raster::SpanPaint p;
         p.texture = &texture;
-        p.texels = {texture.Storage().data(), texture.UniformFlags(), texture.TilesAcross(),
+        p.texels = {texture.Storage().data(), texture.TileColours(), texture.TilesAcross(),
                     texture.width - 1, texture.height - 1};
         p.du = any(-90000, 90000);
         p.dv = any(-90000, 90000);
