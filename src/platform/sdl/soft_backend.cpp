@@ -12,7 +12,8 @@ namespace {
 constexpr int kOwnThreadPixels = 256 * 256;
 }  // namespace
 
-SoftBackend::SoftBackend(int threads, RasterKernel kernel) : kernel_(kernel), workers_(threads) {}
+SoftBackend::SoftBackend(int threads, RasterKernel kernel, PixelOrder order)
+    : kernel_(kernel), order_(order), workers_(threads) {}
 
 void SoftBackend::SetTarget(uint32_t* pixels, int width, int height, int stridePixels) {
     target_ = {pixels, width, height, stridePixels};
@@ -20,7 +21,8 @@ void SoftBackend::SetTarget(uint32_t* pixels, int width, int height, int strideP
 
 std::unique_ptr<BackendTexture> SoftBackend::MakeTexture(SDL_Surface* surface) {
     if (!surface) return nullptr;
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(
+        surface, order_ == PixelOrder::Rgba ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_BGRA32, 0);
     if (!s) return nullptr;
     std::vector<uint32_t> texels(size_t(s->w) * size_t(s->h));
     for (int y = 0; y < s->h; ++y) {
@@ -65,6 +67,7 @@ void SoftBackend::Quad(const PixelPoint corners[4], const BackendTexture* textur
     // Only this backend's textures reach it.
     q.texture = static_cast<const RasterTexture*>(texture);
     q.color = color;
+    if (order_ == PixelOrder::Bgra) std::swap(q.color.r, q.color.b);
     quads_.push_back(q);
 }
 
