@@ -59,6 +59,7 @@ class OffscreenRenderer {
 
     SceneRenderer& scene() { return *scene_; }
     const SoftBackend& backend() const { return *backend_; }
+    SoftBackend& backend() { return *backend_; }
 
   private:
     // Points the backend at surface_ again after drawing into a screen.

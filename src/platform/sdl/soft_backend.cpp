@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 
 #include "platform/sdl/texel_filter.h"
@@ -84,6 +86,13 @@ void SoftBackend::End() {
     if (!grid) spans_.Prepare(quads_, under, target_.width, target_.height);
     const SpanRaster::Under below = under > 0 ? background_.Under() : SpanRaster::Under{};
     if (rows_.empty()) rows_.push_back({0, target_.height, 0, target_.width});
+    double pixels = 0;
+    for (const RowSpan& span : rows_) pixels += double(span.Rows()) * double(span.Columns());
+    const bool alone =
+        aloneBudget_ > 0 && secondsPerPixel_ > 0 && secondsPerPixel_ * pixels < aloneBudget_;
+    drewAlone_ = alone;
+    // The time every band took, on whichever thread: the pace of the next frame's choice.
+    std::atomic<int64_t> bandNanoseconds{0};
     for (const RowSpan& span : rows_) {
         const int first = std::clamp(span.begin, 0, target_.height);
         const int last = std::clamp(span.end, first, target_.height);
@@ -96,7 +105,7 @@ void SoftBackend::End() {
         }
         const RasterTarget columns{target_.pixels + left, right - left, target_.height,
                                    target_.stride};
-        auto band = [&](int r0, int r1) {
+        auto draw = [&](int r0, int r1) {
             if (!grid) {
                 spans_.DrawRows(target_, first + r0, first + r1, left, right, below, paint);
                 return;
@@ -110,15 +119,23 @@ void SoftBackend::End() {
                 FillQuad(target_, first + r0, first + r1, quads_[i], &occlusion_, int(i));
             }
         };
+        auto band = [&](int r0, int r1) {
+            const auto start = std::chrono::steady_clock::now();
+            draw(r0, r1);
+            bandNanoseconds += std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                   std::chrono::steady_clock::now() - start)
+                                   .count();
+        };
         // A small part (a hint bobbing on a still table) is quicker drawn here than woken
         // threads are; the pixels come out the same either way.
-        if ((last - first) * (right - left) <= kOwnThreadPixels) {
+        if (alone || (last - first) * (right - left) <= kOwnThreadPixels) {
             band(0, last - first);
         } else {
             workers_.Run(last - first, OcclusionGrid::kTileHeight, band);
         }
     }
     rows_.clear();
+    if (pixels > 0) secondsPerPixel_ = double(bandNanoseconds.load()) * 1e-9 / pixels;
 }
 
 }  // namespace platform

@@ -44,6 +44,15 @@ class SoftBackend : public DrawBackend {
     // pixels from the frame before. Every pixel is computed the same way either way.
     void SetRows(std::vector<RowSpan> rows) { rows_ = std::move(rows); }
 
+    // Draws a frame on the calling thread alone, without waking the workers, when the pace of
+    // the frames before says it takes under `seconds` so (a window: 60% of its frame period):
+    // handing bands to the workers and filling their caches costs more processor time in
+    // all than one thread drawing, and what a frame shows does not depend on it. 0 (the
+    // default): larger frames are always shared among the workers.
+    void SetAloneBudget(double seconds) { aloneBudget_ = seconds; }
+    // True when the last frame was drawn on the calling thread alone.
+    bool DrewAlone() const { return drewAlone_; }
+
     RasterKernel Kernel() const { return kernel_; }
     PixelOrder Order() const { return order_; }
     // Pixels the last frame painted with a quad (near-to-far kernels; benchmarks).
@@ -59,6 +68,10 @@ class SoftBackend : public DrawBackend {
     PixelOrder order_;
     OcclusionGrid occlusion_;  // the grid kernel's
     SpanRaster spans_;         // the others'
+
+    double aloneBudget_ = 0;
+    double secondsPerPixel_ = 0;  // the drawing's pace over the last frame, 0: not measured
+    bool drewAlone_ = false;
 
     StillBackground background_;
     size_t stillQuads_ = 0;

@@ -251,6 +251,9 @@ void WindowFrontend::PresentSoftware(Engine& engine) {
     if (!software_ || software_->backend().Order() != order) {
         software_ = std::make_unique<OffscreenRenderer>(fit.w, fit.h, engine.resources, engine.log,
                                                         PictureCache::Loading::Background, order);
+        // A frame that one thread draws well within the period is drawn by it alone: a step
+        // and the drawing stay under the period even so.
+        software_->backend().SetAloneBudget(frameSeconds_ * 0.6);
     }
     software_->Resize(fit.w, fit.h);
     if (screen != screen_) exposed_ = true;
