@@ -39,11 +39,13 @@ class ForcedKernel {
 
 // The frame a fresh screenshot renderer draws of the engine with the kernel forced; with
 // `overlays` off, each card's gloss is drawn as a quad of its own, as before it was laid into
-// the face.
-Pixels Screenshot(platform::Engine& e, RasterKernel kernel, bool overlays = true) {
+// the face. Blue first, red and blue are swapped back, so it compares with red first.
+Pixels Screenshot(platform::Engine& e, RasterKernel kernel, bool overlays = true,
+                  platform::PixelOrder order = platform::PixelOrder::Rgba) {
     ForcedKernel forced(kernel);
     if (!overlays) setenv("TARABEL_COMPOSITE_OVERLAYS", "0", 1);
-    platform::OffscreenRenderer r(e.camera.screenWidth, e.camera.screenHeight, e.resources, e.log);
+    platform::OffscreenRenderer r(e.camera.screenWidth, e.camera.screenHeight, e.resources, e.log,
+                                  platform::PictureCache::Loading::Wait, order);
     EXPECT_EQ(r.backend().Kernel(), kernel);
     r.Draw(e);
     unsetenv("TARABEL_COMPOSITE_OVERLAYS");
@@ -53,6 +55,9 @@ Pixels Screenshot(platform::Engine& e, RasterKernel kernel, bool overlays = true
         std::memcpy(&out[size_t(y) * size_t(s->w)],
                     static_cast<const char*>(s->pixels) + size_t(y) * size_t(s->pitch),
                     size_t(s->w) * 4);
+    }
+    if (order == platform::PixelOrder::Bgra) {
+        for (uint32_t& p : out) p = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
     }
     return out;
 }
@@ -119,6 +124,7 @@ std::unique_ptr<support::HeadlessGame> RunTo(const GameFrame& f) {
 
 }  // namespace
 
+// Drawn blue first (as into a window's pixels) too: the same bytes, red and blue swapped.
 TEST_P(KernelBytes, TheGamesFramesMatchTheGridKernelByteForByte) {
     for (const GameFrame& f : kFrames) {
         SCOPED_TRACE(f.what);
@@ -127,6 +133,8 @@ TEST_P(KernelBytes, TheGamesFramesMatchTheGridKernelByteForByte) {
         const Pixels grid = Screenshot(e, RasterKernel::Grid);
         const Pixels other = Screenshot(e, GetParam());
         EXPECT_EQ(Differences(grid, other, f.width), "");
+        const Pixels blueFirst = Screenshot(e, GetParam(), true, platform::PixelOrder::Bgra);
+        EXPECT_EQ(Differences(grid, blueFirst, f.width), "") << "blue first";
     }
 }
 
@@ -241,27 +249,49 @@ TEST_P(KernelBytes, SlantedTintedTranslucentQuadsMatchTheGridKernel) {
     }
 }
 
+// A texture of tiles of one colour (one of them the colour table's mark for a tile of
+// several) beside tiles of strokes, so that a span's samples take both ways at once. A tile
+// holds its neighbours' first texels too, so the colours come in blocks of two tiles square.
+platform::RasterTexture PlainTiles() {
+    constexpr int kW = 100, kH = 70, kBlock = 2 * platform::RasterTexture::kTile;
+    const uint32_t plain[] = {0xFF2040C0u, 0x80402010u, 0u, platform::RasterTexture::kMixedTile};
+    std::vector<uint32_t> texels;
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+            const int block = x / kBlock + y / kBlock;
+            texels.push_back(block % 3 == 2 ? 0xFF000000u | uint32_t(x * 9 + y * 3)
+                                            : plain[block % 4]);
+        }
+    }
+    platform::RasterTexture t;
+    t.SetTexels(kW, kH, texels);
+    return t;
+}
+
 // Spans of every kind straight through the painters: samples on and off the texture, tints,
-// clear and opaque texels, over pixels of every colour.
+// clear and opaque texels, tiles of one colour and of several, over pixels of every colour.
 TEST_P(KernelBytes, EverySpanPaintsTheScalarPaintersBytes) {
-    const platform::RasterTexture texture = Texture(37, 29, 7);
+    const platform::RasterTexture strokes = Texture(37, 29, 7), plainTiles = PlainTiles();
     std::mt19937 random(515);
     auto any = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
     const platform::raster::SpanPainter painter = platform::SpanPainterOf(GetParam());
     for (int trial = 0; trial < 4000; ++trial) {
+        const platform::RasterTexture& texture = trial % 2 ? plainTiles : strokes;
         platform::raster::SpanPaint p;
         p.texture = &texture;
-        p.texels = {texture.Storage().data(), texture.UniformFlags(), texture.TilesAcross(),
+        p.texels = {texture.Storage().data(), texture.TileColours(), texture.TilesAcross(),
                     texture.width - 1, texture.height - 1};
         p.du = any(-90000, 90000);
         p.dv = any(-90000, 90000);
         const uint32_t alpha = trial % 3 == 0 ? 255 : uint32_t(any(0, 255));
-        for (int c = 0; c < 3; ++c) p.factor[c] = trial % 2 ? 255 : uint32_t(any(0, int(alpha)));
+        for (int c = 0; c < 3; ++c)
+            p.factor[c] = trial % 4 < 2 ? 255 : uint32_t(any(0, int(alpha)));
         p.factor[3] = alpha;
         p.plainTint =
             p.factor[0] == 255 && p.factor[1] == 255 && p.factor[2] == 255 && alpha == 255;
         const int n = any(1, 70);
-        const int32_t u = any(-3 << 16, 40 << 16), v = any(-3 << 16, 32 << 16);
+        const int32_t u = any(-3 << 16, (texture.width + 3) << 16),
+                      v = any(-3 << 16, (texture.height + 3) << 16);
         Pixels under(size_t(n), 0u);
         for (uint32_t& px : under) px = uint32_t(random());
         Pixels scalar = under, other = under;

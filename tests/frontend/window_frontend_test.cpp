@@ -6,8 +6,10 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
+#include "platform/sdl/offscreen.h"
 #include "platform/sdl/png_file.h"
 #include "platform/sdl/view.h"
 #include "test_scene.h"
@@ -219,4 +221,65 @@ TEST(WindowFrontend, DrawsOnlyChangedFramesAndNothingWhileHidden) {
     const long shown = f->FramesDrawn();
     for (int i = 0; i < 10; ++i) frame();
     EXPECT_EQ(f->FramesDrawn(), shown);
+}
+
+// The software path draws straight into the window's pixels: between its bars the window
+// shows exactly the screenshot's picture, frame after frame, where only the moving card's rows
+// are drawn again, and the bars stay black.
+TEST(WindowFrontend, ShowsTheScreenshotsPixelsBetweenTheBarsAsACardMoves) {
+    fetest::TestEngine t(640, 360);
+    auto& e = *t.engine;
+    auto f = OpenDummyWindow(640, 360);
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(f->software());
+    platform::Node& red = fetest::AddSquare(e, "Test/Red", {-2, 0, 0}, 2);
+    platform::Node& blue = fetest::AddSquare(e, "Test/Blue", {3, 1, -1}, 3);
+    blue.localEuler = {0, 0, 20};
+    SDL_SetWindowSize(f->sdlWindow(), 900, 360);
+    auto frame = [&] {
+        ASSERT_TRUE(f->PumpEvents(e));
+        e.Step(1.0f / 60);
+        f->Present(e);
+    };
+    // Until the pictures have arrived in the background and the frames stop changing.
+    for (int i = 0; i < 300; ++i) {
+        const long before = f->FramesDrawn();
+        frame();
+        if (i > 10 && f->FramesDrawn() == before) break;
+        SDL_Delay(1);
+    }
+    const platform::PixelRect p = f->picture();
+    ASSERT_EQ(p.x, 130);
+    platform::OffscreenRenderer shot(640, 360, e.resources, e.log);
+    e.tweens.MoveX(red, 4, 0.25f);
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE("frame " + std::to_string(i));
+        frame();
+        shot.Draw(e);
+        SDL_Surface* screen = SDL_GetWindowSurface(f->sdlWindow());
+        ASSERT_TRUE(screen);
+        ASSERT_EQ(screen->w, 900);
+        long differing = 0, lit = 0;
+        for (int y = 0; y < screen->h; ++y) {
+            for (int x = 0; x < screen->w; ++x) {
+                Uint32 pixel = 0;
+                std::memcpy(&pixel,
+                            static_cast<const Uint8*>(screen->pixels) + y * screen->pitch + x * 4,
+                            4);
+                Uint8 r, g, b;
+                SDL_GetRGB(pixel, screen->format, &r, &g, &b);
+                const bool inPicture = x >= p.x && x < p.x + p.w && y >= p.y && y < p.y + p.h;
+                if (!inPicture) {
+                    lit += r | g | b ? 1 : 0;
+                    continue;
+                }
+                const auto* s = static_cast<const Uint8*>(shot.surface()->pixels) +
+                                (y - p.y) * shot.surface()->pitch + (x - p.x) * 4;
+                differing += r != s[0] || g != s[1] || b != s[2];
+            }
+        }
+        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(lit, 0);
+    }
+    EXPECT_NEAR(red.WorldPosition().x, 4, 1e-3);
 }

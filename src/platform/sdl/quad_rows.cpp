@@ -24,7 +24,7 @@ bool QuadRows::Of(const RasterQuad& q, int width, int height) {
     paint = SpanPaint{};
     paint.texture = tex;
     if (tex) {
-        paint.texels = {tex->Storage().data(), tex->UniformFlags(), tex->TilesAcross(), tw - 1,
+        paint.texels = {tex->Storage().data(), tex->TileColours(), tex->TilesAcross(), tw - 1,
                         th - 1};
     }
     // The colour, premultiplied, as channel factors.

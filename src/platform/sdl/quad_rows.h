@@ -13,8 +13,9 @@
 namespace platform::raster {
 
 // How far ahead of drawing texels are asked for: rows down, and pixels between the asks
-// along a row (a tile is 16 texels across, so every tile on the way is asked for).
-constexpr int kPrefetchRows = 8, kPrefetchStep = 8;
+// along a row. A tile is 16 texels across and pictures are loaded at under 1.2 texels a
+// pixel, so asking every 12 pixels still asks for every tile on the way.
+constexpr int kPrefetchRows = 8, kPrefetchStep = 12;
 
 struct QuadRows {
     QuadMap map;

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 
 #include "platform/sdl/texel_filter.h"
@@ -12,7 +14,8 @@ namespace {
 constexpr int kOwnThreadPixels = 256 * 256;
 }  // namespace
 
-SoftBackend::SoftBackend(int threads, RasterKernel kernel) : kernel_(kernel), workers_(threads) {}
+SoftBackend::SoftBackend(int threads, RasterKernel kernel, PixelOrder order)
+    : kernel_(kernel), order_(order), workers_(threads) {}
 
 void SoftBackend::SetTarget(uint32_t* pixels, int width, int height, int stridePixels) {
     target_ = {pixels, width, height, stridePixels};
@@ -20,7 +23,8 @@ void SoftBackend::SetTarget(uint32_t* pixels, int width, int height, int strideP
 
 std::unique_ptr<BackendTexture> SoftBackend::MakeTexture(SDL_Surface* surface) {
     if (!surface) return nullptr;
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(
+        surface, order_ == PixelOrder::Rgba ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_BGRA32, 0);
     if (!s) return nullptr;
     std::vector<uint32_t> texels(size_t(s->w) * size_t(s->h));
     for (int y = 0; y < s->h; ++y) {
@@ -65,6 +69,7 @@ void SoftBackend::Quad(const PixelPoint corners[4], const BackendTexture* textur
     // Only this backend's textures reach it.
     q.texture = static_cast<const RasterTexture*>(texture);
     q.color = color;
+    if (order_ == PixelOrder::Bgra) std::swap(q.color.r, q.color.b);
     quads_.push_back(q);
 }
 
@@ -81,6 +86,13 @@ void SoftBackend::End() {
     if (!grid) spans_.Prepare(quads_, under, target_.width, target_.height);
     const SpanRaster::Under below = under > 0 ? background_.Under() : SpanRaster::Under{};
     if (rows_.empty()) rows_.push_back({0, target_.height, 0, target_.width});
+    double pixels = 0;
+    for (const RowSpan& span : rows_) pixels += double(span.Rows()) * double(span.Columns());
+    const bool alone =
+        aloneBudget_ > 0 && secondsPerPixel_ > 0 && secondsPerPixel_ * pixels < aloneBudget_;
+    drewAlone_ = alone;
+    // The time every band took, on whichever thread: the pace of the next frame's choice.
+    std::atomic<int64_t> bandNanoseconds{0};
     for (const RowSpan& span : rows_) {
         const int first = std::clamp(span.begin, 0, target_.height);
         const int last = std::clamp(span.end, first, target_.height);
@@ -93,7 +105,7 @@ void SoftBackend::End() {
         }
         const RasterTarget columns{target_.pixels + left, right - left, target_.height,
                                    target_.stride};
-        auto band = [&](int r0, int r1) {
+        auto draw = [&](int r0, int r1) {
             if (!grid) {
                 spans_.DrawRows(target_, first + r0, first + r1, left, right, below, paint);
                 return;
@@ -107,15 +119,23 @@ void SoftBackend::End() {
                 FillQuad(target_, first + r0, first + r1, quads_[i], &occlusion_, int(i));
             }
         };
+        auto band = [&](int r0, int r1) {
+            const auto start = std::chrono::steady_clock::now();
+            draw(r0, r1);
+            bandNanoseconds += std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                   std::chrono::steady_clock::now() - start)
+                                   .count();
+        };
         // A small part (a hint bobbing on a still table) is quicker drawn here than woken
         // threads are; the pixels come out the same either way.
-        if ((last - first) * (right - left) <= kOwnThreadPixels) {
+        if (alone || (last - first) * (right - left) <= kOwnThreadPixels) {
             band(0, last - first);
         } else {
             workers_.Run(last - first, OcclusionGrid::kTileHeight, band);
         }
     }
     rows_.clear();
+    if (pixels > 0) secondsPerPixel_ = double(bandNanoseconds.load()) * 1e-9 / pixels;
 }
 
 }  // namespace platform

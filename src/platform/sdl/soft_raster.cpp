@@ -56,6 +56,7 @@ void RasterTexture::SetTexels(int w, int h, const std::vector<uint32_t>& texels)
     height = h;
     tiles_.clear();
     uniform_.clear();
+    colours_.clear();
     tilesX_ = 0;
     visible = {1, 1, 0, 0};
     opaque = {0, 0, 0, 0};
@@ -63,8 +64,8 @@ void RasterTexture::SetTexels(int w, int h, const std::vector<uint32_t>& texels)
     tilesX_ = (w + kTile - 1) / kTile;
     const int tilesY = (h + kTile - 1) / kTile;
     tiles_.resize(size_t(tilesX_) * size_t(tilesY) * kTileTexels);
-    // Three bytes to spare: the SIMD painters read the flags four bytes at a time.
-    uniform_.resize(size_t(tilesX_) * size_t(tilesY) + 3);
+    uniform_.resize(size_t(tilesX_) * size_t(tilesY));
+    colours_.resize(uniform_.size());
     for (int ty = 0; ty < tilesY; ++ty) {
         for (int tx = 0; tx < tilesX_; ++tx) {
             uint32_t* out = &tiles_[TileIndex(tx, ty) * kTileTexels];
@@ -76,8 +77,10 @@ void RasterTexture::SetTexels(int w, int h, const std::vector<uint32_t>& texels)
                         texels[size_t(y) * size_t(w) + size_t(std::min(w - 1, tx * kTile + i))];
                 }
             }
-            uniform_[TileIndex(tx, ty)] =
+            const size_t index = TileIndex(tx, ty);
+            uniform_[index] =
                 std::all_of(out, out + kTileTexels, [&](uint32_t t) { return t == out[0]; });
+            colours_[index] = uniform_[index] ? out[0] : kMixedTile;
         }
     }
     Analyse(texels);

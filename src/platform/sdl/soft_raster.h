@@ -24,13 +24,19 @@ struct UnitRect {
 // rows of a plain layout put each step on another cache line and often another page. Each
 // tile also holds the first column and row of its neighbours, so the four texels filtering
 // reads always sit in one tile. A tile of one colour throughout (a card's plain paper, a
-// clear margin) is marked so that drawing fills or skips it without filtering.
+// clear margin) is marked so that drawing fills or skips it without filtering; its colour is
+// kept in a table of one texel a tile, so that telling and reading it touches a few cache
+// lines of the table instead of one line of each tile.
 class RasterTexture : public BackendTexture {
   public:
     static constexpr int kTileShift = 4;
     static constexpr int kTile = 1 << kTileShift;  // texels a tile covers across and down
     static constexpr int kTileRow = kTile + 1;     // texels a tile stores across and down
     static constexpr int kTileTexels = kTileRow * kTileRow;
+    // What the colour table holds for a tile of several colours: no premultiplied texel has
+    // colour without alpha, so no tile of one colour is mistaken for it (a tile whose one
+    // colour is this value is kept as mixed, and filtered as such to the same bytes).
+    static constexpr uint32_t kMixedTile = 0x00FFFFFFu;
 
     // Takes premultiplied texels, width * height, top row first; finds the visible and opaque
     // parts.
@@ -44,7 +50,8 @@ class RasterTexture : public BackendTexture {
     const uint32_t* Tile(int tx, int ty) const { return &tiles_[TileIndex(tx, ty) * kTileTexels]; }
     // True when every texel a tile stores is the same.
     bool Uniform(int tx, int ty) const { return uniform_[TileIndex(tx, ty)] != 0; }
-    const uint8_t* UniformFlags() const { return uniform_.data(); }
+    // Per tile, in tile order: its one colour, or kMixedTile.
+    const uint32_t* TileColours() const { return colours_.data(); }
     int TilesAcross() const { return tilesX_; }
     bool Empty() const { return tiles_.empty(); }
     // Every stored texel, in storage order (tests compare loads with it).
@@ -63,6 +70,7 @@ class RasterTexture : public BackendTexture {
 
     std::vector<uint32_t> tiles_;
     std::vector<uint8_t> uniform_;
+    std::vector<uint32_t> colours_;
     int tilesX_ = 0;
 };
 

@@ -97,6 +97,7 @@ __attribute__((target("avx2"))) void PaintSpanAvx2(const SpanPaint& p, uint32_t*
     const __m256i tilesX = _mm256_set1_epi32(t.tilesX);
     const __m256i minus1 = _mm256_set1_epi32(-1), low = _mm256_set1_epi32(0x00FF00FF);
     const __m256i byte = _mm256_set1_epi32(0xFF), opaque = _mm256_set1_epi32(255);
+    const __m256i mixed = _mm256_set1_epi32(int(RasterTexture::kMixedTile));
     const __m256i fRB = _mm256_set1_epi32(int(p.factor[0] | (p.factor[2] << 16)));
     const __m256i fAG = _mm256_set1_epi32(int(p.factor[1] | (p.factor[3] << 16)));
     const int* base = reinterpret_cast<const int*>(t.tiles);
@@ -113,8 +114,10 @@ __attribute__((target("avx2"))) void PaintSpanAvx2(const SpanPaint& p, uint32_t*
         // inner texels repeat the edge and filter across first, as Bilinear does.
         const bool edge = _mm256_movemask_epi8(_mm256_andnot_si256(inside, active)) != 0;
         __m256i a0 = _mm256_setzero_si256(), a1 = a0, b0 = a0, b1 = a0;
-        // A tile of one colour throughout filters to that colour: where every sample lies
-        // in one, its first texel is all there is to read.
+        // A sample in a tile of one colour filters to that colour, which the tiles' colour
+        // table gives: only the other samples read their four texels, and where every
+        // sample lies in such a tile nothing else is read at all.
+        __m256i plain = _mm256_setzero_si256(), colour = plain;
         bool flat = false;
         if (!edge) {
             const __m256i tile = _mm256_and_si256(
@@ -122,20 +125,16 @@ __attribute__((target("avx2"))) void PaintSpanAvx2(const SpanPaint& p, uint32_t*
                 _mm256_add_epi32(
                     _mm256_mullo_epi32(_mm256_srai_epi32(y, RasterTexture::kTileShift), tilesX),
                     _mm256_srai_epi32(x, RasterTexture::kTileShift)));
-            const __m256i flags =
-                _mm256_i32gather_epi32(reinterpret_cast<const int*>(t.uniform), tile, 1);
-            const __m256i mixed =
-                _mm256_cmpeq_epi32(_mm256_and_si256(flags, byte), _mm256_setzero_si256());
-            flat = _mm256_movemask_epi8(_mm256_and_si256(mixed, active)) == 0;
-            if (flat) {
-                a0 = _mm256_i32gather_epi32(
-                    base, _mm256_mullo_epi32(tile, _mm256_set1_epi32(RasterTexture::kTileTexels)),
-                    4);
-            }
+            colour = _mm256_i32gather_epi32(reinterpret_cast<const int*>(t.colours), tile, 4);
+            plain = _mm256_andnot_si256(_mm256_cmpeq_epi32(colour, mixed), active);
+            flat = _mm256_movemask_epi8(_mm256_xor_si256(plain, active)) == 0;
+            if (flat) a0 = colour;
         }
         if (!flat && !edge) {
-            // Lanes past the span read the texture's first texels instead of wherever.
-            const __m256i off = _mm256_and_si256(Offset(x, y, tilesX), active);
+            // Lanes past the span, and those that took their tile's colour, read the
+            // texture's first texels instead of wherever.
+            const __m256i off =
+                _mm256_andnot_si256(plain, _mm256_and_si256(Offset(x, y, tilesX), active));
             GatherPairs(base, off, a0, a1);
             GatherPairs(base + kRow, off, b0, b1);
         } else if (edge) {
@@ -171,6 +170,7 @@ __attribute__((target("avx2"))) void PaintSpanAvx2(const SpanPaint& p, uint32_t*
                     src = _mm256_blendv_epi8(_mm256_or_si256(rbEdge, _mm256_slli_epi16(agEdge, 8)),
                                              src, inside);
                 }
+                src = _mm256_blendv_epi8(src, colour, plain);
             }
             if (!p.plainTint) {
                 src =

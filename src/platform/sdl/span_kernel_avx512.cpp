@@ -83,6 +83,7 @@ __attribute__((target("avx512f,avx512bw"))) void PaintSpanAvx512(const SpanPaint
     const __m512i tilesX = _mm512_set1_epi32(t.tilesX);
     const __m512i minus1 = _mm512_set1_epi32(-1), low = _mm512_set1_epi32(0x00FF00FF);
     const __m512i byte = _mm512_set1_epi32(0xFF), opaque = _mm512_set1_epi32(255);
+    const __m512i mixed = _mm512_set1_epi32(int(RasterTexture::kMixedTile));
     const __m512i fRB = _mm512_set1_epi32(int(p.factor[0] | (p.factor[2] << 16)));
     const __m512i fAG = _mm512_set1_epi32(int(p.factor[1] | (p.factor[3] << 16)));
     const int* base = reinterpret_cast<const int*>(t.tiles);
@@ -98,35 +99,37 @@ __attribute__((target("avx512f,avx512bw"))) void PaintSpanAvx512(const SpanPaint
         // inner texels repeat the edge and filter across first, as Bilinear does.
         const bool edge = (active & ~inside) != 0;
         __m512i a0 = _mm512_setzero_si512(), a1 = a0, b0 = a0, b1 = a0;
-        // A tile of one colour throughout filters to that colour: where every sample lies
-        // in one, its first texel is all there is to read.
-        bool flat = false;
+        // A sample in a tile of one colour filters to that colour, which the tiles' colour
+        // table gives: only the other samples read their four texels, and where every
+        // sample lies in such a tile nothing else is read at all.
+        __mmask16 plain = 0;
+        __m512i colour = a0;
         if (!edge) {
             const __m512i tile = _mm512_maskz_mov_epi32(
                 active,
                 _mm512_add_epi32(
                     _mm512_mullo_epi32(_mm512_srai_epi32(y, RasterTexture::kTileShift), tilesX),
                     _mm512_srai_epi32(x, RasterTexture::kTileShift)));
-            const __m512i flags = _mm512_i32gather_epi32(tile, t.uniform, 1);
-            flat = (_mm512_test_epi32_mask(flags, byte) & active) == active;
-            if (flat) {
-                a0 = _mm512_i32gather_epi32(
-                    _mm512_mullo_epi32(tile, _mm512_set1_epi32(RasterTexture::kTileTexels)), base,
-                    4);
-            }
+            colour = _mm512_i32gather_epi32(tile, t.colours, 4);
+            plain = _mm512_cmpneq_epi32_mask(colour, mixed) & active;
         }
+        const bool flat = !edge && plain == active;
+        if (flat) a0 = colour;
         if (!flat && !edge) {
             // The two texels side by side in a row are one 64-bit load: half the gathered
             // elements, then split into left and right texels.
-            const __m512i off = _mm512_maskz_mov_epi32(active, Offset(x, y, tilesX));
+            const __mmask16 read = active & ~plain;
+            const __m512i off = _mm512_maskz_mov_epi32(read, Offset(x, y, tilesX));
             const __m256i offLo = _mm512_castsi512_si256(off);
             const __m256i offHi = _mm512_extracti64x4_epi64(off, 1);
             const auto* pairs = reinterpret_cast<const long long*>(base);
             const auto* below = reinterpret_cast<const long long*>(base + kRow);
-            const __m512i top0 = _mm512_i32gather_epi64(offLo, pairs, 4);
-            const __m512i top1 = _mm512_i32gather_epi64(offHi, pairs, 4);
-            const __m512i bottom0 = _mm512_i32gather_epi64(offLo, below, 4);
-            const __m512i bottom1 = _mm512_i32gather_epi64(offHi, below, 4);
+            const __m512i none = _mm512_setzero_si512();
+            const auto readLo = __mmask8(read), readHi = __mmask8(read >> 8);
+            const __m512i top0 = _mm512_mask_i32gather_epi64(none, readLo, offLo, pairs, 4);
+            const __m512i top1 = _mm512_mask_i32gather_epi64(none, readHi, offHi, pairs, 4);
+            const __m512i bottom0 = _mm512_mask_i32gather_epi64(none, readLo, offLo, below, 4);
+            const __m512i bottom1 = _mm512_mask_i32gather_epi64(none, readHi, offHi, below, 4);
             const __m512i even =
                 _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
             const __m512i odd = _mm512_add_epi32(even, _mm512_set1_epi32(1));
@@ -171,6 +174,7 @@ __attribute__((target("avx512f,avx512bw"))) void PaintSpanAvx512(const SpanPaint
                     src = _mm512_mask_mov_epi32(
                         _mm512_or_si512(rbEdge, _mm512_slli_epi16(agEdge, 8)), inside, src);
                 }
+                src = _mm512_mask_mov_epi32(src, plain, colour);
             }
             if (!p.plainTint) {
                 src =

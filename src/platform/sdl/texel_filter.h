@@ -87,7 +87,7 @@ TARABEL_INLINE uint32_t Filter2x2(const uint32_t* a, const uint32_t* b, uint32_t
 // What filtering reads of a texture, copied out of it so the loops keep it in registers.
 struct Texels {
     const uint32_t* tiles = nullptr;
-    const uint8_t* uniform = nullptr;
+    const uint32_t* colours = nullptr;  // RasterTexture::TileColours
     int tilesX = 0, uMax = 0, vMax = 0;
 
     const uint32_t* Tile(size_t index) const { return tiles + index * RasterTexture::kTileTexels; }
@@ -106,10 +106,9 @@ TARABEL_INLINE uint32_t Bilinear(const Texels& t, int32_t u, int32_t v) {
     const uint32_t wx = (uint32_t(u) >> 8) & 0xFFu, wy = (uint32_t(v) >> 8) & 0xFFu;
     if (x >= 0 && y >= 0 && x < t.uMax && y < t.vMax) {
         const size_t index = size_t(y >> shift) * size_t(t.tilesX) + size_t(x >> shift);
-        const uint32_t* tile = t.Tile(index);
         // A tile of one colour: every filtered value in it is that colour.
-        if (t.uniform[index]) return tile[0];
-        const uint32_t* a = tile + (y & mask) * RasterTexture::kTileRow + (x & mask);
+        if (t.colours[index] != RasterTexture::kMixedTile) return t.colours[index];
+        const uint32_t* a = t.Tile(index) + (y & mask) * RasterTexture::kTileRow + (x & mask);
         const uint32_t* b = a + RasterTexture::kTileRow;
         // Flat areas (most of a card's face) need no filtering.
         if (a[0] == a[1] && b[0] == b[1] && a[0] == b[0]) return a[0];

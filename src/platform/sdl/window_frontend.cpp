@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "platform/engine.h"
@@ -43,6 +44,21 @@ bool HasGraphicsDevice() {
 #else
     return true;
 #endif
+}
+
+// The byte order of a window surface's pixels when our rasteriser can draw straight into it.
+std::optional<PixelOrder> DrawableOrder(const SDL_Surface& screen) {
+    if (SDL_BYTEORDER != SDL_LIL_ENDIAN) return std::nullopt;
+    switch (screen.format->format) {
+        case SDL_PIXELFORMAT_ARGB8888:
+        case SDL_PIXELFORMAT_XRGB8888:
+            return PixelOrder::Bgra;
+        case SDL_PIXELFORMAT_ABGR8888:
+        case SDL_PIXELFORMAT_XBGR8888:
+            return PixelOrder::Rgba;
+        default:
+            return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -228,19 +244,37 @@ void WindowFrontend::PresentSoftware(Engine& engine) {
     // The surface may already have the new size before the resize event arrives.
     const PixelRect fit = FitAspect(screen->w, screen->h, aspectW_, aspectH_);
     if (fit.w <= 0 || fit.h <= 0) return;
-    if (!software_) {
+    // Where the window's pixels allow it, frames are drawn straight into them; otherwise into
+    // a picture of our own that is copied over, converted.
+    const std::optional<PixelOrder> direct = DrawableOrder(*screen);
+    const PixelOrder order = direct.value_or(PixelOrder::Rgba);
+    if (!software_ || software_->backend().Order() != order) {
         software_ = std::make_unique<OffscreenRenderer>(fit.w, fit.h, engine.resources, engine.log,
-                                                        PictureCache::Loading::Background);
+                                                        PictureCache::Loading::Background, order);
+        // A frame that one thread draws well within the period is drawn by it alone: a step
+        // and the drawing stay under the period even so.
+        software_->backend().SetAloneBudget(frameSeconds_ * 0.6);
     }
     software_->Resize(fit.w, fit.h);
     if (screen != screen_) exposed_ = true;
-    const bool drew = software_->DrawChanges(engine);
+    const bool bars = fit.w != screen->w || fit.h != screen->h;
+    bool drew = false;
+    if (direct) {
+        if (exposed_) {
+            if (bars) SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+            software_->Invalidate();
+        }
+        drew = software_->DrawChangesInto(engine, screen, fit.x, fit.y);
+    } else {
+        drew = software_->DrawChanges(engine);
+    }
     if (!software_->surface() || (!drew && !exposed_)) return;
     if (exposed_) {
-        if (fit.w != screen->w || fit.h != screen->h)
-            SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
-        SDL_Rect at{fit.x, fit.y, fit.w, fit.h};
-        SDL_BlitSurface(software_->surface(), nullptr, screen, &at);
+        if (!direct) {
+            if (bars) SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+            SDL_Rect at{fit.x, fit.y, fit.w, fit.h};
+            SDL_BlitSurface(software_->surface(), nullptr, screen, &at);
+        }
         SDL_UpdateWindowSurface(window_);
     } else {
         // Only the parts that changed go to the window.
@@ -248,7 +282,7 @@ void WindowFrontend::PresentSoftware(Engine& engine) {
         for (const RowSpan& span : software_->ChangedRows()) {
             SDL_Rect from{span.left, span.begin, span.Columns(), span.Rows()};
             SDL_Rect to{fit.x + span.left, fit.y + span.begin, span.Columns(), span.Rows()};
-            SDL_BlitSurface(software_->surface(), &from, screen, &to);
+            if (!direct) SDL_BlitSurface(software_->surface(), &from, screen, &to);
             rects.push_back(to);
         }
         SDL_UpdateWindowSurfaceRects(window_, rects.data(), int(rects.size()));
