@@ -171,12 +171,15 @@ class Ai {
     void WatchLevel();
     bool Expert() const { return level_ == ComputerLevel::Expert && mind_; }
     // The expert's choices where the easy computer takes its first possibility: the swap
-    // card, what becomes of the card on offer, the card given away and where.
+    // card, what becomes of the card on offer, what else it lays from its hand, the card
+    // given away and where.
     void ExpertSwap();
     void ExpertOffered();
+    void ExpertArrange();
     void ExpertPay();
     void PrepareOffered();
     void PlayOffered(const expert::Move& move);
+    void PlayArrange(const expert::Move& move);
     void PlayPay(const expert::Move& move);
     platform::Routine AwaitAnswer(expert::Decision decision,
                                   std::function<void(const expert::Move&)> then);

@@ -141,9 +141,42 @@ void Ai::PlayOffered(const Move& move) {
             return SetAiState(AiState::TryCardInPile);
         case Move::Kind::Pay:
         case Move::Kind::Swap:
+        case Move::Kind::HandMeld:
+        case Move::Kind::AddFromHand:
+        case Move::Kind::KeepHand:
             break;
     }
     SetAiState(AiState::JoinToMeld);
+}
+
+void Ai::ExpertArrange() {
+    engine_.routines.Start(
+        node_, AwaitAnswer(Decision::Arrange, [this](const Move& move) { PlayArrange(move); }));
+}
+
+void Ai::PlayArrange(const Move& move) {
+    Card* card = OwnCard(move.card);
+    const bool inHand = card && card->parentSlot == OwnHand();
+    switch (move.kind) {
+        case Move::Kind::HandMeld: {
+            if (!inHand || !TableTakes(card, getEmptyMeld())) break;
+            std::vector<Card*> partners;
+            for (int i = 0; i < move.partnerCount; ++i)
+                partners.push_back(OwnCard(move.partners[i]));
+            if (std::find(partners.begin(), partners.end(), nullptr) != partners.end()) break;
+            return MeldCardWithParnersCardsToEmptyMeld(card, partners, AiState::ComboMelds);
+        }
+        case Move::Kind::AddFromHand: {
+            CardSlot* meld = OwnMelds()[move.meld];
+            if (!inHand || !TableTakes(card, meld)) break;
+            const float time = MoveCardTo(card, meld, false, false, false);
+            engine_.tweens.DelayedCall(node_, time, [this] { SetAiState(AiState::SplitMelds); });
+            return;
+        }
+        default:
+            break;
+    }
+    SetAiState(AiState::Hand4or3Cards);
 }
 
 void Ai::ExpertPay() {

@@ -175,6 +175,8 @@ void Ai::OnJoinToMeld() {
 
 void Ai::OnKeepAdding() {
     PlayingCard = nullptr;
+    // The expert chooses which hand cards join its melds with the rest of what it lays.
+    if (Expert()) return SetAiState(AiState::SplitMelds);
     const std::vector<Card*> hand = OwnHand()->CardsList;
     for (Card* card : hand) {
         const float time = TryToInsertCardInMelds(card);
@@ -187,6 +189,7 @@ void Ai::OnKeepAdding() {
 }
 
 void Ai::OnComboMelds() {
+    if (Expert()) return ExpertArrange();
     const std::vector<Card*> hand = OwnHand()->CardsList;
     for (Card* card : hand) {
         std::vector<Card*> partners = FindPartners(*card, CandidatesForHandCard(*card));

@@ -164,6 +164,10 @@ int CarefulCard(const Table& t, int s) {
 void GreedyPay(Table& t, int s) {
     t.CheckEnd();
     if (t.outcome != Outcome::None) return;
+    if (t.stopBeforePay) {
+        t.stopBeforePay = false;
+        return;
+    }
     const int card = s == t.carefulSide ? CarefulCard(t, s) : WorstCard(t.side[s]);
     if (card == 0) {
         t.toMove = int8_t(1 - s);
@@ -264,6 +268,87 @@ void PlayOut(Table& t, int maxTurns) {
     if (t.outcome == Outcome::None) t.outcome = Outcome::Tie;
 }
 
+namespace {
+
+// A new meld's cards, in id order (the places left over are 0, first).
+std::array<int, 4> MeldCards(const Move& m) {
+    std::array<int, 4> cards{m.card, 0, 0, 0};
+    for (int k = 0; k < m.partnerCount; ++k) cards[k + 1] = m.partners[k];
+    std::sort(cards.begin(), cards.end());
+    return cards;
+}
+
+// Every set of partners among `c` that lays a meld with `x`, the easy computer's first.
+void AddMeldMoves(std::vector<Move>& out, Move::Kind kind, const Cards& c, int x) {
+    auto add = [&out, kind, x](std::initializer_list<int> partners) {
+        Move m{.kind = kind, .card = int8_t(x)};
+        for (int p : partners) m.partners[m.partnerCount++] = int8_t(p);
+        if (std::find(out.begin(), out.end(), m) == out.end()) out.push_back(m);
+    };
+    std::array<int8_t, 3> greedy{};
+    const int greedyCount = FindPartners(c, x, greedy);
+    if (greedyCount == 2) add({greedy[0], greedy[1]});
+    if (greedyCount == 3) add({greedy[0], greedy[1], greedy[2]});
+    const int r = RankOf(x);
+    if (r <= 8 && c.Has(x + 1) && c.Has(x + 2)) add({x + 1, x + 2});
+    if (r >= 2 && r <= 9 && c.Has(x - 1) && c.Has(x + 1)) add({x - 1, x + 1});
+    if (r >= 3 && c.Has(x - 1) && c.Has(x - 2)) add({x - 1, x - 2});
+    std::vector<int> same;
+    for (int s4 = 3; s4 >= 0; --s4) {
+        const int other = 10 * s4 + r;
+        if (other != x && c.Has(other)) same.push_back(other);
+    }
+    for (size_t i = 0; i < same.size(); ++i) {
+        for (size_t j = i + 1; j < same.size(); ++j) add({same[i], same[j]});
+    }
+    if (same.size() == 3) add({same[0], same[1], same[2]});
+}
+
+}  // namespace
+
+std::vector<Move> ArrangeMoves(const Table& t) {
+    std::vector<Move> out;
+    const int s = t.toMove;
+    const SideCards& sc = t.side[s];
+    // The easy computer's: the first hand card with partners, else nothing more.
+    if (sc.EmptyMeld() >= 0) {
+        for (int i = 0; i < sc.hand.n && out.empty(); ++i) {
+            const int x = sc.hand[i];
+            std::array<int8_t, 3> partners{};
+            const int n = FindPartners(Candidates(sc, x), x, partners);
+            if (n == 0) continue;
+            Move m{.kind = Move::Kind::HandMeld, .card = int8_t(x), .partnerCount = int8_t(n)};
+            m.partners = partners;
+            out.push_back(m);
+        }
+    }
+    if (out.empty()) out.push_back({.kind = Move::Kind::KeepHand});
+    if (sc.EmptyMeld() >= 0) {
+        // A meld is found from each of its cards: keep the first of each set of cards.
+        for (int i = 0; i < sc.hand.n; ++i) {
+            const int x = sc.hand[i];
+            std::vector<Move> mine;
+            AddMeldMoves(mine, Move::Kind::HandMeld, Candidates(sc, x), x);
+            for (const Move& m : mine) {
+                const bool found = std::any_of(out.begin(), out.end(), [&m](const Move& o) {
+                    return o.kind == Move::Kind::HandMeld && MeldCards(o) == MeldCards(m);
+                });
+                if (!found) out.push_back(m);
+            }
+        }
+    }
+    for (int i = 0; i < sc.hand.n; ++i) {
+        for (int m = 0; m < 3; ++m) {
+            if (sc.melds[m].n > 2 && sc.Accepts(m, sc.hand[i])) {
+                out.push_back(
+                    {.kind = Move::Kind::AddFromHand, .card = sc.hand[i], .meld = int8_t(m)});
+            }
+        }
+    }
+    if (out.front().kind != Move::Kind::KeepHand) out.push_back({.kind = Move::Kind::KeepHand});
+    return out;
+}
+
 std::vector<Move> OfferedMoves(const Table& t) {
     std::vector<Move> out;
     const int s = t.toMove;
@@ -271,31 +356,7 @@ std::vector<Move> OfferedMoves(const Table& t) {
     const SideCards& sc = t.side[s];
     if (x == 0) return out;
     if (!t.AtLimit(s)) {
-        const Cards c = Candidates(sc, x);
-        std::array<int8_t, 3> greedy{};
-        const int greedyCount = sc.EmptyMeld() >= 0 ? FindPartners(c, x, greedy) : 0;
-        auto add = [&out, x](std::initializer_list<int> partners) {
-            Move m{.kind = Move::Kind::NewMeld, .card = int8_t(x)};
-            for (int p : partners) m.partners[m.partnerCount++] = int8_t(p);
-            if (std::find(out.begin(), out.end(), m) == out.end()) out.push_back(m);
-        };
-        if (greedyCount == 2) add({greedy[0], greedy[1]});
-        if (greedyCount == 3) add({greedy[0], greedy[1], greedy[2]});
-        if (sc.EmptyMeld() >= 0) {
-            const int r = RankOf(x);
-            if (r <= 8 && c.Has(x + 1) && c.Has(x + 2)) add({x + 1, x + 2});
-            if (r >= 2 && r <= 9 && c.Has(x - 1) && c.Has(x + 1)) add({x - 1, x + 1});
-            if (r >= 3 && c.Has(x - 1) && c.Has(x - 2)) add({x - 1, x - 2});
-            std::vector<int> same;
-            for (int s4 = 3; s4 >= 0; --s4) {
-                const int other = 10 * s4 + r;
-                if (other != x && c.Has(other)) same.push_back(other);
-            }
-            for (size_t i = 0; i < same.size(); ++i) {
-                for (size_t j = i + 1; j < same.size(); ++j) add({same[i], same[j]});
-            }
-            if (same.size() == 3) add({same[0], same[1], same[2]});
-        }
+        if (sc.EmptyMeld() >= 0) AddMeldMoves(out, Move::Kind::NewMeld, Candidates(sc, x), x);
         for (int m = 0; m < 3; ++m) {
             if (sc.melds[m].n > 2 && sc.Accepts(m, x)) {
                 out.push_back({.kind = Move::Kind::JoinMeld, .card = int8_t(x), .meld = int8_t(m)});
@@ -378,6 +439,17 @@ void Apply(Table& t, const Move& m) {
             return GiveAway(t, s, m.card, m.meld, true);
         case Move::Kind::Swap:
             return;
+        case Move::Kind::HandMeld:
+            sc.hand.Remove(m.card);
+            OpenMeld(sc, sc.EmptyMeld(), m.card, m.partners.data(), m.partnerCount);
+            return FinishTurn(t, s, false);
+        case Move::Kind::AddFromHand:
+            sc.hand.Remove(m.card);
+            sc.AddToMeld(m.meld, m.card);
+            return FinishTurn(t, s, false);
+        case Move::Kind::KeepHand:
+            Hand4or3(t, s);
+            return GreedyPay(t, s);
     }
 }
 

@@ -20,6 +20,9 @@ struct Move {
         OfferedToCentre,  // the turned-up stock card is passed on: centre, or forced (`meld`)
         Pay,              // a hand card given away: centre (meld -1) or forced onto `meld`
         Swap,             // the hand card laid on the swap place
+        HandMeld,         // hand card `card` opens an empty meld with partners
+        AddFromHand,      // hand card `card` joins own meld `meld`
+        KeepHand,         // no more melds from the hand this turn: on to the card given away
     };
     Kind kind = Kind::Pay;
     int8_t card = 0;
@@ -41,6 +44,10 @@ void PlayOut(Table& t, int maxTurns);
 std::vector<Move> OfferedMoves(const Table& t);
 // The hand cards it may give away, each to the centre and onto every meld that takes it.
 std::vector<Move> PayMoves(const Table& t);
+// What the side to move may still lay from its hand once the card on offer is dealt with: a
+// new meld (each set of partners), a card onto an own meld, or nothing more; the easy
+// computer's own first.
+std::vector<Move> ArrangeMoves(const Table& t);
 // The hand cards of side s it may lay on the swap place, the easy computer's choice first.
 std::vector<Move> SwapMoves(const Table& t, int s);
 

@@ -152,10 +152,13 @@ std::vector<Cards> LikelyHands(const Observation& seen, Rng& rng, int draws) {
     Unseen pool = UnseenCards(seen);
     for (int d = 0; d < draws; ++d) {
         for (int i = pool.n - 1; i > 0; --i) std::swap(pool.id[i], pool.id[rng.Below(i + 1)]);
-        Cards hand = given;
-        for (int next = 0; hand.n < seen.otherHandCount && next < pool.n;) {
+        // The cards it was dealt come first in its hand, the ones seen arriving after them
+        // (on a tie the easy computer gives away the first of its least useful cards).
+        Cards hand;
+        for (int next = 0; hand.n + given.n < seen.otherHandCount && next < pool.n;) {
             hand.Add(pool.id[next++]);
         }
+        for (int i = 0; i < given.n; ++i) hand.Add(given[i]);
         const int wrong = Contradictions(seen, hand);
         if (wrong < fewest) {
             fewest = wrong;
@@ -227,9 +230,21 @@ std::vector<Move> Choices(const Observation& seen, Decision decision) {
             return OfferedMoves(seen.table);
         case Decision::Pay:
             return PayMoves(seen.table);
+        case Decision::Arrange:
+            return ArrangeMoves(seen.table);
     }
     return {};
 }
+
+namespace {
+
+// A take of the card on offer: the card given away after it is chosen by a search of its own.
+bool TakesOffered(Decision decision, const Move& m) {
+    return decision == Decision::Offered &&
+           (m.kind == Move::Kind::NewMeld || m.kind == Move::Kind::JoinMeld);
+}
+
+}  // namespace
 
 Move Decide(const Observation& seen, Decision decision, uint64_t seed, const Budget& budget) {
     const std::vector<Move> choices = Choices(seen, decision);
@@ -239,6 +254,9 @@ Move Decide(const Observation& seen, Decision decision, uint64_t seed, const Bud
     const int count = int(choices.size());
     const int deals = std::clamp(budget.playouts / count, budget.fewestDeals, budget.mostDeals);
     std::vector<int> score(choices.size(), 0);
+    // A take is weighed at its best give-away: each give-away's score over the same deals (the
+    // give-aways after a take are the same on every deal: they follow from the seat's cards).
+    std::vector<std::vector<int>> payScore(choices.size());
     Rng rng(seed);
     const std::vector<Cards> hands =
         seen.otherActs.empty() ? std::vector<Cards>{} : LikelyHands(seen, rng, budget.handsWeighed);
@@ -252,6 +270,23 @@ Move Decide(const Observation& seen, Decision decision, uint64_t seed, const Bud
             Table t = dealt;
             if (decision == Decision::Swap) {
                 ApplySwap(t, seen.seat, choices[c].card, first);
+            } else if (TakesOffered(decision, choices[c])) {
+                t.stopBeforePay = true;
+                Apply(t, choices[c]);
+                t.stopBeforePay = false;
+                const std::vector<Move> pays = t.outcome == Outcome::None && t.toMove == seen.seat
+                                                   ? PayMoves(t)
+                                                   : std::vector<Move>{};
+                if (!pays.empty()) {
+                    payScore[c].resize(pays.size(), 0);
+                    for (size_t k = 0; k < pays.size(); ++k) {
+                        Table u = t;
+                        Apply(u, pays[k]);
+                        PlayOut(u, budget.longestPlayout);
+                        payScore[c][k] += Score(u, seen.seat);
+                    }
+                    continue;
+                }
             } else {
                 Apply(t, choices[c]);
             }
@@ -260,7 +295,9 @@ Move Decide(const Observation& seen, Decision decision, uint64_t seed, const Bud
         }
     }
     int best = 0;
-    for (int c = 1; c < count; ++c) {
+    for (int c = 0; c < count; ++c) {
+        if (!payScore[c].empty())
+            score[c] += *std::max_element(payScore[c].begin(), payScore[c].end());
         if (score[c] > score[best]) best = c;
     }
     return choices[best];

@@ -51,7 +51,9 @@ struct Observation {
     bool operator==(const Observation& o) const;
 };
 
-enum class Decision : int8_t { Swap, Offered, Pay };
+// The swap card; the card on offer; the card given away; what else to lay from the hand once
+// the card on offer is dealt with (asked again after each meld or card it lays).
+enum class Decision : int8_t { Swap, Offered, Pay, Arrange };
 
 struct Budget {
     int playouts = 6000;  // spread over the choices

@@ -74,6 +74,8 @@ struct Table {
     // In a play-out the searching side gives away, of its least useful cards, one the other
     // side's dealt hand and melds cannot take (the other side plays as the easy computer).
     int8_t carefulSide = -1;
+    // The turn stops before its card is given away (the searcher weighs each give-away).
+    bool stopBeforePay = false;
 
     bool AtLimit(int s) const { return side[s].Total() == handMax + 1; }
     bool OnOffer() const { return stockTopUp || centre != 0; }

@@ -144,6 +144,58 @@ TEST(Expert, PlaysOnlyMovesTheTableTakesAndFinishesItsGames) {
     play(11, {ComputerLevel::Easy, ComputerLevel::Expert}, 2);
 }
 
+// What the expert may still lay from its hand: the easy computer's choice first, each set of
+// cards once however many of its cards find it, every hand card that fits an own meld of three
+// or more, and laying nothing more always among them.
+TEST(Expert, ItsHandMeldChoicesAreEachMeldOnceWithTheEasyOneFirst) {
+    using K = expert::Move::Kind;
+    struct Case {
+        const char* what;
+        std::vector<int> hand;
+        std::vector<std::vector<int>> melds;  // the seat's, as runs or equal ranks
+        size_t newMelds;                      // distinct sets of cards
+        size_t adds;
+        K first;
+    };
+    const Case cases[] = {
+        // 3, 4, 5 of one suit: the same run from each of its cards.
+        {"one run", {3, 4, 5, 29}, {}, 1, 0, K::HandMeld},
+        // 3, 4, 5, 6: runs 3-5 and 4-6.
+        {"two runs in four", {3, 4, 5, 6}, {}, 2, 0, K::HandMeld},
+        // Three 7s and 7, 8, 9 of one suit sharing its 7: the rank meld and the run.
+        {"a run or a rank", {7, 8, 9, 17, 27}, {}, 2, 0, K::HandMeld},
+        // Four 2s: each three of them and all four.
+        {"four of a rank", {2, 12, 22, 32}, {}, 5, 0, K::HandMeld},
+        // Nothing to lay; the 4 fits the run 1-3, the 16 the rank meld of 6s.
+        {"only adds", {4, 16, 29}, {{1, 2, 3}, {6, 26, 36}}, 0, 2, K::KeepHand},
+        // All three melds taken: no new meld, however the hand fits.
+        {"no empty meld", {11, 12, 13, 4}, {{1, 2, 3}, {6, 26, 36}, {38, 39, 40}}, 0, 1,
+         K::KeepHand},
+    };
+    for (const Case& c : cases) {
+        expert::Table t;
+        t.toMove = 1;
+        expert::SideCards& me = t.side[1];
+        for (int id : c.hand) me.hand.Add(id);
+        for (size_t m = 0; m < c.melds.size(); ++m) {
+            for (int id : c.melds[m]) me.AddToMeld(int(m), id);
+        }
+        const std::vector<expert::Move> moves = expert::ArrangeMoves(t);
+        ASSERT_FALSE(moves.empty()) << c.what;
+        EXPECT_EQ(moves.front().kind, c.first) << c.what;
+        size_t newMelds = 0, adds = 0, keeps = 0;
+        for (const expert::Move& m : moves) {
+            newMelds += m.kind == K::HandMeld;
+            adds += m.kind == K::AddFromHand;
+            keeps += m.kind == K::KeepHand;
+            if (m.kind == K::AddFromHand) EXPECT_TRUE(me.Accepts(m.meld, m.card)) << c.what;
+        }
+        EXPECT_EQ(newMelds, c.newMelds) << c.what;
+        EXPECT_EQ(adds, c.adds) << c.what;
+        EXPECT_EQ(keeps, 1u) << c.what;
+    }
+}
+
 // With a window the answer is looked for once a frame instead of waited for: the games still
 // end, each move still one the table takes.
 TEST(Expert, ThinkingLookedForOnceAFrameStillFinishesTheGame) {
