@@ -36,11 +36,12 @@ constexpr double kResultViewing = 4;      // the result is looked at before the 
 constexpr double kFailureShown = 1.5;     // a failed meeting stays on screen before the exit
 constexpr double kLookAtTheLobby = 1;     // before a button of the lobby is chosen
 constexpr double kComeBack = 60;          // the longest a cut connection may take to return
-constexpr double kRematchWait = 120;       // simulated seconds, and at least
-constexpr double kRematchWall = 60;        // wall seconds, for the other wish to come
+constexpr double kRematchWait = 120;      // simulated seconds, and at least
+constexpr double kRematchWall = 60;       // wall seconds, for the other wish to come
 constexpr double kLeaveAnswer = 10;       // wall seconds the service may take to answer a leave
 constexpr int kCodeTries = 5;             // a code no open room has is typed this often
 constexpr double kRetypePause = 1;        // after the keypad has shaken the code out
+constexpr int kMeetingsAgain = 3;         // lobby buttons pressed again after an early leave
 
 class OnlineRun {
   public:
@@ -70,20 +71,26 @@ class OnlineRun {
         if (!StepUntil([this] { return OnMainMenu(); }, 60))
             return Fail("the main menu never opened");
         Meet();
-        // Waiting for an opponent has no time limit; only a failure ends it.
-        while (!failure_ && !InGame()) {
-            Frame();
-            if (std::exchange(retypeCode_, false)) {
-                StepUntil([] { return false; }, kRetypePause);
-                TypeCode();
-            }
-        }
+        WaitForTheGame();
         if (failure_) {
             StepUntil([] { return false; }, kFailureShown);
             return Fail(*failure_);
         }
         for (int k = 1; k <= command_.games; ++k) {
-            if (!PlayOne(k)) return {1, k - 1};
+            // An opponent that left before the first deal (its join's answer lost to a cut,
+            // say) sends this player back to the lobby: it presses its button again.
+            while (k == 1 && !PlayOne(k)) {
+                if (!BackInTheLobby()) return {1, 0};
+                if (++meetingsAgain_ > kMeetingsAgain)
+                    return Fail("the opponent left before the first deal, again and again");
+                engine_.log.Line(
+                    "TARABEL515: Back in the lobby before the first deal; meeting again");
+                if (!PressTheLobbysButton())
+                    return Fail(failure_.value_or("the lobby did not open"));
+                WaitForTheGame();
+                if (failure_) return Fail(*failure_);
+            }
+            if (k > 1 && !PlayOne(k)) return {1, k - 1};
             if (k < command_.games && !Rematch()) return Fail("the rematch did not start");
         }
         Goodbye();
@@ -120,20 +127,24 @@ class OnlineRun {
         // As a player would: the main menu's buttons go, the lobby comes, one of its buttons is
         // pressed, and in key mode the keypad. (The game-choice screen between the main menu and
         // the lobby is passed over: it turns back a machine with no network but loopback.)
-        OnlinePlay& online = game_.online();
         Buttons_Manager_Main_Menu& menu = game_.menus().mainMenu();
         StepUntil([&] { return menu.PlayButton_().Touchable(); }, 10);
         menu.HideButtons();
         game_.scenes().GoToSceneWithDelay(GameScene::_06_Lobby_, 0.5);
+        PressTheLobbysButton();
+    }
+
+    bool PressTheLobbysButton() {
+        OnlinePlay& online = game_.online();
         if (!StepUntil([&] { return online.lobby && online.lobby->ExitButton().Touchable(); },
                        10)) {
             failure_ = "the lobby did not open";
-            return;
+            return false;
         }
         StepUntil([] { return false; }, kLookAtTheLobby);
         if (!online.lobby) {
             failure_ = "the lobby closed by itself";
-            return;
+            return false;
         }
         Lobby& lobby = *online.lobby;
         ui::Button& button = command_.mode == "lock"     ? lobby.LockButton()
@@ -141,6 +152,22 @@ class OnlineRun {
                                                          : lobby.KeyButton();
         button.node().touch->onClick();
         if (command_.mode.rfind("key:", 0) == 0) TypeCode();
+        return !failure_;
+    }
+
+    // Waiting for an opponent has no time limit; only a failure ends it.
+    void WaitForTheGame() {
+        while (!failure_ && !InGame()) {
+            Frame();
+            if (std::exchange(retypeCode_, false)) {
+                StepUntil([] { return false; }, kRetypePause);
+                TypeCode();
+            }
+        }
+    }
+
+    bool BackInTheLobby() const {
+        return game_.scenes().CurrentScene() == GameScene::_06_Lobby_ && !InGame();
     }
 
     void TypeCode() {
@@ -228,8 +255,12 @@ class OnlineRun {
         turns_ = 0;
         result_ = GameState::Idle;
         const bool finished = StepUntil(
-            [this] { return gm_.gameState() == GameState::GameFinished || ConnectionLost(); },
+            [this] {
+                return gm_.gameState() == GameState::GameFinished || ConnectionLost() ||
+                       BackInTheLobby();
+            },
             kLongestGame);
+        if (BackInTheLobby()) return false;  // the caller meets again
         if (ConnectionLost()) {
             err_ << fmt::format("game {}: the connection to the room service was lost\n", number);
             return false;
@@ -313,6 +344,7 @@ class OnlineRun {
     Subscriptions watch_;
     std::optional<std::string> failure_;
     int badCodes_ = 0;         // codes the keypad shook out
+    int meetingsAgain_ = 0;    // lobby buttons pressed again after an opponent left early
     bool retypeCode_ = false;  // the code is to be typed again
     GameState result_ = GameState::Idle;
     GameState lastTurn_ = GameState::Idle;
