@@ -56,6 +56,18 @@ bool NoLineStart(const std::string& ch) {
     return false;
 }
 
+// The katakana block, the prolonged-sound mark among them: U+30A1 to U+30FF.
+bool IsKatakana(const std::string& ch) {
+    if (ch.size() != 3 || static_cast<unsigned char>(ch[0]) != 0xE3) return false;
+    const auto b1 = static_cast<unsigned char>(ch[1]);
+    const auto b2 = static_cast<unsigned char>(ch[2]);
+    return (b1 == 0x82 && b2 >= 0xA1) || b1 == 0x83;
+}
+
+bool EndsInKatakana(const std::string& word) {
+    return word.size() >= 3 && IsKatakana(word.substr(word.size() - 3));
+}
+
 // One paragraph as pieces that may start a new line: words with the space before them, or
 // single CJK characters.
 std::vector<std::string> Pieces(const std::string& line) {
@@ -76,8 +88,9 @@ std::vector<std::string> Pieces(const std::string& line) {
             word.assign(1, ' ');
         } else if (BreaksAnywhere(ch)) {
             // A closing mark or a small kana never starts a line: it stays with the
-            // character before it.
-            if (NoLineStart(ch) && !word.empty()) {
+            // character before it. A katakana word (a borrowed one, as "computer") is
+            // kept whole, as a word of spaced writing is.
+            if ((NoLineStart(ch) || (IsKatakana(ch) && EndsInKatakana(word))) && !word.empty()) {
                 word += ch;
                 continue;
             }

@@ -96,6 +96,22 @@ TEST_F(FittedTextTest, CjkLinesAreBalancedAndNoMarkStartsOne) {
     }
 }
 
+// A katakana word is kept whole, as a spaced word is: the notice that the computer plays on
+// breaks after the first sentence, not inside "computer".
+TEST_F(FittedTextTest, AKatakanaWordIsNotBrokenAcrossLines) {
+    const std::string text = "対戦相手が退出しました。コンピューターが代わりに続けます";
+    for (float width : {3.0f, 4.0f, 5.0f}) {
+        const std::vector<std::string> lines = ui::WrapLines(desktop, text, width, 0.3f, true);
+        ASSERT_GE(lines.size(), 2u) << width;
+        for (const std::string& line : lines) {
+            const bool whole = line.find("コンピューター") != std::string::npos;
+            const bool part = line.find("コン") != std::string::npos ||
+                              line.find("ター") != std::string::npos;
+            EXPECT_TRUE(whole || !part) << width << ": " << line;
+        }
+    }
+}
+
 TEST_F(FittedTextTest, ATinyBoxShrinksTheTextRatherThanLetItOut) {
     const ui::TextBox box{1, 0.3f, 0.5f, true};
     const ui::FittedText f =
