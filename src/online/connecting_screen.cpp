@@ -28,8 +28,8 @@ constexpr float kBlockerDepth = -39;  // behind everything of the screen, over t
 constexpr Vec3 kSwordSize{1.1f, 4.1f, 0};
 constexpr float kColumnX = 3.333f;  // each player's sword, flag and name stand in a column
 constexpr float kFlagY = 3.3f;
-constexpr float kPlateY = 2.55f;    // the name's plate, between the flag and the sword's tip
-constexpr float kCodeY = -3.9f;  // under the spinners
+constexpr float kPlateY = 2.55f;  // the name's plate, between the flag and the sword's tip
+constexpr float kCodeY = -3.9f;   // under the spinners
 // The menus' dark plate with cream words, as under the lobby's buttons.
 constexpr const char* kPlate = "PlayScreen/PileCounterCapsule";
 const Color kCream = Color::FromHex(0xFBF6E9);
@@ -72,8 +72,8 @@ ConnectingScreen::ConnectingScreen(PlayContext& game, Network_Manager& network,
     codePlate_.localPosition = {0, kCodeY, kNameDepth + 0.01f};
     codePlate_.sprite = platform::Sprite{.picture = kPlate, .size = {8, 1, 0}, .visible = false};
     code_.localPosition = {0, kCodeY, kNameDepth};
-    code_.text = platform::Text{
-        .text = "", .height = 0.6f, .color = kCream, .bold = true, .visible = false};
+    code_.text =
+        platform::Text{.text = "", .height = 0.6f, .color = kCream, .bold = true, .visible = false};
     platform::TouchArea tap;
     tap.halfExtents = {3, 0.6f, 0};
     tap.enabled = false;
@@ -138,8 +138,7 @@ ConnectingScreen::Player ConnectingScreen::MakePlayer(const std::string& who,
         .picture = kPlate, .size = {kNameWidest, kPlateHeight, 0}, .visible = false};
     p.name = &p.plate->AddChild(who + "UserName");
     p.name->localPosition = {0, 0, -0.01f};
-    p.name->text =
-        platform::Text{.text = "", .height = kNameHeight, .color = kCream, .bold = true};
+    p.name->text = platform::Text{.text = "", .height = kNameHeight, .color = kCream, .bold = true};
     return p;
 }
 
@@ -189,8 +188,11 @@ void ConnectingScreen::Fall(Player& p, float x, float spinDelay) {
     p.sword->localEuler = {0, 0, 0};
     p.sword->localPosition = {x, H + 5, kDepth};
     tweens.LocalMove(*p.sword, {x, 0, kDepth}, 0.5f).SetEase(Ease::OutSine);
-    p.flag->localPosition = {x, H + 5 + kFlagY, kDepth};
-    tweens.LocalMove(*p.flag, {x, kFlagY, kDepth}, 0.5f).SetEase(Ease::OutSine);
+    // A flag already standing in its place (the key's own, over the keypad) stays there.
+    if (!p.flag->sprite->visible || p.flag->localPosition.y != kFlagY) {
+        p.flag->localPosition = {x, H + 5 + kFlagY, kDepth};
+        tweens.LocalMove(*p.flag, {x, kFlagY, kDepth}, 0.5f).SetEase(Ease::OutSine);
+    }
     p.spinner->sprite->visible = true;
     p.spinner->SetAlpha(0);
     tweens.Fade(*p.spinner, 1, 0.5f).SetDelay(spinDelay);
@@ -241,6 +243,11 @@ void ConnectingScreen::InitUIForPrivateKey() {
     status_.SetAlpha(0);
     tweens.Fade(status_, 1, 0.5f);
     tweens.ColorTo(status_, kGreen, 0.1f);
+    // The player's own flag stands over its name while the code is typed.
+    SetFlag(local_, network_.LocalIsoCode());
+    local_.flag->localPosition = {-kColumnX, kFlagY, kDepth};
+    local_.flag->SetAlpha(1);
+    local_.flag->sprite->visible = true;
 }
 
 void ConnectingScreen::setUserNames() {
@@ -366,10 +373,10 @@ void ConnectingScreen::GoBackTomainMenu() {
 void ConnectingScreen::ShowRoomCode(const std::string& code) {
     Language_Manager& words = game_.languageManager();
     const float widest = 2 * game_.room().Width() - 2.5f;
-    ui::SetFittedText(code_,
-                      words.GetWord("_ROOM_CODE_") + ": " + code + "   (" +
-                          words.GetWord("_SHARE_CODE_") + ")",
-                      {widest, 0.7f, 0.6f});
+    ui::SetFittedText(
+        code_,
+        words.GetWord("_ROOM_CODE_") + ": " + code + "   (" + words.GetWord("_SHARE_CODE_") + ")",
+        {widest, 0.7f, 0.6f});
     code_.text->visible = true;
     code_.touch->enabled = true;
     const float width =

@@ -176,7 +176,8 @@ TEST_P(NewRoomTest, ANewRoomShowsNoOpponentUntilOneJoins) {
     ConnectingScreen& screen = *online().connecting;
     ASSERT_TRUE(StepUntil(
         [&] {
-            return keypad ? screen.password().Digit(0).Touchable() : screen.roomCode().touch->enabled;
+            return keypad ? screen.password().Digit(0).Touchable()
+                          : screen.roomCode().touch->enabled;
         },
         10));
     StepUntil([] { return false; }, 1);
@@ -187,6 +188,10 @@ TEST_P(NewRoomTest, ANewRoomShowsNoOpponentUntilOneJoins) {
     EXPECT_EQ(name->text->text, "");
     EXPECT_FALSE(screen.namePlate(false).sprite->visible);
     EXPECT_FALSE(screen.flag(false).sprite->visible);
+    // The player's own flag and name stand on both screens, the keypad's too.
+    EXPECT_TRUE(screen.flag(true).sprite->visible);
+    EXPECT_EQ(screen.flag(true).sprite->picture, "WorldFlags/flag-es");
+    EXPECT_TRUE(screen.namePlate(true).sprite->visible);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, NewRoomTest, ::testing::Bool(),
@@ -223,8 +228,7 @@ TEST_P(MeetingScreensTest, BothScreensShowBothFlagsAndTheNamesOnPlates) {
     }
     // Both screens, once the swords have crossed and before the table opens.
     auto crossed = [](Side& s) { return s.link.gameStarting && s.h->game.online().connecting; };
-    ASSERT_TRUE(StepUntil([&] { return crossed(*owner) && crossed(*guest); }, 20))
-        << guest->Tail();
+    ASSERT_TRUE(StepUntil([&] { return crossed(*owner) && crossed(*guest); }, 20)) << guest->Tail();
     StepUntil([] { return false; }, 0.5);
     struct Case {
         ConnectingScreen& screen;
@@ -234,15 +238,15 @@ TEST_P(MeetingScreensTest, BothScreensShowBothFlagsAndTheNamesOnPlates) {
          {Case{host, "es", "jp", "Ana", "Lu"}, Case{joiner, "jp", "es", "Lu", "Ana"}}) {
         SCOPED_TRACE(c.myName);
         EXPECT_EQ(c.screen.flag(true).sprite->picture, std::string("WorldFlags/flag-") + c.mine);
-        EXPECT_EQ(c.screen.flag(false).sprite->picture,
-                  std::string("WorldFlags/flag-") + c.theirs);
+        EXPECT_EQ(c.screen.flag(false).sprite->picture, std::string("WorldFlags/flag-") + c.theirs);
         EXPECT_TRUE(c.screen.flag(true).sprite->visible);
         EXPECT_TRUE(c.screen.flag(false).sprite->visible);
         for (bool local : {true, false}) {
             const platform::Node& plate = c.screen.namePlate(local);
             EXPECT_TRUE(plate.sprite->visible);
-            EXPECT_EQ(plate.Find(local ? "localPlayerUserName" : "remotePlayerUserName")->text->text,
-                      local ? c.myName : c.theirName);
+            EXPECT_EQ(
+                plate.Find(local ? "localPlayerUserName" : "remotePlayerUserName")->text->text,
+                local ? c.myName : c.theirName);
         }
     }
 }

@@ -105,8 +105,8 @@ TEST_F(FittedTextTest, AKatakanaWordIsNotBrokenAcrossLines) {
         ASSERT_GE(lines.size(), 2u) << width;
         for (const std::string& line : lines) {
             const bool whole = line.find("コンピューター") != std::string::npos;
-            const bool part = line.find("コン") != std::string::npos ||
-                              line.find("ター") != std::string::npos;
+            const bool part =
+                line.find("コン") != std::string::npos || line.find("ター") != std::string::npos;
             EXPECT_TRUE(whole || !part) << width << ": " << line;
         }
     }
