@@ -20,8 +20,10 @@ constexpr float kMeetingRetryPause = 1;  // seconds
 }  // namespace
 
 bool Network_Manager::RetryMeeting(ErrorCode code) {
+    // A room whose creator waited alone holds no seat for a dropped connection: the way back
+    // is refused, and the room is made anew like any meeting cut short.
     const bool lost = code == ErrorCode::ConnectionLost || code == ErrorCode::HeartbeatTimeout ||
-                      code == ErrorCode::ConnectFailed;
+                      code == ErrorCode::ConnectFailed || code == ErrorCode::RejoinRefused;
     if (!lost || connectMode == ConnectMode::None || meetingRetries_ >= kMeetingRetries)
         return false;
     ++meetingRetries_;
