@@ -211,8 +211,9 @@ void ClientToServer::OnRoomPropertiesChanged(const PropertyTable& changes, int32
         } else if (key == online::keys::ShuffledCardsIDs) {
             if (!online::ReadShuffledOrder(value, why)) {
                 Drop(key, why);
-            } else if (shuffledOnlineCards_.empty()) {
-                // A guest that joined before a valid order stood in the room takes this one.
+            } else if (shuffledOnlineCards_.empty() || !RoomOwner_) {
+                // A guest takes each order the owner writes (at the meeting, for a rematch);
+                // a table with none yet takes the first that comes.
                 GetShuffledCardsToPlayOnlineFromRoom();
             }
         } else if (key == online::keys::PlayersReadyToChat) {
@@ -297,7 +298,8 @@ void ClientToServer::OnGameMessage(const std::string& key, const Value& value) {
     } else if (key == online::keys::UndoMeld) {
         human_.QueueAction([this] { OnUndoOnlineMeld(); });
     } else if (key == online::keys::KnockKnockKnock) {
-        OnKnockKnockKnock();
+        // Knocked on the table as the other device saw it: after the moves it sent before.
+        human_.QueueAction([this] { OnKnockKnockKnock(); });
     }
 }
 
@@ -465,6 +467,16 @@ std::vector<int32_t>& ClientToServer::ShuffleArray(std::vector<int32_t>& array,
 }
 
 void ClientToServer::SetShuffleCardsToPlayOnline() {
+    // The order is the owner's alone: two wishes made at once must not deal two stocks. The
+    // guest takes the owner's newest from the room, or waits for it before its deal.
+    if (!RoomOwner_) {
+        shuffledOnlineCards_.clear();
+        GetShuffledCardsToPlayOnlineFromRoom();
+        if (shuffledOnlineCards_.empty()) {
+            engine_.log.Line("TARABEL515-ONLINE: Waiting for the owner's Shuffled Online Cards");
+        }
+        return;
+    }
     std::vector<int32_t> order(40);
     for (int32_t i = 0; i < 40; ++i) order[size_t(i)] = i;
     ShuffleArray(order, engine_.random);
