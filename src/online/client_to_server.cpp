@@ -105,9 +105,12 @@ void ClientToServer::OnLocalMoveApplied(const MoveApplied& move) {
                                  move.card->CardID, Name(move.to)));
     const std::string digest =
         fmt::format("{:016x}", online::TableDigest(game_.dealer(), RoomOwner_));
-    SendNumbered(online::keys::CardMoved,
-                 online::WriteCardMove({network_->room().LocalActorNumber(), move.card->CardID,
-                                        move.to, digest, NextNumber()}));
+    online::CardMove sent{network_->room().LocalActorNumber(), move.card->CardID, move.to, digest,
+                          NextNumber()};
+    // The owner's table is the one both keep: with the move that ends its turn go its places,
+    // for a guest whose table turns out to differ to take.
+    if (RoomOwner_ && move.endsTurn) sent.places = online::PlacesOf(game_.dealer(), true);
+    SendNumbered(online::keys::CardMoved, online::WriteCardMove(sent));
 }
 
 void ClientToServer::ReportPlayerSortCardInHand(int32_t cardID, float dropX) {
@@ -297,6 +300,12 @@ void ClientToServer::OnGameMessage(const std::string& key, const Value& value) {
                            });
     } else if (key == online::keys::UndoMeld) {
         human_.QueueAction([this] { OnUndoOnlineMeld(); });
+    } else if (key == online::keys::TablePlaces) {
+        std::string why;
+        auto places = online::ReadPlaces(value, why);
+        if (!places) return Drop(key, why);
+        if (RoomOwner_) return Drop(key, "the owner's table is its own");
+        human_.QueueAction([this, p = std::move(places->places)] { TakeOwnersTable(p); });
     } else if (key == online::keys::KnockKnockKnock) {
         // Knocked on the table as the other device saw it: after the moves it sent before.
         human_.QueueAction([this] { OnKnockKnockKnock(); });
@@ -359,7 +368,7 @@ void ClientToServer::OnCardMoved(const Value& value) {
     const size_t queued = human_.CardQueue.size();
     human_.QueueCardMove(card, place);
     if (human_.CardQueue.size() > queued && !move->digest.empty()) {
-        expected_.push_back({move->cardID, place->SlotType, move->digest});
+        expected_.push_back({move->cardID, place->SlotType, move->digest, move->places});
     }
 }
 
@@ -578,6 +587,7 @@ void ClientToServer::OnRemoteMoveApplied(const MoveApplied& move) {
     }
     if (expected_.empty()) return;
     const std::string theirs = expected_.front().digest;
+    const online::TablePlaces ownersPlaces = std::move(expected_.front().places);
     expected_.pop_front();
     if (!move.endsTurn) return;
     const std::string ours =
@@ -593,4 +603,21 @@ void ClientToServer::OnRemoteMoveApplied(const MoveApplied& move) {
     for (const std::string& m : lastMessages_) {
         engine_.log.Line("TARABEL515: DESYNC last message: " + m);
     }
+    // Healed: the guest takes the owner's table as it is, so the game goes on alike on both.
+    if (!RoomOwner_) {
+        if (!ownersPlaces.empty()) TakeOwnersTable(ownersPlaces);
+        return;
+    }
+    engine_.log.Line("TARABEL515: DESYNC the guest is sent this table to take");
+    SendNumbered(online::keys::TablePlaces,
+                 online::WritePlaces({network_ ? network_->room().LocalActorNumber() : 0,
+                                      NextNumber(), online::PlacesOf(game_.dealer(), true)}));
+}
+
+void ClientToServer::TakeOwnersTable(const online::TablePlaces& places) {
+    if (!online::TakePlaces(game_.dealer(), game_.deck(), places, RoomOwner_)) {
+        return Drop(online::keys::TablePlaces, "its places do not fit this table");
+    }
+    engine_.log.Line(fmt::format("TARABEL515: HEALED this table takes the owner's: {:016x}",
+                                 online::TableDigest(game_.dealer(), RoomOwner_)));
 }
