@@ -486,15 +486,12 @@ void ClientToServer::SetShuffleCardsToPlayOnline() {
         }
         return;
     }
+    // The owner writes a new one every time: what its copy of the room holds is an order of
+    // its own already dealt (a copy the replay of a rejoin may have filled in again), and the
+    // guest waits for the new one.
     std::vector<int32_t> order(40);
     for (int32_t i = 0; i < 40; ++i) order[size_t(i)] = i;
     ShuffleArray(order, engine_.random);
-    if (network_ && network_->room().RoomProperties().Contains(online::keys::ShuffledCardsIDs)) {
-        GetShuffledCardsToPlayOnlineFromRoom();
-        engine_.log.Line(fmt::format("TARABEL515-ONLINE: ***ALREADY*** Shuffled Online Cards : {}",
-                                     fmt::join(shuffledOnlineCards_, ",")));
-        return;
-    }
     shuffledOnlineCards_ = order;
     Send(online::keys::ShuffledCardsIDs, Value(order));
     engine_.log.Line(
