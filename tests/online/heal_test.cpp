@@ -14,7 +14,7 @@ namespace {
 
 struct HealCase {
     const char* name;
-    bool corruptGuest;    // else the owner's table
+    bool corruptGuest;      // else the owner's table
     bool duringOwnersTurn;  // else during the guest's
 };
 void PrintTo(const HealCase& c, std::ostream* os) {
@@ -26,7 +26,8 @@ class HealTest : public OnlineTest, public ::testing::WithParamInterface<HealCas
 TEST_P(HealTest, TheGuestTakesTheOwnersTableAndBothEndAlike) {
     const HealCase& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(Meet());
-    const GameState ownersTurn = c.duringOwnersTurn ? GameState::PlayersTurn : GameState::EnemysTurn;
+    const GameState ownersTurn =
+        c.duringOwnersTurn ? GameState::PlayersTurn : GameState::EnemysTurn;
     ASSERT_TRUE(StepUntil(
         [&] {
             return owner->state() == ownersTurn && IsDuringATurn(guest->state()) &&
@@ -51,13 +52,12 @@ TEST_P(HealTest, TheGuestTakesTheOwnersTableAndBothEndAlike) {
     EXPECT_EQ(owner->link.droppedMessages + guest->link.droppedMessages, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tables, HealTest,
-    ::testing::Values(HealCase{"GuestOutOfStepInTheOwnersTurn", true, true},
-                      HealCase{"OwnerOutOfStepInItsOwnTurn", false, true},
-                      HealCase{"GuestOutOfStepInItsOwnTurn", true, false},
-                      HealCase{"OwnerOutOfStepInTheGuestsTurn", false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Tables, HealTest,
+                         ::testing::Values(HealCase{"GuestOutOfStepInTheOwnersTurn", true, true},
+                                           HealCase{"OwnerOutOfStepInItsOwnTurn", false, true},
+                                           HealCase{"GuestOutOfStepInItsOwnTurn", true, false},
+                                           HealCase{"OwnerOutOfStepInTheGuestsTurn", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace online_test

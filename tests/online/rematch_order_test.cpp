@@ -15,8 +15,8 @@ TEST_F(RematchOrderTest, WishesMadeAtOnceDealTheOwnersOrderOnBothTables) {
     ASSERT_TRUE(StepUntil([&] { return BothFinished(); }, 30 * 60)) << owner->Tail() << "----\n"
                                                                     << guest->Tail();
     for (Side* s : {owner.get(), guest.get()}) {
-        ASSERT_TRUE(StepUntil([&] { return s->h->game.buttonsManagerPlaying().RematchDialogUp(); },
-                              10));
+        ASSERT_TRUE(
+            StepUntil([&] { return s->h->game.buttonsManagerPlaying().RematchDialogUp(); }, 10));
     }
     owner->h->game.buttonsManagerPlaying().PlayerWantRematch();
     guest->h->game.buttonsManagerPlaying().PlayerWantRematch();
@@ -43,8 +43,8 @@ TEST_F(RematchOrderTest, AnOrderAlreadyDealtThatTurnsUpAgainIsNotDealtAgain) {
     ASSERT_TRUE(StepUntil([&] { return BothFinished(); }, 30 * 60)) << owner->Tail() << "----\n"
                                                                     << guest->Tail();
     for (Side* s : {owner.get(), guest.get()}) {
-        ASSERT_TRUE(StepUntil([&] { return s->h->game.buttonsManagerPlaying().RematchDialogUp(); },
-                              10));
+        ASSERT_TRUE(
+            StepUntil([&] { return s->h->game.buttonsManagerPlaying().RematchDialogUp(); }, 10));
     }
     owner->h->game.buttonsManagerPlaying().PlayerWantRematch();
     guest->h->game.buttonsManagerPlaying().PlayerWantRematch();
