@@ -31,7 +31,10 @@
 namespace {
 
 constexpr float kFrame = 1 / 60.f;
-constexpr double kLongestGame = 30 * 60;  // simulated seconds
+// A game stuck: this many simulated seconds without a card moved or a phase entered on the
+// table. (Not the whole game's length: a fast device playing a slow one over a connection
+// that keeps dropping spends most of its clock waiting, and still gets on.)
+constexpr double kLongestStandstill = 30 * 60;
 constexpr double kResultViewing = 4;      // the result is looked at before the rematch
 constexpr double kFailureShown = 1.5;     // a failed meeting stays on screen before the exit
 constexpr double kLookAtTheLobby = 1;     // before a button of the lobby is chosen
@@ -64,7 +67,10 @@ class OnlineRun {
         watch_.Add(game.events().Subscribe<PhaseEntered>([this](const PhaseEntered& e) {
             if (IsDuringATurn(e.state) && e.state != lastTurn_) ++turns_;
             lastTurn_ = IsDuringATurn(e.state) ? e.state : GameState::Idle;
+            lastProgress_ = Now();
         }));
+        watch_.Add(game.events().Subscribe<MoveApplied>(
+            [this](const MoveApplied&) { lastProgress_ = Now(); }));
     }
 
     OnlineRunResult Run() {
@@ -254,19 +260,20 @@ class OnlineRun {
     bool PlayOne(int number) {
         turns_ = 0;
         result_ = GameState::Idle;
-        const bool finished = StepUntil(
-            [this] {
-                return gm_.gameState() == GameState::GameFinished || ConnectionLost() ||
-                       BackInTheLobby();
-            },
-            kLongestGame);
+        lastProgress_ = Now();
+        const auto over = [this] {
+            return gm_.gameState() == GameState::GameFinished || ConnectionLost() ||
+                   BackInTheLobby();
+        };
+        while (!over() && Now() - lastProgress_ < kLongestStandstill) Frame();
         if (BackInTheLobby()) return false;  // the caller meets again
+        const bool finished = over();
         if (ConnectionLost()) {
             err_ << fmt::format("game {}: the connection to the room service was lost\n", number);
             return false;
         }
         if (!finished) {
-            err_ << fmt::format("game {}: stuck in {} after 30 simulated minutes\n", number,
+            err_ << fmt::format("game {}: stuck in {} for 30 simulated minutes\n", number,
                                 Name(gm_.gameState()));
             return false;
         }
@@ -355,6 +362,7 @@ class OnlineRun {
     int drops_ = 0;
     bool held_ = false;  // the network is held down after a cut
     double waited_ = 0;  // simulated seconds the game waited for its connection
+    double lastProgress_ = 0;  // when a card last moved or a phase began, on the command's clock
 };
 
 }  // namespace

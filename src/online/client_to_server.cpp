@@ -105,9 +105,12 @@ void ClientToServer::OnLocalMoveApplied(const MoveApplied& move) {
                                  move.card->CardID, Name(move.to)));
     const std::string digest =
         fmt::format("{:016x}", online::TableDigest(game_.dealer(), RoomOwner_));
-    SendNumbered(online::keys::CardMoved,
-                 online::WriteCardMove({network_->room().LocalActorNumber(), move.card->CardID,
-                                        move.to, digest, NextNumber()}));
+    online::CardMove sent{network_->room().LocalActorNumber(), move.card->CardID, move.to, digest,
+                          NextNumber()};
+    // The owner's table is the one both keep: with the move that ends its turn go its places,
+    // for a guest whose table turns out to differ to take.
+    if (RoomOwner_ && move.endsTurn) sent.places = online::PlacesOf(game_.dealer(), true);
+    SendNumbered(online::keys::CardMoved, online::WriteCardMove(sent));
 }
 
 void ClientToServer::ReportPlayerSortCardInHand(int32_t cardID, float dropX) {
@@ -211,8 +214,9 @@ void ClientToServer::OnRoomPropertiesChanged(const PropertyTable& changes, int32
         } else if (key == online::keys::ShuffledCardsIDs) {
             if (!online::ReadShuffledOrder(value, why)) {
                 Drop(key, why);
-            } else if (shuffledOnlineCards_.empty()) {
-                // A guest that joined before a valid order stood in the room takes this one.
+            } else if (shuffledOnlineCards_.empty() || !RoomOwner_) {
+                // A guest takes each order the owner writes (at the meeting, for a rematch);
+                // a table with none yet takes the first that comes.
                 GetShuffledCardsToPlayOnlineFromRoom();
             }
         } else if (key == online::keys::PlayersReadyToChat) {
@@ -296,8 +300,15 @@ void ClientToServer::OnGameMessage(const std::string& key, const Value& value) {
                            });
     } else if (key == online::keys::UndoMeld) {
         human_.QueueAction([this] { OnUndoOnlineMeld(); });
+    } else if (key == online::keys::TablePlaces) {
+        std::string why;
+        auto places = online::ReadPlaces(value, why);
+        if (!places) return Drop(key, why);
+        if (RoomOwner_) return Drop(key, "the owner's table is its own");
+        human_.QueueAction([this, p = std::move(places->places)] { TakeOwnersTable(p); });
     } else if (key == online::keys::KnockKnockKnock) {
-        OnKnockKnockKnock();
+        // Knocked on the table as the other device saw it: after the moves it sent before.
+        human_.QueueAction([this] { OnKnockKnockKnock(); });
     }
 }
 
@@ -357,7 +368,7 @@ void ClientToServer::OnCardMoved(const Value& value) {
     const size_t queued = human_.CardQueue.size();
     human_.QueueCardMove(card, place);
     if (human_.CardQueue.size() > queued && !move->digest.empty()) {
-        expected_.push_back({move->cardID, place->SlotType, move->digest});
+        expected_.push_back({move->cardID, place->SlotType, move->digest, move->places});
     }
 }
 
@@ -466,15 +477,22 @@ std::vector<int32_t>& ClientToServer::ShuffleArray(std::vector<int32_t>& array,
 }
 
 void ClientToServer::SetShuffleCardsToPlayOnline() {
+    // The order is the owner's alone: two wishes made at once must not deal two stocks. The
+    // guest takes the owner's newest from the room, or waits for it before its deal.
+    if (!RoomOwner_) {
+        shuffledOnlineCards_.clear();
+        GetShuffledCardsToPlayOnlineFromRoom();
+        if (shuffledOnlineCards_.empty()) {
+            engine_.log.Line("TARABEL515-ONLINE: Waiting for the owner's Shuffled Online Cards");
+        }
+        return;
+    }
+    // The owner writes a new one every time: what its copy of the room holds is an order of
+    // its own already dealt (a copy the replay of a rejoin may have filled in again), and the
+    // guest waits for the new one.
     std::vector<int32_t> order(40);
     for (int32_t i = 0; i < 40; ++i) order[size_t(i)] = i;
     ShuffleArray(order, engine_.random);
-    if (network_ && network_->room().RoomProperties().Contains(online::keys::ShuffledCardsIDs)) {
-        GetShuffledCardsToPlayOnlineFromRoom();
-        engine_.log.Line(fmt::format("TARABEL515-ONLINE: ***ALREADY*** Shuffled Online Cards : {}",
-                                     fmt::join(shuffledOnlineCards_, ",")));
-        return;
-    }
     shuffledOnlineCards_ = order;
     Send(online::keys::ShuffledCardsIDs, Value(order));
     engine_.log.Line(
@@ -567,6 +585,7 @@ void ClientToServer::OnRemoteMoveApplied(const MoveApplied& move) {
     }
     if (expected_.empty()) return;
     const std::string theirs = expected_.front().digest;
+    const online::TablePlaces ownersPlaces = std::move(expected_.front().places);
     expected_.pop_front();
     if (!move.endsTurn) return;
     const std::string ours =
@@ -582,4 +601,21 @@ void ClientToServer::OnRemoteMoveApplied(const MoveApplied& move) {
     for (const std::string& m : lastMessages_) {
         engine_.log.Line("TARABEL515: DESYNC last message: " + m);
     }
+    // Healed: the guest takes the owner's table as it is, so the game goes on alike on both.
+    if (!RoomOwner_) {
+        if (!ownersPlaces.empty()) TakeOwnersTable(ownersPlaces);
+        return;
+    }
+    engine_.log.Line("TARABEL515: DESYNC the guest is sent this table to take");
+    SendNumbered(online::keys::TablePlaces,
+                 online::WritePlaces({network_ ? network_->room().LocalActorNumber() : 0,
+                                      NextNumber(), online::PlacesOf(game_.dealer(), true)}));
+}
+
+void ClientToServer::TakeOwnersTable(const online::TablePlaces& places) {
+    if (!online::TakePlaces(game_.dealer(), game_.deck(), places, RoomOwner_)) {
+        return Drop(online::keys::TablePlaces, "its places do not fit this table");
+    }
+    engine_.log.Line(fmt::format("TARABEL515: HEALED this table takes the owner's: {:016x}",
+                                 online::TableDigest(game_.dealer(), RoomOwner_)));
 }

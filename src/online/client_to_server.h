@@ -13,6 +13,7 @@
 #include "online/messages.h"
 #include "online/online_notice.h"
 #include "online/online_status.h"
+#include "online/table_digest.h"
 #include "platform/owned_node.h"
 #include "platform/room/value.h"
 #include "platform/routine.h"
@@ -152,6 +153,8 @@ class ClientToServer : public OnlineLink {
     // A replayed move of the other device's is laid here: at the end of its turn, the table
     // is compared with the digest the other device sent with the move.
     void OnRemoteMoveApplied(const MoveApplied& move);
+    // Healing a desync: the guest's table takes the owner's places as they are.
+    void TakeOwnersTable(const online::TablePlaces& places);
 
     PlayContext& game_;
     platform::Engine& engine_;
@@ -177,6 +180,7 @@ class ClientToServer : public OnlineLink {
         int32_t cardID;
         CardSlotType to;  // on this table
         std::string digest;
+        online::TablePlaces places;  // the owner's, with a move that ended its turn
     };
     std::deque<Expected> expected_;
     std::deque<std::string> lastMessages_;

@@ -55,6 +55,51 @@ bool CardIdInRange(int32_t id, std::string& why) {
     return false;
 }
 
+constexpr size_t kPlaces = 12;
+
+// The places as one array: each place's card ids, each place closed by -1.
+std::vector<int32_t> Flat(const std::vector<std::vector<int32_t>>& places) {
+    std::vector<int32_t> flat;
+    for (const auto& place : places) {
+        flat.insert(flat.end(), place.begin(), place.end());
+        flat.push_back(-1);
+    }
+    return flat;
+}
+
+// Twelve places holding every card once.
+std::optional<std::vector<std::vector<int32_t>>> Unflat(const Value& value, std::string& why) {
+    if (!value.IsIntArray()) {
+        why = fmt::format("the places are a {}, not an int array", ValueTypeName(value.Type()));
+        return std::nullopt;
+    }
+    std::vector<std::vector<int32_t>> places(1);
+    std::vector<bool> seen(kCards + 1, false);
+    int32_t cards = 0;
+    for (int32_t id : value.AsIntArray()) {
+        if (id == -1) {
+            places.emplace_back();
+            continue;
+        }
+        if (!CardIdInRange(id, why)) return std::nullopt;
+        if (seen[size_t(id)]) {
+            why = fmt::format("the card {} lies in two places", id);
+            return std::nullopt;
+        }
+        seen[size_t(id)] = true;
+        ++cards;
+        places.back().push_back(id);
+    }
+    const bool closed = !value.AsIntArray().empty() && value.AsIntArray().back() == -1;
+    places.pop_back();  // what follows the last place's end
+    if (!closed || places.size() != kPlaces || cards != kCards) {
+        why = fmt::format("the places are not 12 holding the 40 cards ({} holding {})",
+                          places.size(), cards);
+        return std::nullopt;
+    }
+    return places;
+}
+
 }  // namespace
 
 Value WriteCardMove(const CardMove& move) {
@@ -63,7 +108,14 @@ Value WriteCardMove(const CardMove& move) {
                     {"SlotType", static_cast<int32_t>(move.slot)}};
     if (!move.digest.empty()) t.Set("digest", move.digest);
     if (move.number > 0) t.Set("n", move.number);
+    if (!move.places.empty()) t.Set("places", Value(Flat(move.places)));
     return t;
+}
+
+Value WritePlaces(const Places& places) {
+    return PropertyTable{{"ActorNumber", places.actor},
+                         {"n", places.number},
+                         {"places", Value(Flat(places.places))}};
 }
 
 Value WriteHandSort(const HandSort& sort) {
@@ -105,7 +157,22 @@ std::optional<CardMove> ReadCardMove(const Value& value, std::string& why) {
             return std::nullopt;
         }
     }
+    if (const Value* places = t->Find("places")) {
+        auto read = Unflat(*places, why);
+        if (!read) return std::nullopt;
+        move.places = std::move(*read);
+    }
     return move;
+}
+
+std::optional<Places> ReadPlaces(const Value& value, std::string& why) {
+    const auto head = ReadSignal(value, why);
+    if (!head) return std::nullopt;
+    const Value* places = Field(value.AsTable(), "places", ValueType::IntArray, why);
+    if (!places) return std::nullopt;
+    auto read = Unflat(*places, why);
+    if (!read) return std::nullopt;
+    return Places{head->actor, head->number, std::move(*read)};
 }
 
 std::optional<HandSort> ReadHandSort(const Value& value, std::string& why) {
@@ -154,7 +221,7 @@ std::optional<Signal> ReadSignal(const Value& value, std::string& why) {
 
 bool IsNumbered(const std::string& key) {
     return key == keys::CardMoved || key == keys::TopPileCardFlipped || key == keys::UndoMeld ||
-           key == keys::KnockKnockKnock;
+           key == keys::KnockKnockKnock || key == keys::TablePlaces;
 }
 
 std::optional<std::vector<int32_t>> ReadShuffledOrder(const Value& value, std::string& why) {

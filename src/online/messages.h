@@ -22,6 +22,7 @@ inline constexpr const char* TopPileCardFlipped = "TopPileCardFlipped";
 inline constexpr const char* UndoMeld = "UndoMeld";
 inline constexpr const char* GoodBye = "GoodBye";
 inline constexpr const char* KnockKnockKnock = "KnockKnockKnock";
+inline constexpr const char* TablePlaces = "TablePlaces";
 inline constexpr const char* SortCards = "SortCards";
 inline constexpr const char* DoNotWantToChat = "DoNotWantToChat";
 inline constexpr const char* ChatMessagePrefix = "ChatMessage_isMaster_";
@@ -39,6 +40,16 @@ struct CardMove {
     std::string digest;
     // The sender's count of its game messages in the room, from 1 (0: none written).
     int32_t number = 0;
+    // The room owner's places after a move that ends its turn (see Places); empty otherwise.
+    std::vector<std::vector<int32_t>> places;
+};
+
+// The room owner's table, which the guest takes as it is when the two tables differ: every
+// place's card ids from the owner's side, in online::PlacesOf's order.
+struct Places {
+    int32_t actor = 0;
+    int32_t number = 0;
+    std::vector<std::vector<int32_t>> places;
 };
 
 // A numbered game message with nothing more to say: a stock card turned up, a meld taken back,
@@ -65,12 +76,14 @@ platform::room::Value WriteCardMove(const CardMove& move);
 platform::room::Value WriteHandSort(const HandSort& sort);
 platform::room::Value WritePlayingFrom(const PlayingFrom& from);
 platform::room::Value WriteSignal(const Signal& signal);
+platform::room::Value WritePlaces(const Places& places);
 
 // Each answers the message, or nothing with `why` saying what was wrong.
 std::optional<CardMove> ReadCardMove(const platform::room::Value& value, std::string& why);
 std::optional<HandSort> ReadHandSort(const platform::room::Value& value, std::string& why);
 std::optional<PlayingFrom> ReadPlayingFrom(const platform::room::Value& value, std::string& why);
 std::optional<Signal> ReadSignal(const platform::room::Value& value, std::string& why);
+std::optional<Places> ReadPlaces(const platform::room::Value& value, std::string& why);
 // The keys whose messages are numbered and applied in their sender's order.
 bool IsNumbered(const std::string& key);
 // A stock order: the 40 values 0..39, each once.

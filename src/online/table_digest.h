@@ -9,6 +9,7 @@
 #include <vector>
 
 class Dealer;
+class Deck;
 
 namespace online {
 
@@ -18,6 +19,11 @@ using TablePlaces = std::vector<std::vector<int32_t>>;  // kTablePlaces lists of
 TablePlaces PlacesOf(const Dealer& dealer, bool roomOwner);
 uint64_t TableDigest(const Dealer& dealer, bool roomOwner);
 uint64_t TableDigest(const TablePlaces& places);
+// Lays this table's cards out as `places` says (the room owner's side, as PlacesOf gives it):
+// the cards that are elsewhere go to their place at once, a card that changes place is turned
+// as its new place shows it (face down in the stock and the opponent's hand), the melds take
+// their kind anew. False, changing nothing, when `places` does not hold every card once.
+bool TakePlaces(Dealer& dealer, const Deck& deck, const TablePlaces& places, bool roomOwner);
 // One line for a log: the places' card ids, places parted by '|'.
 std::string PlacesLine(const TablePlaces& places);
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -66,6 +67,51 @@ TEST(MessageReaders, AMalformedCardMoveSaysWhatIsWrong) {
     EXPECT_FALSE(online::ReadCardMove(
         online::WriteCardMove({2, 40, CardSlotType::Center, "not a digest"}), why));
     EXPECT_NE(why.find("16 hex digits"), std::string::npos) << why;
+}
+
+// The owner's table for a guest to take: twelve places, every card once, each place closed.
+TEST(MessageReaders, TablePlacesMustHoldEveryCardOnceInTwelvePlaces) {
+    std::vector<std::vector<int32_t>> places(12);
+    for (int32_t id = 1; id <= 40; ++id) places[size_t(id % 12)].push_back(id);
+    std::vector<int32_t> flat;
+    for (const auto& p : places) {
+        flat.insert(flat.end(), p.begin(), p.end());
+        flat.push_back(-1);
+    }
+    auto with = [](std::vector<int32_t> ids) {
+        return Value(PropertyTable{
+            {"ActorNumber", int32_t(1)}, {"n", int32_t(9)}, {"places", Value(std::move(ids))}});
+    };
+    std::vector<int32_t> twice = flat, missing = flat, unclosed = flat, eleven = flat,
+                         outside = flat;
+    twice[0] = twice[2];
+    missing.erase(missing.begin());
+    unclosed.pop_back();
+    eleven.erase(std::find(eleven.begin(), eleven.end(), -1));
+    outside[0] = 41;
+    const std::vector<Bad> cases = {
+        {"no places", PropertyTable{{"ActorNumber", int32_t(1)}, {"n", int32_t(9)}},
+         "places is missing"},
+        {"a card twice", with(twice), "lies in two places"},
+        {"a card missing", with(missing), "not 12 holding the 40"},
+        {"the last place not closed", with(unclosed), "not 12 holding the 40"},
+        {"eleven places", with(eleven), "not 12 holding the 40"},
+        {"a card outside", with(outside), "outside 1..40"},
+    };
+    for (const Bad& c : cases) {
+        std::string why;
+        EXPECT_FALSE(online::ReadPlaces(c.value, why)) << c.what;
+        EXPECT_NE(why.find(c.why), std::string::npos) << c.what << ": " << why;
+    }
+    std::string why;
+    const auto ok = online::ReadPlaces(online::WritePlaces({1, 9, places}), why);
+    ASSERT_TRUE(ok) << why;
+    EXPECT_EQ(ok->places, places);
+    EXPECT_EQ(ok->number, 9);
+    const auto move = online::ReadCardMove(
+        online::WriteCardMove({1, 5, CardSlotType::Center, {}, 3, places}), why);
+    ASSERT_TRUE(move) << why;
+    EXPECT_EQ(move->places, places);
 }
 
 TEST(MessageReaders, AStockOrderMustBeAPermutationOfTheFortyCards) {
