@@ -18,7 +18,8 @@ class SharedText {
     explicit SharedText(std::string_view text) {
         void* raw = ::operator new(sizeof(Block) + text.size());
         block_ = new (raw) Block{{1}, static_cast<uint32_t>(text.size())};
-        std::memcpy(static_cast<char*>(raw) + sizeof(Block), text.data(), text.size());
+        if (!text.empty())  // an empty view may hold no pointer at all
+            std::memcpy(static_cast<char*>(raw) + sizeof(Block), text.data(), text.size());
     }
     SharedText(const SharedText& other) noexcept : block_(other.block_) {
         if (block_) block_->holders.fetch_add(1, std::memory_order_relaxed);
