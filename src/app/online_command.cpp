@@ -35,16 +35,16 @@ constexpr float kFrame = 1 / 60.f;
 // table. (Not the whole game's length: a fast device playing a slow one over a connection
 // that keeps dropping spends most of its clock waiting, and still gets on.)
 constexpr double kLongestStandstill = 30 * 60;
-constexpr double kResultViewing = 4;      // the result is looked at before the rematch
-constexpr double kFailureShown = 1.5;     // a failed meeting stays on screen before the exit
-constexpr double kLookAtTheLobby = 1;     // before a button of the lobby is chosen
-constexpr double kComeBack = 60;          // the longest a cut connection may take to return
-constexpr double kRematchWait = 120;      // simulated seconds, and at least
-constexpr double kRematchWall = 60;       // wall seconds, for the other wish to come
-constexpr double kLeaveAnswer = 10;       // wall seconds the service may take to answer a leave
-constexpr int kCodeTries = 5;             // a code no open room has is typed this often
-constexpr double kRetypePause = 1;        // after the keypad has shaken the code out
-constexpr int kMeetingsAgain = 3;         // lobby buttons pressed again after an early leave
+constexpr double kResultViewing = 4;   // the result is looked at before the rematch
+constexpr double kFailureShown = 1.5;  // a failed meeting stays on screen before the exit
+constexpr double kLookAtTheLobby = 1;  // before a button of the lobby is chosen
+constexpr double kComeBack = 60;       // the longest a cut connection may take to return
+constexpr double kRematchWait = 120;   // simulated seconds, and at least
+constexpr double kRematchWall = 60;    // wall seconds, for the other wish to come
+constexpr double kLeaveAnswer = 10;    // wall seconds the service may take to answer a leave
+constexpr int kCodeTries = 5;          // a code no open room has is typed this often
+constexpr double kRetypePause = 1;     // after the keypad has shaken the code out
+constexpr int kMeetingsAgain = 3;      // lobby buttons pressed again after an early leave
 
 class OnlineRun {
   public:
@@ -226,12 +226,15 @@ class OnlineRun {
     double Now() const { return engine_.clock.Now() + waited_; }
 
     // One frame, then a sleep while the simulated clock runs ahead of the paced wall clock.
-    // While a connection is down, this one or the opponent's, the game waits, taking in only
-    // the room's notices: its player could do nothing while its own comes back (the table
-    // takes no touch), and waits for an opponent who is away.
+    // While this device's connection is down the game waits, taking in only the room's
+    // notices: its player could do nothing (the table takes no touch). While the opponent's
+    // is down the player finishes its own turn, and the game waits only when it is the
+    // opponent's to move.
     void Frame() {
         MaybeDrop();
-        if (net_.room().IsReconnecting() || link_.status.Away()) {
+        const bool waitForOpponent =
+            link_.status.OpponentAway() && gm_.gameState() != GameState::PlayersTurn;
+        if (net_.room().IsReconnecting() || link_.status.Reconnecting() || waitForOpponent) {
             net_.Poll();
             waited_ += kFrame;
         } else {
@@ -360,8 +363,8 @@ class OnlineRun {
     std::chrono::steady_clock::time_point cutAt_{}, backAt_{};
     bool up_ = false;  // in the room with the connection there, as of the last frame
     int drops_ = 0;
-    bool held_ = false;  // the network is held down after a cut
-    double waited_ = 0;  // simulated seconds the game waited for its connection
+    bool held_ = false;        // the network is held down after a cut
+    double waited_ = 0;        // simulated seconds the game waited for its connection
     double lastProgress_ = 0;  // when a card last moved or a phase began, on the command's clock
 };
 

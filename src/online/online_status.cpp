@@ -102,7 +102,9 @@ void OnlineStatus::ShowOpponentLeft(const std::string& text) {
     platform::Tweens& tweens = game_.engine().tweens;
     tweens.DelayedCall(plate, kLeftNoticeFor, [this, &plate] {
         for (platform::Node* n : {&plate, plate.Find("Text")}) {
-            game_.engine().tweens.Fade(*n, 0, 0.5f).OnComplete([&plate] { plate.SetActive(false); });
+            game_.engine().tweens.Fade(*n, 0, 0.5f).OnComplete([&plate] {
+                plate.SetActive(false);
+            });
         }
     });
 }
@@ -183,7 +185,7 @@ void OnlineStatus::ShowConnections(bool wasAway) {
     if (Away() != wasAway) {
         status_.sprite->tint = Away() ? ConnectingScreen::kYellow : ConnectingScreen::kGreen;
     }
-    blocker_.Block(Away());
+    blocker_.Block(reconnecting_);
     notice_.SetActive(Away());
     if (!Away()) return;
     PlacePlate(notice_, reconnecting_ ? reconnectingText_ : waitingText_);

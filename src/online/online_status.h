@@ -2,9 +2,10 @@
 // The online status over the table during an online game: the status light and the
 // opponent's name at the top of the table from the deal on, red and pulsing when the opponent
 // is gone, then faded away. While a connection is down (this device's or the opponent's) the
-// light is yellow and a notice under it says why, and a veil over the table takes the player's
-// touches until both are back: the game pauses on both devices, since a move made while the
-// other device is away can reach it out of step with what it has replayed. When the opponent
+// light is yellow and a notice under it says why. While this device's own is down a veil over
+// the table takes the player's touches until it is back; while only the opponent's is, the
+// player may go on with its own turn (its moves are numbered and reach the other device in
+// order once it is back), and the table waits only for the opponent's moves. When the opponent
 // has left for good, a notice of the same look says so for a few seconds (the game goes on).
 // The notices lie over the opponent's hand, whose cards show only their backs, so they hide
 // no card face.
@@ -34,6 +35,8 @@ class OnlineStatus {
     // the light is yellow and the notice stands under it, this device's own first.
     void ShowOpponentAway(bool down, const std::string& text = {});
     bool Away() const { return reconnecting_ || opponentAway_; }
+    bool Reconnecting() const { return reconnecting_; }
+    bool OpponentAway() const { return opponentAway_; }
 
     // The opponent left for good: `text` says so (and that the computer plays on, mid-game)
     // for a few seconds, with no veil. The notice belongs to the screen it was shown on.

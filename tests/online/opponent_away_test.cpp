@@ -38,7 +38,8 @@ TEST_F(OnlineTest, WhileTheOpponentIsAwayItsMovesWaitAndAreReplayedOnceItIsBack)
     waiting.replace(waiting.find("{0}"), 3, "Ana");
     EXPECT_EQ(status.awayNotice().Find("Text")->text->text, waiting);
     EXPECT_TRUE(status.awayNotice().active());
-    EXPECT_TRUE(status.touchBlocker().Blocking()) << "the one that stays waits too";
+    EXPECT_FALSE(status.touchBlocker().Blocking())
+        << "the veil is for this device's own drop: here the opponent's moves wait";
 
     // The owner plays on; what reaches the guest waits.
     ASSERT_TRUE(StepUntil([&] { return !guest->human.CardQueue.empty(); }, 60)) << guest->Tail();
@@ -52,6 +53,35 @@ TEST_F(OnlineTest, WhileTheOpponentIsAwayItsMovesWaitAndAreReplayedOnceItIsBack)
     EXPECT_FALSE(status.awayNotice().active());
     ASSERT_TRUE(StepUntil([&] { return guest->human.CardQueue.empty(); }, 30));
     EXPECT_TRUE(Tinted(status.statusImage(), ConnectingScreen::kGreen));
+    ASSERT_TRUE(StepUntil([&] { return BothFinished(); }, 30 * 60));
+    StepUntil([] { return false; }, 2);
+    EXPECT_EQ(TableDigest(owner->h->game, true), TableDigest(guest->h->game, false));
+    EXPECT_EQ(guest->link.droppedMessages, 0);
+}
+
+// The player who stays finishes its own turn while the opponent is away; its moves go out in
+// order, and the table waits only once the turn is the absent opponent's.
+TEST_F(OnlineTest, WhileTheOpponentIsAwayThePlayerWhoStaysFinishesItsOwnTurn) {
+    Meet();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            return guest->state() == GameState::PlayersTurn && guest->human.Idle() &&
+                   owner->state() == GameState::EnemysTurn;
+        },
+        30 * 60));
+    const platform::room::Player* away =
+        guest->net.room().FindPlayer(owner->net.room().LocalActorNumber());
+    ASSERT_NE(away, nullptr);
+    const platform::room::Player ana = *away;
+    guest->net.OnPlayerInactive(ana);
+    EXPECT_TRUE(guest->link.status.awayNotice().active());
+    EXPECT_FALSE(guest->link.status.touchBlocker().Blocking());
+    // The guest's computer plays its turn to its end with the owner still away.
+    ASSERT_TRUE(StepUntil([&] { return guest->state() != GameState::PlayersTurn; }, 60))
+        << guest->Tail();
+    EXPECT_TRUE(guest->link.status.OpponentAway());
+    guest->net.OnPlayerActive(ana);
     ASSERT_TRUE(StepUntil([&] { return BothFinished(); }, 30 * 60));
     StepUntil([] { return false; }, 2);
     EXPECT_EQ(TableDigest(owner->h->game, true), TableDigest(guest->h->game, false));

@@ -60,7 +60,8 @@ class ReconnectTest : public OnlineTest {
     Side& Other(Side& s) { return &s == owner.get() ? *guest : *owner; }
 
     // What a player sees while `dropped` is away: on it, the yellow light, "reconnecting" and
-    // a table that takes no touch; on the other, the yellow light and "waiting for" its name.
+    // a table that takes no touch; on the other, the yellow light, "waiting for" its name and
+    // a table that still takes its player's own moves.
     void ExpectTheDropShows(Side& dropped) {
         Side& other = Other(dropped);
         ASSERT_TRUE(StepUntil(
@@ -73,7 +74,8 @@ class ReconnectTest : public OnlineTest {
         EXPECT_TRUE(dropped.link.status.touchBlocker().Blocking());
         const std::string name = dropped.h->game.settings().UserName();
         EXPECT_NE(NoticeText(other).find(name), std::string::npos) << NoticeText(other);
-        EXPECT_TRUE(other.link.status.touchBlocker().Blocking()) << "the one that stays waits";
+        EXPECT_FALSE(other.link.status.touchBlocker().Blocking())
+            << "the one that stays may play its own turn";
         EXPECT_TRUE(other.human.Waiting);
         StepUntil([] { return false; }, 0.5);
         for (Side* s : {&dropped, &other}) {
