@@ -118,7 +118,6 @@ Mind::Mind(TableContext& game, SideId seat) : game_(game), seat_(seat) {
     turns_ = game.events().SubscribePhases({othersTurn}, [this](GameState) {
         turnStartMelds_ = OtherMelds();
         joinedThisTurn_ = false;
-        opening_ = nullptr;
         const CardSlot& centre = *game_.dealer().Center;
         if (!centre.CardsList.empty()) Offered(centre.CardsList.back()->CardID);
     });
@@ -158,11 +157,10 @@ void Mind::Watch(const CardAdded& e) {
         if (!other.IsMeld(e.slot) || joined) {
             seen_.Declined(offered_);
             seen_.Acts().push_back(
-                {false, id, int16_t(seen_.Changes().size()), OtherSpares(), false, false, {}, false, {}});
+                {false, id, int16_t(seen_.Changes().size()), OtherSpares(), false, false, {}});
         }
         offered_ = 0;
     }
-    if (other.IsMeld(e.slot)) Opening(e, other);
     if (e.slot == &other.Hand()) {
         seen_.Changes().push_back({id, true});
     } else if (e.card->previousParentSlot == &other.Hand()) {
@@ -173,7 +171,7 @@ void Mind::Watch(const CardAdded& e) {
             for (const CardSlot* meld : other.Melds()) empty = empty || meld->Count() == 0;
             const bool swap = e.slot->SlotType == CardSlotType::Swap;
             seen_.Acts().push_back({true, id, int16_t(seen_.Changes().size() - 1), OtherSpares(),
-                                    empty && !swap, !swap && !joinedThisTurn_, turnStartMelds_, false, {}});
+                                    empty && !swap, !swap && !joinedThisTurn_, turnStartMelds_});
         }
     }
     const CardSlotType otherHand =
@@ -181,30 +179,6 @@ void Mind::Watch(const CardAdded& e) {
     // The stock is face down and the other hand is hidden; everywhere else a card shows.
     if (type == otherHand || type == CardSlotType::Pile || type == CardSlotType::Swap) return;
     seen_.Saw(e.card->CardID);
-}
-
-void Mind::Opening(const CardAdded& e, const Side& other) {
-    const int8_t id = int8_t(e.card->CardID);
-    const CardSlot* from = e.card->previousParentSlot;
-    if (e.slot->Count() == 1) {
-        // A meld split off an over-long one starts with a card from a meld: no opening.
-        opening_ = from && other.IsMeld(from) ? nullptr : e.slot;
-        if (!opening_) return;
-        openingAct_ = seen_.Acts().size();
-        seen_.Acts().push_back({false, id, int16_t(seen_.Changes().size()), OtherSpares(), false,
-                                false, {}, true, {}});
-        return;
-    }
-    if (e.slot != opening_) return;
-    Observation::Act& act = seen_.Acts()[openingAct_];
-    // Two partners for a run; every card of its rank for a rank meld; what joins after is
-    // added, not laid with it.
-    const bool rank = act.partners.n > 0 && RankOf(act.partners[0]) == RankOf(act.card);
-    if (act.partners.n < 2 || (rank && RankOf(id) == RankOf(act.card))) {
-        act.partners.Add(id);
-    } else {
-        opening_ = nullptr;
-    }
 }
 
 SideCards Mind::OtherMelds() const {

@@ -89,12 +89,7 @@ class Mind {
     // The other side's melds as its turn began, and whether it joined a card to one since.
     SideCards turnStartMelds_;
     bool joinedThisTurn_ = false;
-    // The other side's meld opened last this turn, and its act, while its partners arrive.
-    const CardSlot* opening_ = nullptr;
-    size_t openingAct_ = 0;
     SideCards OtherMelds() const;
-    // A card laid on one of the other side's melds: an opening and its partners are noted.
-    void Opening(const CardAdded& e, const Side& other);
     struct Thought {
         Observation seen;
         Decision decision;

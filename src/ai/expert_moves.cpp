@@ -10,9 +10,18 @@ bool InHandOrSpares(const Cards& candidates, int card) {
     return card >= 1 && card <= 40 && candidates.Has(card);
 }
 
-}  // namespace
+// Cards the side may combine with `x`: its hand (but x) and its spare meld cards.
+Cards Candidates(const SideCards& sc, int x) {
+    Cards out;
+    for (int i = 0; i < sc.hand.n; ++i) {
+        if (sc.hand[i] != x) out.Add(sc.hand[i]);
+    }
+    sc.Spares(out);
+    return out;
+}
 
-// Equal ranks in the deck's order, highest id first.
+// The easy computer's partner search: a run upward, around, downward, then equal ranks (in
+// the deck's order, highest id first). Returns the number of partners, 0 for none.
 int FindPartners(const Cards& c, int x, std::array<int8_t, 3>& out) {
     const int r = RankOf(x);
     const int runs[3][2] = {{x + 1, x + 2}, {x - 1, x + 1}, {x - 1, x - 2}};
@@ -30,19 +39,6 @@ int FindPartners(const Cards& c, int x, std::array<int8_t, 3>& out) {
     }
     return n >= 2 ? n : 0;
 }
-
-namespace {
-
-// Cards the side may combine with `x`: its hand (but x) and its spare meld cards.
-Cards Candidates(const SideCards& sc, int x) {
-    Cards out;
-    for (int i = 0; i < sc.hand.n; ++i) {
-        if (sc.hand[i] != x) out.Add(sc.hand[i]);
-    }
-    sc.Spares(out);
-    return out;
-}
-
 
 // Takes a card of the side out of its hand or a meld.
 void TakeOwn(SideCards& sc, int card) {

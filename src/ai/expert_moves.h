@@ -33,10 +33,6 @@ struct Move {
     bool operator==(const Move& o) const;
 };
 
-// The easy computer's partners among `cards` for a new meld with `x`: a run upward, around,
-// downward, then every card of its rank. Returns how many (0 for none).
-int FindPartners(const Cards& cards, int x, std::array<int8_t, 3>& out);
-
 // The side to move plays its whole turn as the easy computer would; the turn then belongs to
 // the other side, or the game is over.
 void PlayTurn(Table& t);

@@ -53,14 +53,7 @@ int Contradictions(const Observation& seen, const Cards& now) {
         }
         Cards set = then;
         for (int i = 0; i < act.spares.n; ++i) set.Add(act.spares[i]);
-        if (act.opened) {
-            set.Remove(act.card);
-            std::array<int8_t, 3> found{};
-            const int n = FindPartners(set, act.card, found);
-            bool same = n == act.partners.n;
-            for (int i = 0; same && i < n; ++i) same = act.partners.Has(found[i]);
-            if (!same) ++wrong;
-        } else if (act.gaveAway) {
+        if (act.gaveAway) {
             SideCards one;
             one.hand = set;
             const float given = Points(one, act.card);
@@ -151,26 +144,7 @@ Unseen UnseenCards(const Observation& seen) {
     return u;
 }
 
-
-// One deal with the other hand given: the rest of the unseen cards make the stock.
-Table DealWith(const Observation& seen, const Cards& hand, Rng& rng) {
-    Table t = seen.table;
-    t.side[1 - seen.seat].hand = hand;
-    const Unseen u = UnseenCards(seen);
-    Unseen rest;
-    for (int i = 0; i < u.n; ++i) {
-        if (!hand.Has(u.id[i])) rest.id[rest.n++] = u.id[i];
-    }
-    for (int i = rest.n - 1; i > 0; --i) std::swap(rest.id[i], rest.id[rng.Below(i + 1)]);
-    const CardId top = t.stockTopUp && !t.stock.Empty() ? t.stock.Back() : 0;
-    t.stock.n = 0;
-    for (int i = 0; i < rest.n; ++i) t.stock.Add(rest.id[i]);
-    if (top) t.stock.Add(top);
-    return t;
-}
-
-}  // namespace
-
+// The other hands, drawn from the unseen cards, that the other side's acts contradict least.
 std::vector<Cards> LikelyHands(const Observation& seen, Rng& rng, int draws) {
     const Cards given = seen.table.side[1 - seen.seat].hand;
     std::vector<Cards> best;
@@ -194,6 +168,25 @@ std::vector<Cards> LikelyHands(const Observation& seen, Rng& rng, int draws) {
     }
     return best;
 }
+
+// One deal with the other hand given: the rest of the unseen cards make the stock.
+Table DealWith(const Observation& seen, const Cards& hand, Rng& rng) {
+    Table t = seen.table;
+    t.side[1 - seen.seat].hand = hand;
+    const Unseen u = UnseenCards(seen);
+    Unseen rest;
+    for (int i = 0; i < u.n; ++i) {
+        if (!hand.Has(u.id[i])) rest.id[rest.n++] = u.id[i];
+    }
+    for (int i = rest.n - 1; i > 0; --i) std::swap(rest.id[i], rest.id[rng.Below(i + 1)]);
+    const CardId top = t.stockTopUp && !t.stock.Empty() ? t.stock.Back() : 0;
+    t.stock.n = 0;
+    for (int i = 0; i < rest.n; ++i) t.stock.Add(rest.id[i]);
+    if (top) t.stock.Add(top);
+    return t;
+}
+
+}  // namespace
 
 Table Deal(const Observation& seen, Rng& rng) {
     Table t = seen.table;

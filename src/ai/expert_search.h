@@ -44,10 +44,6 @@ struct Observation {
         // Before that it added every hand card its melds of then (`melds`) would take.
         bool addedAll = false;
         SideCards melds;
-        // It opened a meld with `card` (the card on offer, or the hand card it laid first)
-        // and these partners: the easy computer's partner search found them and no others.
-        bool opened = false;
-        Cards partners;
     };
     std::vector<HandChange> otherChanges;
     std::vector<Act> otherActs;
@@ -82,10 +78,6 @@ class Rng {
   private:
     uint64_t s_;
 };
-
-// Of `draws` other hands drawn from the unseen cards, the ones the other side's acts contradict
-// least (the cards it was dealt first, in random order, then the ones seen going in).
-std::vector<Cards> LikelyHands(const Observation& seen, Rng& rng, int draws);
 
 // One deal of the unseen cards consistent with the observation.
 Table Deal(const Observation& seen, Rng& rng);

@@ -3,7 +3,6 @@
 // comes from the settings in local games only.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -120,65 +119,6 @@ TEST_F(AiTest, TheSwapCardGivenIsKnownInTheOtherHand) {
     EXPECT_EQ(seen.table.side[0].hand.Count(), 1);
     EXPECT_TRUE(seen.table.side[0].hand.Has(1));
     EXPECT_EQ(seen.otherHandCount, 3);
-}
-
-// The seat notes each meld the other side opens: its first card (here the centre card) and
-// the partners laid with it.
-TEST_F(AiTest, TheOtherSidesOpeningIsNotedWithItsPartners) {
-    dealer.UpdateMaxNumberOfCardsInHands();
-    expert::Mind mind(game, SideId::Enemy);
-    mind.NewGame(7);
-    Put(dealer.PlayerHand, {4, 3, 20, 30});
-    Put(dealer.Center, {5});
-    Put(dealer.PlayerMeld1, {5, 4, 3, 2});
-    ASSERT_FALSE(mind.seen().Acts().empty());
-    const expert::Observation::Act& act = mind.seen().Acts().back();
-    EXPECT_TRUE(act.opened);
-    EXPECT_EQ(act.card, 5);
-    EXPECT_EQ(act.partners.Count(), 2) << "a card joining the run after is no partner";
-    EXPECT_TRUE(act.partners.Has(4) && act.partners.Has(3));
-}
-
-// The easy computer lays a card with the first partners it finds (a run upward, around,
-// downward, then every card of the rank), so the other hands drawn hold none of the cards
-// with which it would have laid the meld otherwise.
-TEST(Expert, HandsDrawnHoldNoCardsTheOtherSideWouldHaveLaidInstead) {
-    struct Case {
-        std::vector<int> meld;  // the card on offer first, then its partners
-        std::vector<std::vector<int>> neverAll;
-    };
-    const Case cases[] = {
-        {{5, 4, 3}, {{6}}},                               // 4 and 6: the run around
-        {{5, 6, 4}, {{7}}},                               // 6 and 7: the run upward
-        {{7, 17, 27}, {{37}, {8, 9}, {6, 8}, {5, 6}}},    // rank: all of it, and no run
-    };
-    for (const Case& c : cases) {
-        expert::Observation seen;
-        seen.seat = 1;
-        seen.otherHandCount = 6;
-        seen.stockCount = 10;
-        for (int id : c.meld) seen.table.side[0].melds[0].Add(id);
-        seen.table.side[0].kind[0] =
-            expert::RankOf(c.meld[0]) == expert::RankOf(c.meld[1]) ? expert::Kind::Rank
-                                                                   : expert::Kind::Suit;
-        for (int id : {11, 13, 15, 19, 22, 24, 26, 31, 33}) seen.table.side[1].hand.Add(id);
-        expert::Observation::Act act{false, int8_t(c.meld[0]), 0, {}, false, false, {}, true, {}};
-        for (size_t i = 1; i < c.meld.size(); ++i) {
-            act.partners.Add(c.meld[i]);
-            seen.otherChanges.push_back({int8_t(c.meld[i]), false});
-        }
-        seen.otherActs.push_back(act);
-        expert::Rng rng(5);
-        const std::vector<expert::Cards> hands = expert::LikelyHands(seen, rng, 2000);
-        ASSERT_GT(hands.size(), 20u) << "meld " << c.meld[0];
-        for (const expert::Cards& hand : hands) {
-            for (const std::vector<int>& cards : c.neverAll) {
-                const bool all = std::all_of(cards.begin(), cards.end(),
-                                             [&hand](int id) { return hand.Has(id); });
-                EXPECT_FALSE(all) << "meld " << c.meld[0] << ": a hand holds " << cards[0];
-            }
-        }
-    }
 }
 
 // Whole games at fixed seeds: every move an expert makes is taken by the table as it was
