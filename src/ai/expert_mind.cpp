@@ -162,7 +162,8 @@ void Mind::Watch(const CardAdded& e) {
         offered_ = 0;
     }
     if (e.slot == &other.Hand()) {
-        seen_.Changes().push_back({id, true});
+        // Only a card the seat saw is known to arrive: the dealt cards stay unknown.
+        if (seen_.Seen(id)) seen_.Changes().push_back({id, true});
     } else if (e.card->previousParentSlot == &other.Hand()) {
         seen_.Changes().push_back({id, false});
         // Given away: to the centre, the swap place or forced onto the seat's meld.

@@ -106,7 +106,7 @@ TEST(Expert, DecidesFromWhatItsSeatSeesOnly) {
 }
 
 // A card the seat saw go into the other hand (its own swap card) is known to be there; the
-// rest of that hand stays unknown.
+// rest of that hand stays unknown, its dealt cards not even in the log of its comings.
 TEST_F(AiTest, TheSwapCardGivenIsKnownInTheOtherHand) {
     dealer.UpdateMaxNumberOfCardsInHands();
     expert::Mind mind(game, SideId::Enemy);
@@ -119,6 +119,9 @@ TEST_F(AiTest, TheSwapCardGivenIsKnownInTheOtherHand) {
     EXPECT_EQ(seen.table.side[0].hand.Count(), 1);
     EXPECT_TRUE(seen.table.side[0].hand.Has(1));
     EXPECT_EQ(seen.otherHandCount, 3);
+    for (const expert::Observation::HandChange& c : seen.otherChanges) {
+        EXPECT_EQ(c.card, 1) << "an unseen card's coming is not noted";
+    }
 }
 
 // Whole games at fixed seeds: every move an expert makes is taken by the table as it was
