@@ -70,7 +70,12 @@ void QuadRows::Prefetch(int n, int32_t u, int32_t v) const {
     v += aheadV;
     const int32_t du = prefetchStep * paint.du, dv = prefetchStep * paint.dv;
     for (int i = 0; i <= n / prefetchStep; ++i, u += du, v += dv) {
-        const uint32_t* a = t.At(std::clamp(u >> 16, 0, t.uMax), std::clamp(v >> 16, 0, t.vMax));
+        constexpr int shift = RasterTexture::kTileShift, mask = RasterTexture::kTile - 1;
+        const int x = std::clamp(u >> 16, 0, t.uMax), y = std::clamp(v >> 16, 0, t.vMax);
+        const size_t index = size_t(y >> shift) * size_t(t.tilesX) + size_t(x >> shift);
+        // A tile of one colour is drawn from the colour table alone.
+        if (t.colours[index] != RasterTexture::kMixedTile) continue;
+        const uint32_t* a = t.Tile(index) + (y & mask) * RasterTexture::kTileRow + (x & mask);
         __builtin_prefetch(a);
         __builtin_prefetch(a + RasterTexture::kTileRow);
     }
