@@ -269,7 +269,8 @@ platform::RasterTexture PlainTiles() {
 }
 
 // Spans of every kind straight through the painters: samples on and off the texture, tints,
-// clear and opaque texels, tiles of one colour and of several, over pixels of every colour.
+// clear and opaque texels, tiles of one colour and of several, quads of one colour opaque and
+// translucent, over pixels of every colour.
 TEST_P(KernelBytes, EverySpanPaintsTheScalarPaintersBytes) {
     const platform::RasterTexture strokes = Texture(37, 29, 7), plainTiles = PlainTiles();
     std::mt19937 random(515);
@@ -289,6 +290,11 @@ TEST_P(KernelBytes, EverySpanPaintsTheScalarPaintersBytes) {
         p.factor[3] = alpha;
         p.plainTint =
             p.factor[0] == 255 && p.factor[1] == 255 && p.factor[2] == 255 && alpha == 255;
+        // Every fifth span a quad of one colour, premultiplied as the backend makes it.
+        if (trial % 5 == 4) {
+            p.texture = nullptr;
+            p.solid = p.factor[0] | (p.factor[1] << 8) | (p.factor[2] << 16) | (alpha << 24);
+        }
         const int n = any(1, 70);
         const int32_t u = any(-3 << 16, (texture.width + 3) << 16),
                       v = any(-3 << 16, (texture.height + 3) << 16);

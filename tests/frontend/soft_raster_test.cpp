@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/sdl/occlusion.h"
+#include "platform/sdl/texel_filter.h"
 
 using platform::PixelPoint;
 using platform::RasterQuad;
@@ -198,5 +199,39 @@ TEST(SoftRaster, TexelsReadBackAsGivenAcrossTileEdges) {
         }
         const bool oneColour = w * h == 1;
         EXPECT_EQ(tex.Uniform(0, 0), oneColour);
+    }
+}
+
+// The colour table stands in for a sample's four texels wherever its tile (with the first
+// column and row of the next) has one colour: filtering through it must give what filtering
+// the texels themselves gives at every texel, also where a single odd texel sits on a tile's
+// border or in the last, partly filled tiles.
+TEST(SoftRaster, FilteringThroughTheColourTableMatchesTheTexels) {
+    constexpr int kW = 70, kH = 52;
+    // Paper in patches of three colours, two tiles across, with lone dots on the borders that
+    // tiles share and inside tiles.
+    const std::pair<int, int> dots[] = {{16, 5}, {5, 32}, {8, 8}, {50, 40}, {64, 50}, {69, 51}};
+    const uint32_t paper[] = {Rgba(240, 230, 200, 255), Rgba(20, 60, 30, 255), Rgba(0, 0, 0, 0)};
+    std::vector<uint32_t> texels;
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) texels.push_back(paper[(x / 34 + y / 34) % 3]);
+    }
+    for (auto [x, y] : dots) texels[size_t(y * kW + x)] = Rgba(200, 20, 20, 255);
+    RasterTexture tex;
+    tex.SetTexels(kW, kH, texels);
+    const platform::raster::Texels t{tex.Storage().data(), tex.TileColours(), tex.TilesAcross(),
+                                     kW - 1, kH - 1};
+    for (int y = 0; y + 1 < kH; ++y) {
+        for (int x = 0; x + 1 < kW; ++x) {
+            const uint32_t* a = &texels[size_t(y * kW + x)];
+            const uint32_t* b = a + kW;
+            for (int32_t w : {0, 0x4000, 0xC3A0}) {
+                const uint32_t want = platform::raster::Filter2x2(a, b, uint32_t(w) >> 8,
+                                                                  uint32_t(0xFFFF - w) >> 8);
+                ASSERT_EQ(platform::raster::Bilinear(t, (x << 16) + w, (y << 16) + 0xFFFF - w),
+                          want)
+                    << "texel (" << x << ", " << y << ")";
+            }
+        }
     }
 }

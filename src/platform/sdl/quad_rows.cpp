@@ -43,6 +43,11 @@ bool QuadRows::Of(const RasterQuad& q, int width, int height) {
     paint.dv = int32_t(map.tdx * fixV);
     aheadU = int32_t(map.sdy * fixU * kPrefetchRows);
     aheadV = int32_t(map.tdy * fixV * kPrefetchRows);
+    // Two texel rows between asks at most.
+    const int64_t down = std::abs(int64_t(paint.dv));
+    prefetchStep = down > 0 ? int(std::clamp<int64_t>((2 << 16) / down, kPrefetchDensest,
+                                                      kPrefetchStep))
+                            : kPrefetchStep;
     return true;
 }
 
@@ -63,9 +68,14 @@ void QuadRows::Prefetch(int n, int32_t u, int32_t v) const {
     const Texels& t = paint.texels;
     u += aheadU;
     v += aheadV;
-    const int32_t du = kPrefetchStep * paint.du, dv = kPrefetchStep * paint.dv;
-    for (int i = 0; i <= n / kPrefetchStep; ++i, u += du, v += dv) {
-        const uint32_t* a = t.At(std::clamp(u >> 16, 0, t.uMax), std::clamp(v >> 16, 0, t.vMax));
+    const int32_t du = prefetchStep * paint.du, dv = prefetchStep * paint.dv;
+    for (int i = 0; i <= n / prefetchStep; ++i, u += du, v += dv) {
+        constexpr int shift = RasterTexture::kTileShift, mask = RasterTexture::kTile - 1;
+        const int x = std::clamp(u >> 16, 0, t.uMax), y = std::clamp(v >> 16, 0, t.vMax);
+        const size_t index = size_t(y >> shift) * size_t(t.tilesX) + size_t(x >> shift);
+        // A tile of one colour is drawn from the colour table alone.
+        if (t.colours[index] != RasterTexture::kMixedTile) continue;
+        const uint32_t* a = t.Tile(index) + (y & mask) * RasterTexture::kTileRow + (x & mask);
         __builtin_prefetch(a);
         __builtin_prefetch(a + RasterTexture::kTileRow);
     }

@@ -12,10 +12,12 @@
 
 namespace platform::raster {
 
-// How far ahead of drawing texels are asked for: rows down, and pixels between the asks
-// along a row. A tile is 16 texels across and pictures are loaded at under 1.2 texels a
-// pixel, so asking every 12 pixels still asks for every tile on the way.
-constexpr int kPrefetchRows = 8, kPrefetchStep = 12;
+// How far ahead of drawing texels are asked for: rows down, and at most how many pixels
+// between the asks along a row. A tile is 16 texels across and pictures are loaded at under
+// 1.2 texels a pixel, so asking every 12 pixels still asks for every tile on the way; a quad
+// at a slant climbs through the tile's texel rows as well, and each ask brings two of them,
+// so it asks more often (QuadRows::prefetchStep), but never more than every kPrefetchDensest.
+constexpr int kPrefetchRows = 8, kPrefetchStep = 12, kPrefetchDensest = 2;
 
 struct QuadRows {
     QuadMap map;
@@ -25,6 +27,7 @@ struct QuadRows {
     float xLo = 0, xHi = 0;
     float fixU = 0, fixV = 0;        // unit square to 16.16 texels
     int32_t aheadU = 0, aheadV = 0;  // texel steps of kPrefetchRows rows
+    int prefetchStep = kPrefetchStep;  // pixels between the asks along a row
     SpanPaint paint;
 
     // False when the quad draws nothing on a width x height target.

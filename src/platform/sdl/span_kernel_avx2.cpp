@@ -77,12 +77,41 @@ TARABEL_AVX2 __m256i ScalePair(__m256i c, __m256i f) {
     return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
 }
 
+// A quad of one translucent colour over pixels d: src + d * f / 255, as Blend.
+TARABEL_AVX2 __m256i OverSolid(__m256i src, __m256i f, __m256i d) {
+    const __m256i low = _mm256_set1_epi32(0x00FF00FF);
+    return _mm256_add_epi32(
+        src, _mm256_or_si256(ScalePair(_mm256_and_si256(d, low), f),
+                             _mm256_slli_epi16(ScalePair(_mm256_srli_epi16(d, 8), f), 8)));
+}
+
+TARABEL_AVX2 void BlendSolid(uint32_t solid, uint32_t* dst, int n) {
+    const __m256i src = _mm256_set1_epi32(int(solid));
+    const __m256i f = Both(_mm256_set1_epi32(int(255 - (solid >> 24))));
+    int i = 0;
+    for (; n - i >= 8; i += 8) {
+        auto* at = reinterpret_cast<__m256i*>(dst + i);
+        _mm256_storeu_si256(at, OverSolid(src, f, _mm256_loadu_si256(at)));
+    }
+    if (i < n) {
+        const __m256i active = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i),
+                                                  _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        auto* at = reinterpret_cast<int*>(dst + i);
+        _mm256_maskstore_epi32(at, active, OverSolid(src, f, _mm256_maskload_epi32(at, active)));
+    }
+}
+
 }  // namespace
 
 __attribute__((target("avx2"))) void PaintSpanAvx2(const SpanPaint& p, uint32_t* dst, int n,
                                                    int32_t u, int32_t v) {
     if (!p.texture) {
-        PaintSpanScalar(p, dst, n, u, v);
+        // A clear colour draws no quad, so a translucent one blends every pixel.
+        if (p.factor[3] == 255) {
+            PaintSpanScalar(p, dst, n, u, v);
+        } else {
+            BlendSolid(p.solid, dst, n);
+        }
         return;
     }
     const Texels t = p.texels;

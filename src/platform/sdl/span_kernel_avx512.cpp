@@ -63,12 +63,32 @@ TARABEL_AVX512 __m512i ScalePair(__m512i c, __m512i f) {
     return _mm512_srli_epi16(_mm512_add_epi16(x, _mm512_srli_epi16(x, 8)), 8);
 }
 
+// A quad of one translucent colour over n pixels: src + dst * (255 - a) / 255, as Blend.
+TARABEL_AVX512 void BlendSolid(uint32_t solid, uint32_t* dst, int n) {
+    const __m512i src = _mm512_set1_epi32(int(solid));
+    const __m512i f = Both(_mm512_set1_epi32(int(255 - (solid >> 24))));
+    const __m512i low = _mm512_set1_epi32(0x00FF00FF);
+    for (int i = 0; i < n; i += 16) {
+        const __mmask16 active = n - i >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << (n - i)) - 1);
+        const __m512i d = _mm512_maskz_loadu_epi32(active, dst + i);
+        const __m512i under =
+            _mm512_or_si512(ScalePair(_mm512_and_si512(d, low), f),
+                            _mm512_slli_epi16(ScalePair(_mm512_srli_epi16(d, 8), f), 8));
+        _mm512_mask_storeu_epi32(dst + i, active, _mm512_add_epi32(src, under));
+    }
+}
+
 }  // namespace
 
 __attribute__((target("avx512f,avx512bw"))) void PaintSpanAvx512(const SpanPaint& p, uint32_t* dst,
                                                                  int n, int32_t u, int32_t v) {
     if (!p.texture) {
-        PaintSpanScalar(p, dst, n, u, v);
+        // A clear colour draws no quad, so a translucent one blends every pixel.
+        if (p.factor[3] == 255) {
+            PaintSpanScalar(p, dst, n, u, v);
+        } else {
+            BlendSolid(p.solid, dst, n);
+        }
         return;
     }
     const Texels t = p.texels;
