@@ -121,6 +121,8 @@ platform::Routine Game_Manager::ShuffleWatch() {
     do {
         co_await platform::Seconds{kShuffleWatchStep};
     } while (game_.deck().deckIsBusy);
+    // A game left during its shuffle (back to a menu or the lobby) deals nothing afterwards.
+    if (_gameState != GameState::ShuffleCards) co_return;
     SetGameState(GameState::Dealing);
 }
 
@@ -133,6 +135,7 @@ platform::Routine Game_Manager::DealRoutine() {
     // Online, the status light comes to the table as Dealing is announced (the online layer).
     game_.dealer().DealCardsToPlayers();
     co_await platform::Seconds{kDealToSwap};
+    if (_gameState != GameState::Dealing) co_return;  // the game was left while it dealt
     SetGameState(GameState::Swapping);
 }
 

@@ -140,3 +140,15 @@ TEST(ExitButton, ASlideCutShortStillAnswersTheNextTaps) {
 }
 
 }  // namespace
+
+// A game left while its cards are shuffled deals nothing afterwards: the shuffle's end finds
+// the table idle and leaves it so, and no hand is served behind the menu.
+TEST(ExitButton, AGameLeftDuringItsShuffleIsNotDealtAfterwards) {
+    PlayScreen t;
+    t.SetState(GameState::ShuffleCards);
+    t.Run(0.2f);
+    t.game.buttonsManagerPlaying().LeaveGame();
+    t.Run(8);
+    EXPECT_EQ(t.State(), GameState::Idle);
+    EXPECT_EQ(t.game.dealer().PlayerHand->Count(), 0);
+}
