@@ -17,7 +17,7 @@ namespace protocol = platform::room::protocol;
 
 struct QuietPeer : roomserver::Peer {
     std::size_t bytes = 0;
-    void Send(roomserver::SharedText text) override { bytes += text->size(); }
+    void Send(roomserver::SharedText text) override { bytes += text.size(); }
     void Close(platform::room::ErrorCode, const std::string&) override {}
 };
 
