@@ -120,7 +120,16 @@ class OnlineRun {
         net_.watch.roomCode = [this](const std::string& code) {
             out_ << "room code: " << code << std::endl;
         };
-        net_.watch.failed = [this](MeetingFailure, const std::string& why) { failure_ = why; };
+        // A room found by its code can be gone by the time it is joined (its lock's connection
+        // dropped): the player goes back to the lobby and tries the code again, a few times.
+        net_.watch.failed = [this](MeetingFailure kind, const std::string& why) {
+            if (kind == MeetingFailure::Room && command_.mode.rfind("key:", 0) == 0 &&
+                ++badCodes_ < kCodeTries) {
+                meetAgain_ = true;
+                return;
+            }
+            failure_ = why;
+        };
         // A lock whose connection dropped while it waited makes its room again a moment later:
         // the code is typed again a few times, as a friend who was given it would.
         net_.watch.badCode = [this] {
@@ -168,6 +177,10 @@ class OnlineRun {
             if (std::exchange(retypeCode_, false)) {
                 StepUntil([] { return false; }, kRetypePause);
                 TypeCode();
+            }
+            if (std::exchange(meetAgain_, false)) {
+                StepUntil([] { return false; }, kRetypePause);
+                PressTheLobbysButton();
             }
         }
     }
@@ -356,6 +369,7 @@ class OnlineRun {
     int badCodes_ = 0;         // codes the keypad shook out
     int meetingsAgain_ = 0;    // lobby buttons pressed again after an opponent left early
     bool retypeCode_ = false;  // the code is to be typed again
+    bool meetAgain_ = false;   // back in the lobby, the key is to be pressed again
     GameState result_ = GameState::Idle;
     GameState lastTurn_ = GameState::Idle;
     int turns_ = 0;
