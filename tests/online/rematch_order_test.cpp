@@ -8,23 +8,28 @@
 namespace online_test {
 namespace {
 
-class RematchOrderTest : public OnlineTest {};
+class RematchOrderTest : public OnlineTest {
+  protected:
+    // Both play the first game to its end and wish a rematch at once, and the next deal starts.
+    void RematchAtOnce() {
+        ASSERT_TRUE(StepUntil([&] { return BothFinished(); }, 30 * 60)) << owner->Tail() << "----\n"
+                                                                        << guest->Tail();
+        for (Side* s : {owner.get(), guest.get()}) {
+            ASSERT_TRUE(StepUntil(
+                [&] { return s->h->game.buttonsManagerPlaying().RematchDialogUp(); }, 10));
+        }
+        owner->h->game.buttonsManagerPlaying().PlayerWantRematch();
+        guest->h->game.buttonsManagerPlaying().PlayerWantRematch();
+        ASSERT_TRUE(StepUntil(
+            [&] { return IsDuringATurn(owner->state()) && IsDuringATurn(guest->state()); }, 60))
+            << owner->Tail() << "----\n"
+            << guest->Tail();
+    }
+};
 
 TEST_F(RematchOrderTest, WishesMadeAtOnceDealTheOwnersOrderOnBothTables) {
     ASSERT_NO_FATAL_FAILURE(Meet());
-    ASSERT_TRUE(StepUntil([&] { return BothFinished(); }, 30 * 60)) << owner->Tail() << "----\n"
-                                                                    << guest->Tail();
-    for (Side* s : {owner.get(), guest.get()}) {
-        ASSERT_TRUE(
-            StepUntil([&] { return s->h->game.buttonsManagerPlaying().RematchDialogUp(); }, 10));
-    }
-    owner->h->game.buttonsManagerPlaying().PlayerWantRematch();
-    guest->h->game.buttonsManagerPlaying().PlayerWantRematch();
-
-    ASSERT_TRUE(StepUntil(
-        [&] { return IsDuringATurn(owner->state()) && IsDuringATurn(guest->state()); }, 60))
-        << owner->Tail() << "----\n"
-        << guest->Tail();
+    ASSERT_NO_FATAL_FAILURE(RematchAtOnce());
     EXPECT_FALSE(guest->Logged("SHUFFLED Online Cards")) << "the guest wrote an order";
     EXPECT_EQ(guest->link.shuffledOnlineCards(), owner->link.shuffledOnlineCards());
     EXPECT_EQ(TableDigest(owner->h->game, true), TableDigest(guest->h->game, false))
@@ -40,19 +45,7 @@ TEST_F(RematchOrderTest, AnOrderAlreadyDealtThatTurnsUpAgainIsNotDealtAgain) {
     ASSERT_TRUE(StepUntil([&] { return IsDuringATurn(owner->state()); }, 60));
     const std::vector<int32_t> first = owner->link.shuffledOnlineCards();
     guest->net.SendRoomProperties({{online::keys::ShuffledCardsIDs, platform::room::Value(first)}});
-    ASSERT_TRUE(StepUntil([&] { return BothFinished(); }, 30 * 60)) << owner->Tail() << "----\n"
-                                                                    << guest->Tail();
-    for (Side* s : {owner.get(), guest.get()}) {
-        ASSERT_TRUE(
-            StepUntil([&] { return s->h->game.buttonsManagerPlaying().RematchDialogUp(); }, 10));
-    }
-    owner->h->game.buttonsManagerPlaying().PlayerWantRematch();
-    guest->h->game.buttonsManagerPlaying().PlayerWantRematch();
-
-    ASSERT_TRUE(StepUntil(
-        [&] { return IsDuringATurn(owner->state()) && IsDuringATurn(guest->state()); }, 60))
-        << owner->Tail() << "----\n"
-        << guest->Tail();
+    ASSERT_NO_FATAL_FAILURE(RematchAtOnce());
     EXPECT_NE(owner->link.shuffledOnlineCards(), first);
     EXPECT_EQ(guest->link.shuffledOnlineCards(), owner->link.shuffledOnlineCards());
     EXPECT_EQ(TableDigest(owner->h->game, true), TableDigest(guest->h->game, false));
